@@ -1,0 +1,103 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/loop/scheduler.h"
+#include "platform/scene/scene.h"
+
+namespace regrow {
+
+class PrefsStore;
+class Random;
+class DebugLog;
+class Input;
+class AudioDevice;
+class Browser;
+class AssetRegistry;
+
+// What the engine reaches outside itself. The drivers supply these.
+struct Services {
+    PrefsStore* store = nullptr;
+    Random* random = nullptr;
+    DebugLog* log = nullptr;
+    Input* input = nullptr;
+    AudioDevice* audio = nullptr;
+    Browser* browser = nullptr;
+    AssetRegistry* assets = nullptr;
+};
+
+struct FrameTime {
+    static constexpr float kFixedStep = 0.02f;
+    static constexpr float kMaxFrame = 0.333f;
+    float deltaTime = 0;        // this frame's time (the fixed step inside fixed steps)
+    float frameDelta = 0;       // this frame's time, also inside fixed steps
+    double time = 0;            // sum of frame times
+    unsigned long long frame = 0;
+    int fixedStepsThisFrame = 0;
+};
+
+// The frame loop. One call of Step is one frame, in this order:
+//   start pending components; fixed steps as the accumulated time asks;
+//   per-frame steps; late steps; due delayed calls and routines;
+//   destructions; the frame's store flush; a scene change asked for.
+class Engine {
+public:
+    using SceneBuilder = std::function<void(Scene&)>;
+
+    explicit Engine(Services services);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    void AddScene(std::string name, SceneBuilder build);  // index = order added
+    // Takes effect at the end of the frame (or at once before the first frame).
+    void LoadScene(std::string_view name);
+    void LoadScene(int index);
+    int currentSceneIndex() const { return current_; }
+    const std::string& currentSceneName() const;
+    int SceneIndex(std::string_view name) const;
+
+    void Step(float frameSeconds);
+
+    // Store flushes asked for during a frame are done once, at its end; a
+    // kill loses at most the frame it interrupted.
+    void RequestFlush() { flushRequested_ = true; }
+    void FlushNow();
+
+    Scene& scene() { return *scene_; }
+    const FrameTime& time() const { return time_; }
+    Scheduler& scheduler() { return scheduler_; }
+    const Services& services() const { return services_; }
+    PrefsStore& store() const { return *services_.store; }
+    Random& random() const { return *services_.random; }
+    DebugLog& log() const { return *services_.log; }
+    Input& input() const { return *services_.input; }
+    AudioDevice& audio() const { return *services_.audio; }
+    Browser& browser() const { return *services_.browser; }
+    AssetRegistry& assets() const { return *services_.assets; }
+
+    // Called between frames by drivers (quit, background).
+    void Shutdown();
+
+private:
+    void ApplySceneChange();
+
+    Services services_;
+    std::unique_ptr<Scene> scene_;
+    Scheduler scheduler_;
+    FrameTime time_;
+    double fixedAccumulator_ = 0;
+    struct Entry {
+        std::string name;
+        SceneBuilder build;
+    };
+    std::vector<Entry> scenes_;
+    int current_ = -1;
+    int requested_ = -1;
+    bool flushRequested_ = false;
+};
+
+}  // namespace regrow

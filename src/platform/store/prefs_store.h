@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace regrow {
+
+// The preferences store: string values under string keys. Reading a key that
+// holds nothing gives the empty string.
+class PrefsStore {
+public:
+    virtual ~PrefsStore() = default;
+    virtual void SetString(std::string_view key, std::string_view value) = 0;
+    virtual std::string GetString(std::string_view key) const = 0;
+    virtual void EraseAll() = 0;
+    // Makes every change so far durable, as one whole.
+    virtual void Flush() = 0;
+    // Moves written pages into the main file; `full` waits for readers and
+    // truncates (quit, going to the background).
+    virtual void Checkpoint(bool /*full*/) {}
+    // Called on quit and every few minutes of play.
+    virtual void Backup() {}
+};
+
+}  // namespace regrow

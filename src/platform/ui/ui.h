@@ -1,0 +1,131 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/assets/asset.h"
+#include "platform/core/math.h"
+#include "platform/scene/component.h"
+
+namespace regrow {
+
+// Marks its object's subtree as screen-space UI, drawn over the world in
+// logical pixels. Everything else is drawn through the live camera.
+class Canvas : public Cloneable<Canvas> {
+public:
+    int order = 0;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+// A text label. Rich-text colour tags ("<color=green>...</color>") stay in
+// the text; the renderer interprets them.
+class Text : public Cloneable<Text> {
+public:
+    std::string text;
+    Color color{1, 1, 1, 1};
+    int fontSize = 48;
+    TextAlign align = TextAlign::Center;
+    bool bold = false;
+};
+
+enum class FillMethod { Horizontal, Vertical, Radial };
+
+// A picture on the UI. The fill amount is kept within 0..1.
+class Image : public Cloneable<Image> {
+public:
+    const Sprite* sprite = nullptr;
+    Color color{1, 1, 1, 1};
+    FillMethod fillMethod = FillMethod::Horizontal;
+    bool filled = false;  // draws only the fill part
+
+    float fillAmount() const { return fill_; }
+    void SetFillAmount(float f);
+    // Sizes the object to its picture's own size.
+    void SetNativeSize();
+
+private:
+    float fill_ = 1;
+};
+
+// A picture in the world.
+class SpriteRenderer : public Cloneable<SpriteRenderer> {
+public:
+    const Sprite* sprite = nullptr;
+    Color color{1, 1, 1, 1};
+    int order = 0;
+};
+
+// A button: while enabled, a press calls its bound operations with itself.
+class Button : public Cloneable<Button> {
+public:
+    using Operation = std::function<void(Button&)>;
+    void Bind(Operation op) { operations_.push_back(std::move(op)); }
+    template <class T>
+    void Bind(T* target, void (T::*op)()) {
+        Ref<T> ref(target);
+        Bind([ref, op](Button&) { if (auto* t = ref.get()) (t->*op)(); });
+    }
+    template <class T>
+    void Bind(T* target, void (T::*op)(Button&)) {
+        Ref<T> ref(target);
+        Bind([ref, op](Button& b) { if (auto* t = ref.get()) (t->*op)(b); });
+    }
+    // Presses the button as a finger would: nothing while disabled or hidden.
+    bool Press();
+    bool pressedLook = false;              // drawn darker while held
+    const Sprite* pressedSprite = nullptr;  // or this picture, when set
+    std::size_t operationCount() const { return operations_.size(); }
+
+private:
+    std::vector<Operation> operations_;
+};
+
+// A simple motion an animator state plays: scale, offset and opacity from
+// start to end over its length.
+struct Motion {
+    float length = 0.25f;
+    bool loop = false;
+    bool pingPong = false;
+    Vec2 scaleFrom{1, 1}, scaleTo{1, 1};
+    Vec2 offsetFrom, offsetTo;
+    float alphaFrom = 1, alphaTo = 1;
+};
+
+// An animator: bool parameters and named states. Playing the state that is
+// already playing continues it.
+class Animator : public Cloneable<Animator> {
+public:
+    void SetBool(const std::string& name, bool value) { bools_[name] = value; }
+    bool GetBool(const std::string& name) const {
+        auto it = bools_.find(name);
+        return it != bools_.end() && it->second;
+    }
+    void Play(const std::string& state);
+    const std::string& currentState() const { return state_; }
+    float stateTime() const { return stateTime_; }
+
+    // Authored motions: a state, or a bool parameter that plays while true.
+    std::map<std::string, Motion> states;
+    std::map<std::string, Motion> whileTrue;
+
+    // The pose now: what the renderer applies on top of the object's own.
+    struct Pose {
+        Vec2 scale{1, 1};
+        Vec2 offset;
+        float alpha = 1;
+    };
+    Pose pose() const;
+
+protected:
+    void OnFrame() override;
+
+private:
+    std::map<std::string, bool> bools_;
+    std::map<std::string, float> paramTime_;
+    std::string state_;
+    float stateTime_ = 0;
+};
+
+}  // namespace regrow
