@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/assets/asset.h"
+
+namespace regrow::content {
+
+// Folder of the game's pictures: REGROW_ASSETS in the environment, else the
+// folder beside the binary, else the source tree's.
+std::string AssetDir();
+
+// The picture assets/sprites/<name>.svg, registered once under `name`; its
+// native size comes from the file's width and height.
+const Sprite* LoadSprite(AssetRegistry& assets, std::string_view name);
+
+}  // namespace regrow::content

@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/assets/asset.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/ui.h"
+
+namespace regrow::content {
+
+// The game's look, in one place: colours and the builders every scene uses.
+namespace palette {
+inline constexpr Color kInk{0.13f, 0.16f, 0.14f, 1};
+inline constexpr Color kPaper{0.97f, 0.96f, 0.90f, 1};
+inline constexpr Color kLeaf{0.36f, 0.72f, 0.36f, 1};
+inline constexpr Color kSun{1.0f, 0.80f, 0.25f, 1};
+inline constexpr Color kSmog{0.55f, 0.56f, 0.58f, 1};
+inline constexpr Color kWhite{1, 1, 1, 1};
+}  // namespace palette
+
+struct UiKit {
+    Scene& scene;
+    AssetRegistry& assets;
+
+    const regrow::Sprite* Pic(std::string_view name) const;
+    // An empty node: a group to show and hide together.
+    SceneObject& Group(SceneObject* parent, std::string name, Vec2 pos = {});
+    // A picture sized to its native size (or `size` when given).
+    SceneObject& Picture(SceneObject* parent, std::string name, std::string_view sprite, Vec2 pos,
+                         Vec2 size = {0, 0});
+    SceneObject& Label(SceneObject* parent, std::string name, Vec2 pos, Vec2 size, std::string text,
+                       int fontSize = 48, Color color = palette::kWhite, TextAlign align = TextAlign::Center);
+    // A button with its picture, its pressed picture (sprite + "_pressed"
+    // when that file exists) and an optional caption child named "Text".
+    SceneObject& MakeButton(SceneObject* parent, std::string name, std::string_view sprite, Vec2 pos,
+                            std::string caption = {}, Vec2 size = {0, 0}, int fontSize = 44);
+};
+
+}  // namespace regrow::content
