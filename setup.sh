@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# regrow's one set-up script.
+#   ./setup.sh play   build, then play: the window where there is a display,
+#                     otherwise a headless game played by the built-in player
+#   ./setup.sh test   build both presets and run every test
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(build-essential cmake pkg-config git
+          libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+          libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev nlohmann-json3-dev
+          fontconfig fonts-dejavu-core libfontconfig-dev
+          clang libclang-rt-14-dev)
+
+install_packages() {
+    local missing=()
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+jobs() { nproc 2>/dev/null || echo 2; }
+
+build() {
+    local preset=$1
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "$(jobs)"
+}
+
+case "${1:-}" in
+    play)
+        install_packages
+        build default
+        shift
+        if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+            exec ./build/default/regrow "$@"
+        fi
+        save_dir=$(mktemp -d)
+        echo "No display: the built-in player plays a whole game headless (save in $save_dir)."
+        ./build/default/regrow --headless --autoplay --new-game --save "$save_dir/regrow.db" \
+            --report "$save_dir/report" "$@"
+        echo "Report: $save_dir/report/summary.md"
+        ;;
+    test)
+        install_packages
+        for preset in default asan; do
+            echo "== $preset =="
+            build "$preset"
+            ctest --preset "$preset"
+        done
+        ;;
+    *)
+        echo "usage: $0 play|test" >&2
+        exit 2
+        ;;
+esac

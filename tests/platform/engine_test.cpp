@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/input/collider.h"
+#include "platform/ui/ui.h"
+#include "support/test_world.h"
+
+namespace regrow {
+namespace {
+
+// One spy that writes every hook it sees into a shared journal.
+struct Journal {
+    std::vector<std::string> lines;
+    std::string Joined() const {
+        std::string s;
+        for (auto& l : lines) s += (s.empty() ? "" : " ") + l;
+        return s;
+    }
+};
+
+class Spy : public Component {
+public:
+    Spy(Journal& j, std::string tag) : journal(&j), id(std::move(tag)) {}
+    Journal* journal;
+    std::string id;
+    int fixedSteps = 0;
+    void Note(const char* what) { journal->lines.push_back(id + "." + what); }
+
+protected:
+    void OnCreate() override { Note("create"); }
+    void OnShown() override { Note("shown"); }
+    void OnStart() override { Note("start"); }
+    void OnFrame() override { Note("frame"); }
+    void OnFixedStep() override { ++fixedSteps; Note("fixed"); }
+    void OnLateFrame() override { Note("late"); }
+    void OnDestroyed() override { Note("destroyed"); }
+};
+
+TEST(EngineFrame, PhasesRunInOrderAndLateStepsFollowEveryFrameStep) {
+    Journal j;  // outlives the world, whose teardown still writes to it
+    test::TestWorld w;
+    w.scene().BeginBuild();
+    w.scene().Create("a").Add<Spy>(j, "a");
+    w.scene().Create("b").Add<Spy>(j, "b");
+    w.scene().EndBuild();
+    EXPECT_EQ(j.Joined(), "a.create a.shown b.create b.shown");
+    j.lines.clear();
+    w.Frames(1, 0.02f);
+    EXPECT_EQ(j.Joined(), "a.start b.start a.fixed b.fixed a.frame b.frame a.late b.late");
+}
+
+TEST(EngineFrame, FixedStepsFollowTheAccumulatedTime) {
+    struct Case {
+        std::vector<float> frames;
+        int expectedSteps;
+    };
+    const Case cases[] = {
+        {{0.0f}, 0},                 // the first frame of a run has no time
+        {{0.01f}, 0},
+        {{0.01f, 0.01f}, 1},         // carried over
+        {{0.02f}, 1},
+        {{1.0f / 60, 1.0f / 60, 1.0f / 60}, 2},
+        {{0.05f}, 2},
+        {{5.0f}, 16},                // a long stall is capped at 0.333 s
+        {{0.02f, 0.02f, 0.02f, 0.02f, 0.02f}, 5},
+    };
+    for (const Case& c : cases) {
+        Journal j;
+        test::TestWorld w;
+        auto& spy = w.scene().Create("o").Add<Spy>(j, "o");
+        for (float f : c.frames) w.engine.Step(f);
+        EXPECT_EQ(spy.fixedSteps, c.expectedSteps) << "frames: " << c.frames.size() << " first " << c.frames[0];
+    }
+}
+
+TEST(EngineFrame, HiddenObjectsStartOnlyOnceShown) {
+    Journal j;  // outlives the world, whose teardown still writes to it
+    test::TestWorld w;
+    auto& parent = w.scene().Create("parent");
+    parent.Hide();
+    auto& child = w.scene().Create("child", &parent);
+    child.Add<Spy>(j, "c");
+    w.Frames(3);
+    EXPECT_TRUE(j.lines.empty());
+    parent.Show();
+    EXPECT_EQ(j.Joined(), "c.create c.shown");
+    w.Frames(1, 0.0f);
+    EXPECT_EQ(j.Joined(), "c.create c.shown c.start c.frame c.late");
+    j.lines.clear();
+    parent.Hide();
+    w.Frames(1);
+    EXPECT_TRUE(j.lines.empty()) << "a hidden parent stops its children's steps";
+    parent.Show();
+    EXPECT_EQ(j.Joined(), "c.shown");
+}
+
+TEST(EngineFrame, ReparentingKeepsTheWorldPosition) {
+    test::TestWorld w;
+    auto& a = w.scene().Create("a");
+    a.localPosition = {100, 50, 0};
+    auto& b = w.scene().Create("b");
+    b.localPosition = {-20, 10, 0};
+    b.localScale = {2, 2, 1};
+    auto& o = w.scene().Create("o", &a);
+    o.localPosition = {5, 5, 0};
+    o.SetParent(&b);
+    EXPECT_EQ(o.position(), (Vec3{105, 55, 0}));
+    EXPECT_EQ(o.parent(), &b);
+}
+
+class Caller : public Component {
+public:
+    std::vector<std::string> seen;
+    void Ping() { seen.push_back("ping@" + std::to_string(engine().time().frame)); }
+    Routine Waits() {
+        seen.push_back("begin");
+        co_await WaitSeconds{0.5f};
+        seen.push_back("after0.5@" + std::to_string(engine().time().frame));
+        co_await NextFrame{};
+        seen.push_back("next@" + std::to_string(engine().time().frame));
+    }
+};
+
+TEST(EngineScheduler, DelayedRepeatingAndRoutinesFireWhenDue) {
+    test::TestWorld w;
+    auto& c = w.scene().Create("c").Add<Caller>();
+    // Frame times of 0.125 s keep the clock exact.
+    w.Frames(1, 0.125f);                // time 0.125
+    c.CallLater(&Caller::Ping, 0.25f);  // due at 0.375: frame 3
+    c.StartRoutine(c.Waits());          // resumes at 0.625 (frame 5), then one frame later
+    EXPECT_EQ(c.seen, std::vector<std::string>{"begin"});
+    w.Frames(6, 0.125f);
+    EXPECT_EQ(c.seen, (std::vector<std::string>{"begin", "ping@3", "after0.5@5", "next@6"}));
+
+    test::TestWorld w2;
+    auto& r = w2.scene().Create("r").Add<Caller>();
+    r.CallRepeating(&Caller::Ping, 0.25f, 0.5f);
+    w2.Frames(10, 0.125f);  // due 0.25, 0.75, 1.25
+    EXPECT_EQ(r.seen, (std::vector<std::string>{"ping@2", "ping@6", "ping@10"}));
+}
+
+TEST(EngineScheduler, CallsAndRoutinesEndWithTheirComponent) {
+    test::TestWorld w;
+    auto& obj = w.scene().Create("c");
+    auto& c = obj.Add<Caller>();
+    int fired = 0;
+    c.CallLater([&] { ++fired; }, 0.2f);
+    c.CallRepeating([&] { ++fired; }, 0.3f, 0.1f);
+    c.StartRoutine(c.Waits());
+    w.scene().Destroy(&obj);
+    w.Frames(10, 0.1f);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(w.engine.scheduler().pendingCalls(), 0u);
+    EXPECT_EQ(w.engine.scheduler().pendingRoutines(), 0u);
+}
+
+TEST(EngineObjects, DestructionHappensAtTheEndOfTheFrameOrAfterItsDelay) {
+    Journal j;  // outlives the world, whose teardown still writes to it
+    test::TestWorld w;
+    auto& a = w.scene().Create("a");
+    a.Add<Spy>(j, "a");
+    auto& later = w.scene().Create("later");
+    ObjectRef ra(a), rl(later);
+    w.Frames(1);
+    j.lines.clear();
+    w.scene().Destroy(&a);
+    w.scene().Destroy(&later, 0.5f);
+    EXPECT_TRUE(ra) << "still there until the frame ends";
+    w.Frames(1);
+    EXPECT_FALSE(ra);
+    EXPECT_EQ(j.Joined(), "a.destroyed") << "no further steps once marked";
+    EXPECT_TRUE(rl);
+    w.Frames(30);
+    EXPECT_FALSE(rl);
+}
+
+TEST(EngineObjects, KeptObjectsSurviveASceneLoadAndTheRestEnds) {
+    Journal j;  // outlives the world, whose teardown still writes to it
+    test::TestWorld w;
+    int builds = 0;
+    w.engine.AddScene("Menu", [&](Scene& s) {
+        ++builds;
+        s.Create("menuThing").Add<Spy>(j, "m");
+    });
+    w.engine.AddScene("Game", [&](Scene& s) { s.Create("gameThing"); });
+    w.engine.LoadScene("Menu");
+    auto& keeper = w.scene().Create("keeper");
+    keeper.Add<Spy>(j, "k");
+    w.scene().KeepAcrossLoads(keeper);
+    w.Frames(1);
+    w.engine.LoadScene(1);
+    EXPECT_NE(w.scene().FindObject("menuThing"), nullptr) << "the load waits for the end of the frame";
+    w.Frames(1);
+    EXPECT_EQ(w.scene().FindObject("menuThing"), nullptr);
+    EXPECT_NE(w.scene().FindObject("gameThing"), nullptr);
+    EXPECT_NE(w.scene().FindObject("keeper"), nullptr);
+    EXPECT_EQ(w.engine.currentSceneName(), "Game");
+    EXPECT_EQ(builds, 1);
+}
+
+TEST(EngineObjects, LookupsFindLiveThingsAndChildrenAlsoWhenHidden) {
+    Journal j;  // outlives the world, whose teardown still writes to it
+    test::TestWorld w;
+    auto& root = w.scene().Create("root");
+    auto& hidden = w.scene().Create("hidden", &root);
+    hidden.Hide();
+    auto& first = w.scene().Create("first");
+    first.Add<Spy>(j, "1");
+    w.scene().Create("second").Add<Spy>(j, "2");
+    hidden.Add<Spy>(j, "h");
+    EXPECT_EQ(w.scene().FindSingle<Spy>()->id, "1");
+    EXPECT_EQ(w.scene().FindObject("hidden"), nullptr);
+    EXPECT_EQ(root.FindChild("hidden"), &hidden);
+    EXPECT_EQ(w.scene().FindPath("root/hidden"), nullptr);
+    EXPECT_EQ(w.scene().FindPathAny("root/hidden"), &hidden);
+    first.Hide();
+    EXPECT_EQ(w.scene().FindSingle<Spy>()->id, "2");
+}
+
+TEST(EngineObjects, SpawnCopiesAnObjectAndItsChildrenAtAPosition) {
+    test::TestWorld w;
+    auto& holder = w.scene().Create("holder");
+    holder.localPosition = {10, 10, 0};
+    auto& label = w.scene().Create("label");
+    label.Add<Text>().text = "+1";
+    w.scene().Create("glow", &label).Add<Image>().SetFillAmount(0.5f);
+    SceneObject* copy = w.scene().Spawn(label, {300, 400, 0}, &holder);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->position(), (Vec3{300, 400, 0}));
+    EXPECT_EQ(copy->parent(), &holder);
+    EXPECT_EQ(copy->Get<Text>()->text, "+1");
+    ASSERT_NE(copy->FindChild("glow"), nullptr);
+    EXPECT_FLOAT_EQ(copy->FindChild("glow")->Get<Image>()->fillAmount(), 0.5f);
+}
+
+TEST(EngineUi, ImageFillIsKeptWithinZeroAndOne) {
+    test::TestWorld w;
+    auto& img = w.scene().Create("i").Add<Image>();
+    for (auto [in, out] : {std::pair{1.5f, 1.0f}, {-0.2f, 0.0f}, {0.25f, 0.25f}}) {
+        img.SetFillAmount(in);
+        EXPECT_FLOAT_EQ(img.fillAmount(), out);
+    }
+}
+
+TEST(EngineUi, ButtonsReactOnlyWhileEnabledAndLive) {
+    test::TestWorld w;
+    auto& obj = w.scene().Create("b");
+    auto& b = obj.Add<Button>();
+    int presses = 0;
+    b.Bind([&](Button&) { ++presses; });
+    EXPECT_TRUE(b.Press());
+    b.SetEnabled(false);
+    EXPECT_FALSE(b.Press());
+    b.SetEnabled(true);
+    obj.Hide();
+    EXPECT_FALSE(b.Press());
+    EXPECT_EQ(presses, 1);
+}
+
+TEST(EngineUi, AnimatorPlayContinuesAStateAlreadyPlaying) {
+    test::TestWorld w;
+    auto& a = w.scene().Create("a").Add<Animator>();
+    a.Play("Show");
+    w.Frames(3, 0.1f);
+    a.Play("Show");
+    EXPECT_NEAR(a.stateTime(), 0.3f, 1e-5);
+    a.Play("Hide");
+    EXPECT_EQ(a.stateTime(), 0.0f);
+}
+
+TEST(EngineInput, RaycastHitsAColliderThatContainsTheOriginAtDistanceZero) {
+    test::TestWorld w;
+    auto& stone = w.scene().Create("stone");
+    stone.tag = "Stone";
+    stone.localPosition = {100, 100, 0};
+    stone.Add<BoxCollider2D>().size = {50, 50};
+    auto& far = w.scene().Create("far");
+    far.localPosition = {400, 100, 0};
+    far.Add<BoxCollider2D>().size = {50, 50};
+    auto hit = Raycast2D(w.scene(), {110, 90}, {110, 90});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object().tag, "Stone");
+    EXPECT_EQ(hit->distance, 0.0f);
+    auto along = Raycast2D(w.scene(), {300, 100}, {1, 0});
+    ASSERT_TRUE(along);
+    EXPECT_EQ(&along->object(), &far);
+    EXPECT_NEAR(along->distance, 75.0f, 1e-3);
+    EXPECT_FALSE(Raycast2D(w.scene(), {300, 500}, {0, 1}));
+}
+
+}  // namespace
+}  // namespace regrow
