@@ -1,0 +1,56 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
+#include "platform/ui/ui.h"
+#include "records/data.h"
+
+namespace regrow {
+
+class EndGame;
+
+// The one cash ledger of the game scene, on "GameManager". Others change
+// cash, cashPerSecond and cashPerTap directly; the ledger only clamps,
+// accrues, shows and stores them ("MyData").
+class CashSystem : public Component {
+private:
+    EndGame* endGame = nullptr;
+
+public:
+    Data data;
+    std::optional<Data> loadedData = Data{};
+    Ref<Text> cashText;  // may be missing
+    Ref<Text> cashPerTapText;
+    Ref<Text> cashPerSecondText;
+    Ref<Text> pSecondText;
+    Ref<Text> sumText;
+    double cash = 0;
+    double cashPerSecond = 1.0;
+    double cashPerTap = 1.0;
+    std::string myJsonString;
+
+    // Writes `cash` into the label in the short number form (no ledger
+    // state is used). A missing label is skipped.
+    void CashExponent(double cash, Text& cashT) const;
+    void CashExponent(double cash, Text* cashT) const;
+    void CashExponent(double cash, const Ref<Text>& cashT) const { CashExponent(cash, cashT.get()); }
+
+    void CashPerTapping();
+    void RevertCash();
+    void EndChecker();
+
+    // Labels, accrual (the step the game calls CashSytem).
+    void CashSytem();
+
+    // The ledger's view of the end flag (TapEvents reads it through here).
+    bool GameEnded() const;
+    EndGame* endGameRef() const { return endGame; }
+
+protected:
+    void OnStart() override;
+    void OnFrame() override;
+};
+
+}  // namespace regrow

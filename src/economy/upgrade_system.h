@@ -1,0 +1,40 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
+#include "platform/ui/ui.h"
+#include "records/data.h"
+
+namespace regrow {
+
+class CashSystem;
+
+// Sells the two income upgrades of the upgrades page; prices under
+// "MyUpgradeData".
+class UpgradeSystem : public Component {
+public:
+    Data data;
+    std::optional<Data> loadedData = Data{};
+
+private:
+    CashSystem* cash = nullptr;
+
+public:
+    Ref<Text> PerSecondCashText;
+    Ref<Text> PerClickCashText;
+    double clickUpgradeCash = 100;
+    double secondUpgradeCash = 250;
+    std::string myJsonStringUpgrade;
+
+    void UpgradePerClickCash();
+    void UpgradePerSecondCash();
+    void ClickUpgradeLogSummery();
+
+protected:
+    void OnStart() override;
+    void OnFrame() override;
+};
+
+}  // namespace regrow

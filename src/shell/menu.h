@@ -1,0 +1,59 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/assets/asset.h"
+#include "platform/loop/routine.h"
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
+#include "records/data.h"
+
+namespace regrow {
+
+class AudioManager;
+
+// The menu scene: continue or new game, credits, the sound switches
+// ("MySound") and the makers' links.
+class Menu : public Component {
+public:
+    Data data;
+    std::optional<Data> loadedData = Data{};
+    ObjectRef mainMenu;
+    ObjectRef creditsMenu;
+    ObjectRef sfxBut;    // carries an Image
+    ObjectRef musicBut;  // carries an Image
+    std::vector<const Sprite*> sfxSprites;    // [0] on, [1] silenced
+    std::vector<const Sprite*> musicSprites;  // [0] on, [1] silenced
+    bool sfx = false;
+    bool music = false;
+    std::string faceURL;
+    std::string instagramURL;
+    std::string linkedinURL;
+    std::string myJsonSoundString;
+
+    void StartGame();
+    void NewGame();
+    void CreditsMenuDisplay();
+    void MainMenu();
+    void SfxButton();
+    void MusicButton();
+    void FB();
+    void IG();
+    void IN();
+    void DoneFirst();
+    Routine FirstActive();
+
+    void SoundButtons();
+    void LoadData();
+
+protected:
+    void OnStart() override;
+    void OnFrame() override;
+
+private:
+    AudioManager* Table() const;
+    void OpenLink(const std::string& url);
+};
+
+}  // namespace regrow
