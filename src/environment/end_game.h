@@ -1,0 +1,27 @@
+#pragma once
+#include <vector>
+
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
+
+namespace regrow {
+
+class EnvironmentChanger;
+
+// Ends the game once the bar is full: raises `end`, hides the play objects
+// and disables the play buttons.
+class EndGame : public Component {
+public:
+    EnvironmentChanger* environment = nullptr;
+    std::vector<ObjectRef> objectsWillBeDestroyed;
+    std::vector<ObjectRef> buttons;  // objects whose Button is disabled; may be empty
+    bool end = false;
+
+    void ReturnHome();
+
+protected:
+    void OnStart() override;
+    void OnFrame() override;
+};
+
+}  // namespace regrow

@@ -1,0 +1,43 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
+#include "platform/ui/ui.h"
+#include "records/data.h"
+
+namespace regrow {
+
+class TapEvents;
+class OxygenAffect;
+
+// Play time over every run since the last new game, and the summary once the
+// bar is full.
+class Timer : public Component {
+public:
+    Data data;
+    std::optional<Data> loadedData = Data{};
+    TapEvents* tap = nullptr;
+    OxygenAffect* oxygen = nullptr;
+    float timer = 0;
+    Ref<Text> timerText;  // the summary label
+    bool finish = false;
+    std::string myJsonStringTimer;
+
+    void ChaseTime();
+    void DisplayTimerText();
+    void DestroyTimerText();
+
+    bool gameFinishedNow() const { return gameFinished; }
+
+protected:
+    void OnStart() override;
+    void OnFrame() override;
+
+private:
+    bool begin = false;
+    bool gameFinished = false;
+};
+
+}  // namespace regrow
