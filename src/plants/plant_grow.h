@@ -7,6 +7,7 @@
 #include "platform/assets/asset.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
+#include "platform/ui/ui.h"
 #include "plants/plant.h"
 #include "records/planted_trees.h"
 
