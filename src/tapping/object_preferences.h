@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/scene/component.h"
+
+namespace regrow {
+
+class ObjectStats;
+
+// Sets up a tappable resource or building from its ObjectStats and keeps its
+// bar in step with its fill.
+class ObjectPreferences : public Component {
+public:
+    const ObjectStats* obj = nullptr;
+    std::vector<ObjectRef> sprites;
+    ObjectRef actualObject;  // child "Front"
+    ObjectRef backObject;    // child "BackGround"
+    std::string objectName;
+    int fillAmount = 0;
+    int maxAmount = 0;
+
+protected:
+    void OnStart() override;
+    void OnFrame() override;
+};
+
+}  // namespace regrow

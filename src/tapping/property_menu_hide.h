@@ -1,0 +1,33 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/scene/component.h"
+#include "records/data.h"
+
+namespace regrow {
+
+class Animator;
+
+// Hides and shows the property menu through its animator; the choice is
+// stored under "MyHideMenuData".
+class PropertyMenuHide : public Component {
+public:
+    Data data;
+    std::optional<Data> loadedData = Data{};
+    ObjectRef propertyMenu;
+    Ref<Animator> anim;
+    bool hide = false;
+
+    void HideMenu();
+    void ShowMenu();
+
+protected:
+    void OnStart() override;
+    void OnFrame() override;
+
+private:
+    std::string myJsonStringHideMenu;
+};
+
+}  // namespace regrow
