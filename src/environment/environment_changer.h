@@ -31,8 +31,8 @@ public:
     Environment environment = Environment::Unproductive;
     float oxygenLevel = 0;  // the bar's fill, copied every frame
 
-    // The live component, from its start on (nothing once it has ended).
-    static EnvironmentChanger* instance;
+    // The live component, from its start on (empty once it has ended).
+    static inline Ref<EnvironmentChanger> instance;
     AudioSource* audioSource = nullptr;  // on the same object
 
     std::vector<ThemeMusics> musics;
@@ -55,7 +55,6 @@ protected:
     void OnStart() override;
     void OnFrame() override;
     void OnLateFrame() override;
-    void OnDestroyed() override;
 
 private:
     std::vector<const Sprite*> artwork;
