@@ -1,1 +1,99 @@
-int main() { return 0; }
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+#include "app/command_line.h"
+#include "content/game_scene.h"
+#include "platform/headless/headless_driver.h"
+#include "platform/store/memory_store.h"
+#if __has_include("platform/store/sqlite_store.h")
+#include "platform/store/sqlite_store.h"
+#define REGROW_HAVE_SQLITE_STORE 1
+#endif
+#if defined(REGROW_HAVE_SDL)
+#include "platform/sdl/sdl_driver.h"
+#endif
+
+namespace {
+
+[[maybe_unused]] std::string DefaultSavePath() {
+#if defined(REGROW_HAVE_SDL)
+    if (auto p = regrow::sdl::PrefPath(); !p.empty()) return p + "regrow.db";
+#endif
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::filesystem::path dir = xdg && *xdg ? std::filesystem::path(xdg) : std::filesystem::path(home ? home : ".") / ".local/share";
+    dir /= "regrow";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return (dir / "regrow.db").string();
+}
+
+std::unique_ptr<regrow::PrefsStore> OpenStore(const regrow::Options& o, regrow::DebugLog* log) {
+    if (o.memoryStore) return std::make_unique<regrow::MemoryStore>();
+#if defined(REGROW_HAVE_SQLITE_STORE)
+    return regrow::SqliteStore::Open(o.savePath.empty() ? DefaultSavePath() : o.savePath, log);
+#else
+    (void)log;
+    return std::make_unique<regrow::MemoryStore>();
+#endif
+}
+
+int RunHeadless(const regrow::Options& o) {
+    regrow::DebugLog bootLog;
+    bootLog.EchoTo(stderr);
+    auto store = OpenStore(o, &bootLog);
+    regrow::HeadlessDriver driver(*store, o.seed);
+    regrow::content::RegisterScenes(driver.engine());
+    driver.LoadScene("0");
+    int status = 0;
+    if (!o.scriptPath.empty()) {
+        std::string text;
+        if (o.scriptPath == "-") {
+            text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        } else {
+            std::ifstream in(o.scriptPath, std::ios::binary);
+            if (!in) {
+                std::cerr << "regrow: cannot read script " << o.scriptPath << "\n";
+                return 2;
+            }
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        auto parsed = regrow::ParseScript(text);
+        if (parsed.error) {
+            std::cerr << "regrow: script line " << parsed.error->line << ": " << parsed.error->message << "\n";
+            return 2;
+        }
+        status = driver.Run(parsed.commands, std::cout, std::cerr);
+    } else {
+        long long frames = o.frames.value_or(600);
+        for (long long i = 0; i < frames; ++i) driver.Frame(1.0f / 60);
+    }
+    driver.engine().Shutdown();
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto parsed = regrow::ParseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "regrow: " << parsed.error << "\n" << regrow::Usage();
+        return 2;
+    }
+    const regrow::Options& o = parsed.options;
+    if (o.help) {
+        std::cout << regrow::Usage();
+        return 0;
+    }
+#if defined(REGROW_HAVE_SDL)
+    if (!o.headless) return regrow::sdl::RunWindow(o);
+#endif
+    return RunHeadless(o);
+}

@@ -61,6 +61,8 @@ public:
     int SceneIndex(std::string_view name) const;
 
     void Step(float frameSeconds);
+    // Between frames: applies a scene change asked for at once.
+    void ApplyPendingSceneChange() { ApplySceneChange(); }
 
     // Store flushes asked for during a frame are done once, at its end; a
     // kill loses at most the frame it interrupted.

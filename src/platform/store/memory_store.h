@@ -17,6 +17,7 @@ public:
     void EraseAll() override { values_.clear(); }
     void Flush() override { ++flushes_; }
     const std::map<std::string, std::string, std::less<>>& values() const { return values_; }
+    std::vector<std::pair<std::string, std::string>> Entries() const override { return {values_.begin(), values_.end()}; }
     int flushes() const { return flushes_; }
 
 private:

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace regrow {
 
@@ -19,6 +21,8 @@ public:
     virtual void Checkpoint(bool /*full*/) {}
     // Called on quit and every few minutes of play.
     virtual void Backup() {}
+    // Every key with its text, sorted by key (scripts and tests read it back).
+    virtual std::vector<std::pair<std::string, std::string>> Entries() const { return {}; }
 };
 
 }  // namespace regrow
