@@ -1,0 +1,77 @@
+#include "quests/reward.h"
+
+#include <string_view>
+
+#include "economy/cash_system.h"
+#include "economy/number_format.h"
+#include "platform/ui/ui.h"
+#include "quests/reward_scriptable.h"
+#include "quests/reward_upgrades.h"
+
+namespace regrow {
+
+namespace {
+// The quest an offer's "RewardState" tag names, as an index into `rewards`.
+int QuestIndex(std::string_view tag) {
+    static constexpr std::string_view kTags[] = {"RewardBird", "RewardDeer", "RewardGrass", "RewardFlower",
+                                                 "RewardAnimal"};
+    for (int i = 0; i < 5; ++i)
+        if (tag == kTags[i]) return i;
+    return -1;
+}
+}  // namespace
+
+void Reward::OnShown() {
+    if (auto* label = rewardPrizeText.get(); label && reward) label->text = PlainNumber(reward->prize);
+}
+
+void Reward::OnStart() {
+    cash = FindSingle<CashSystem>();
+    upgrade = FindSingle<RewardUpgrades>();
+    rewObj = object().FindChild("RewardState");
+    SetReward();
+}
+
+void Reward::OnFixedStep() {
+    if (!reward) return;
+    if (auto* label = rewardPrizeText.get()) {
+        if (cash)
+            cash->CashExponent(reward->prize, *label);
+        else
+            label->text = ShortNumber(reward->prize);
+    }
+    if (cash) canBuy = reward->prize <= cash->cash;
+}
+
+void Reward::SetReward() {
+    if (!rewObj) return;
+    int i = QuestIndex(rewObj->tag);
+    // An authoring slip (too few assets) leaves the authored quest in place.
+    if (i >= 0 && static_cast<std::size_t>(i) < rewards.size()) reward = rewards[static_cast<std::size_t>(i)];
+}
+
+void Reward::RewardActive() {
+    if (!rewObj) return;
+    switch (QuestIndex(rewObj->tag)) {
+        case 0: RewardBird(); break;
+        case 1: RewardDeer(); break;
+        case 2: RewardGrass(); break;
+        case 3: RewardFlower(); break;
+        case 4: RewardAnimal(); break;
+        default: break;
+    }
+}
+
+void Reward::Take(bool RewardUpgrades::*flag) {
+    if (!canBuy) return;
+    if (upgrade) upgrade->*flag = true;
+    object().Hide();
+}
+
+void Reward::RewardBird() { Take(&RewardUpgrades::bird); }
+void Reward::RewardDeer() { Take(&RewardUpgrades::deer); }
+void Reward::RewardGrass() { Take(&RewardUpgrades::grass); }
+void Reward::RewardFlower() { Take(&RewardUpgrades::flower); }
+void Reward::RewardAnimal() { Take(&RewardUpgrades::animal); }
+
+}  // namespace regrow

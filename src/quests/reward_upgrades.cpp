@@ -1,0 +1,126 @@
+#include "quests/reward_upgrades.h"
+
+#include "environment/environment_changer.h"
+#include "quests/reward.h"
+#include "records/keys.h"
+#include "records/saving.h"
+#include "platform/services/random.h"
+#include "platform/ui/ui.h"
+
+namespace regrow {
+
+namespace {
+using Env = EnvironmentChanger::Environment;
+
+void ShowIf(const ObjectRef& obj, bool on) {
+    if (obj) obj->SetShown(on);
+}
+}  // namespace
+
+void RewardUpgrades::CopyInto(Data& d) const {
+    d.bird = bird;
+    d.deer = deer;
+    d.grass = grass;
+    d.flower = flower;
+    d.animal = animal;
+    d.timerFlower = timerFlower;
+    d.timerAnimal = timerAnimal;
+}
+
+void RewardUpgrades::GetData() {
+    if (!loadedData) return;
+    bird = loadedData->bird;
+    deer = loadedData->deer;
+    grass = loadedData->grass;
+    flower = loadedData->flower;
+    animal = loadedData->animal;
+    timerFlower = loadedData->timerFlower;
+    timerAnimal = loadedData->timerAnimal;
+}
+
+void RewardUpgrades::OnStart() {
+    timerAnimal = static_cast<float>(Rand().Range(15, 25));
+    timerFlower = static_cast<float>(Rand().Range(15, 35));
+    environment = FindSingle<EnvironmentChanger>();
+    // Stored timers replace the freshly drawn ones.
+    saving::LoadAtStart(
+        *this, keys::MyRewardData, loadedData, data, [&](const Data&) { GetData(); },
+        [&](Data& d) { CopyInto(d); });
+    for (auto& offer : rewardUpgrades) ShowIf(offer, false);
+    for (auto& item : upgradeItems) ShowIf(item, false);
+}
+
+void RewardUpgrades::OnFrame() {
+    RewardStateChecker();
+    SetData();
+    RewardActive();
+    InRewardChecker();
+}
+
+void RewardUpgrades::ShowOffer(std::size_t i) {
+    if (i < rewardUpgrades.size()) ShowIf(rewardUpgrades[i], true);
+}
+
+void RewardUpgrades::RewardStateChecker() {
+    if (!environment) return;
+    Env state = environment->environment;
+    if (state == Env::Productive && !grass)
+        ShowOffer(2);
+    else if (state == Env::Standart && !deer)
+        ShowOffer(1);
+    else if (state == Env::Balanced && !bird)
+        ShowOffer(0);
+}
+
+void RewardUpgrades::SetData() {
+    saving::StoreThenCopy(*this, keys::MyRewardData, data, myJsonStringReward, [&](Data& d) { CopyInto(d); });
+}
+
+void RewardUpgrades::RewardActive() {
+    ShowIf(birdReward, bird);
+    ShowIf(deerReward, deer);
+    ShowIf(grassReward, grass);
+    ShowIf(flowerReward, flower);
+    ShowIf(animalReward, animal);
+}
+
+void RewardUpgrades::InRewardChecker() {
+    if (grass) {
+        timerFlower -= FrameTime();
+        if (timerFlower <= 0) {
+            timerFlower = 0;
+            if (!flower) ShowOffer(3);
+        }
+    }
+    if (flower) {
+        timerAnimal -= FrameTime();
+        if (timerAnimal <= 0) {
+            timerAnimal = 0;
+            if (!animal) ShowOffer(4);
+        }
+    }
+}
+
+void RewardUpgrades::DefineUpgradeType(Button& btn) {
+    reward = btn.object();
+    tempReward = btn.object().FindChild("RewardState");
+    Reward* offer = btn.object().Get<Reward>();
+    if (!tempReward || !offer) return;
+    const std::string& tag = tempReward->tag;
+    if (tag == "RewardBird")
+        offer->RewardBird();
+    else if (tag == "RewardDeer")
+        offer->RewardDeer();
+    else if (tag == "RewardGrass")
+        offer->RewardGrass();
+    else if (tag == "RewardFlower")
+        offer->RewardFlower();
+    else if (tag == "RewardAnimal")
+        offer->RewardAnimal();
+}
+
+void RewardUpgrades::ActivateSideQuest(SceneObject* obj) {
+    if (obj) obj->Show();
+}
+
+}  // namespace regrow
