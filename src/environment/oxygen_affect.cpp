@@ -1,0 +1,102 @@
+#include "environment/oxygen_affect.h"
+
+#include <string>
+
+#include "economy/cash_system.h"
+#include "economy/number_format.h"
+#include "environment/truncate.h"
+#include "records/keys.h"
+#include "records/saving.h"
+#include "tapping/screen_manager.h"
+
+namespace regrow {
+
+Image* OxygenAffect::FrontImage() const {
+    if (!oxygenBar) return nullptr;
+    SceneObject* front = oxygenBar->FindChild("FrontImage");
+    return front ? front->Get<Image>() : nullptr;
+}
+
+void OxygenAffect::IncreaseOxygenBar(float size) { oxygenAffect += size; }
+void OxygenAffect::DecreaseOxygenBar(float size) { oxygenAffect -= size; }
+void OxygenAffect::DecreaseOxygen(int multiplier) { oxygenAffect -= FrameTime() * static_cast<float>(multiplier); }
+void OxygenAffect::UpdateOxygen() { oxygen += oxygenAffect; }
+
+void OxygenAffect::UpdateOxygenBar(float multiplier) {
+    if (Image* img = FrontImage()) img->SetFillAmount(oxygenAffect * multiplier);
+}
+
+void OxygenAffect::O2Display() {
+    if (!screen || !O2) return;
+    switch (screen->screenState) {
+        case ScreenState::Environment:
+        case ScreenState::Productive: O2->Show(); break;
+        case ScreenState::Tap: O2->Hide(); break;
+        default: break;
+    }
+}
+
+void OxygenAffect::o2Displayer() {
+    Text* label = o2.get();
+    if (!label) return;
+    const float dt = FrameTime();
+    // The first frame of a run has no frame time; a rate "per second" over it
+    // means nothing, so the label keeps what it shows.
+    if (!(dt > 0)) return;
+    const float perSecond = oxygenAffect / dt;
+    const double shown = env_detail::TruncateToInt32(perSecond);
+    if (cash)
+        cash->CashExponent(shown, *label);
+    else
+        label->text = ShortNumber(shown);
+}
+
+void OxygenAffect::OnStart() {
+    if (SceneObject* holder = FindObject("DisplayHolder")) screen = holder->Get<ScreenManager>();
+    if (SceneObject* gm = FindObject("GameManager")) cash = gm->Get<CashSystem>();
+
+    oxygen = 0;
+    oxygenBarValueChanger = 7.5e-8f;
+
+    saving::LoadAtStart(
+        *this, keys::MyOxygenData, loadedData, data,
+        [&](const Data& r) {
+            oxygen = r.oxygen;
+            oxygenAffect = r.oxygenAffect;
+            if (Image* img = FrontImage()) img->SetFillAmount(r.bar);
+        },
+        [&](Data& d) {
+            d.oxygen = oxygen;
+            d.oxygenAffect = oxygenAffect;
+            if (Image* img = FrontImage()) d.bar = img->fillAmount();
+            else if (loadedData) d.bar = loadedData->bar;
+        });
+
+    if (o2) o2Displayer();
+    CallRepeating(&OxygenAffect::o2Displayer, 3.0f, 3.0f);
+}
+
+void OxygenAffect::OnFrame() {
+    O2Display();
+
+    if (oxygen <= 0) oxygen = 0;
+
+    if (Image* img = FrontImage(); img && oxygenLevelText) {
+        const float scaled = img->fillAmount() * levelMultiplier;
+        const int percent = env_detail::TruncateToInt32(scaled) / 100;
+        oxygenLevelText->text = std::to_string(percent) + "%";
+    }
+
+    saving::StoreThenCopy(*this, keys::MyOxygenData, data, myJsonStringOxygen, [&](Data& d) {
+        d.oxygen = oxygen;
+        d.oxygenAffect = oxygenAffect;
+        if (Image* img = FrontImage()) bar = img->fillAmount();
+        d.bar = bar;
+    });
+
+    oxygen += oxygenAffect;
+
+    UpdateOxygenBar(oxygenBarValueChanger);
+}
+
+}  // namespace regrow
