@@ -8,6 +8,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 #include "records/data.h"
+#include "shell/settings.h"
 
 namespace regrow {
 
@@ -27,9 +28,10 @@ public:
     std::vector<const Sprite*> musicSprites;  // [0] on, [1] silenced
     bool sfx = false;
     bool music = false;
-    std::string faceURL;
-    std::string instagramURL;
-    std::string linkedinURL;
+    // The makers' pages; the scene sets them from the settings file.
+    std::string faceURL = Settings{}.facebook;
+    std::string instagramURL = Settings{}.instagram;
+    std::string linkedinURL = Settings{}.linkedin;
     std::string myJsonSoundString;
 
     void StartGame();

@@ -53,7 +53,7 @@ protected:
     void OnFrame() override;
 
 private:
-    Animator* anim = nullptr;
+    Ref<Animator> anim;
     Camera* cam = nullptr;
     Vec2 point;
     std::string myJsonStringTap;

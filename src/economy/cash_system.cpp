@@ -1,0 +1,71 @@
+#include "economy/cash_system.h"
+
+#include "economy/number_format.h"
+#include "environment/end_game.h"
+#include "records/keys.h"
+#include "records/saving.h"
+
+namespace regrow {
+
+namespace {
+void SetText(const Ref<Text>& label, std::string text) {
+    if (Text* t = label.get()) t->text = std::move(text);
+}
+void WriteBack(const CashSystem& c, Data& d) {
+    d.cashData = c.cash;
+    d.cashPerSecondData = c.cashPerSecond;
+    d.cashPerTapData = c.cashPerTap;
+}
+}  // namespace
+
+void CashSystem::CashExponent(double value, Text& cashT) const { cashT.text = ShortNumber(value); }
+
+void CashSystem::CashExponent(double value, Text* cashT) const {
+    if (cashT) CashExponent(value, *cashT);
+}
+
+bool CashSystem::GameEnded() const { return endGame && endGame->end; }
+
+void CashSystem::CashPerTapping() {
+    if (!GameEnded()) cash += cashPerTap;
+}
+
+void CashSystem::RevertCash() {
+    if (cash <= 0) cash = 0;
+}
+
+void CashSystem::EndChecker() {
+    if (GameEnded()) cash = 0;
+}
+
+void CashSystem::OnStart() {
+    endGame = FindSingle<EndGame>();
+    saving::LoadAtStart(
+        *this, keys::MyData, loadedData, data,
+        [&](const Data& r) {
+            cash = r.cashData;
+            cashPerSecond = r.cashPerSecondData;
+            cashPerTap = r.cashPerTapData;
+        },
+        [&](Data& d) { WriteBack(*this, d); });
+}
+
+void CashSystem::CashSytem() {
+    // The cash label shows the value before this frame's accrual.
+    if (cashText) CashExponent(cash, cashText);
+    SetText(cashPerTapText, RateLabel(cashPerTap, 2, "\n <color=white>per tap</color>"));
+    SetText(cashPerSecondText, RateLabel(cashPerSecond, 2.75, "\n <color=white>per second</color>"));
+    if (!GameEnded()) cash = cash + cashPerSecond * static_cast<double>(FrameTime());
+}
+
+void CashSystem::OnFrame() {
+    CashSytem();
+    if (cash <= 0) cash = 0;
+    saving::CopyThenStore(*this, keys::MyData, data, myJsonString, [&](Data& d) { WriteBack(*this, d); });
+    // After the store: this frame's record still holds the cash before the end.
+    if (GameEnded()) cash = 0;
+    if (pSecondText) CashExponent(cashPerSecond, pSecondText);
+    SetText(sumText, "+");
+}
+
+}  // namespace regrow

@@ -1,0 +1,74 @@
+#include "economy/number_format.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace regrow {
+
+namespace {
+
+std::string Printf(const char* format, double x) {
+    char buf[64];
+    int n = std::snprintf(buf, sizeof buf, format, x);
+    return std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+}
+
+// Two decimals, as the platform's fixed-point formatting writes them; a value
+// that rounds to zero never shows a minus sign.
+std::string Fixed2(double x) {
+    std::string s = Printf("%.2f", x);
+    if (s == "-0.00") s = "0.00";
+    return s;
+}
+
+struct Mantissa {
+    double m;
+    double a;
+};
+
+Mantissa Split(double x) {
+    double a = std::floor(std::log10(std::fabs(x)));
+    return {x / std::pow(10.0, a), a};
+}
+
+std::string Exponent(double a) { return Printf("%.0f", a); }
+
+std::string General(double x, int digits) {
+    if (std::isnan(x)) return "NaN";
+    if (std::isinf(x)) return x > 0 ? "Infinity" : "-Infinity";
+    char format[8];
+    std::snprintf(format, sizeof format, "%%.%dG", digits);
+    std::string s = Printf(format, x);
+    if (s == "-0") s = "0";
+    return s;
+}
+
+}  // namespace
+
+std::string ShortNumber(double x) {
+    if (x > 1000 && std::isfinite(x)) {
+        Mantissa s = Split(x);
+        return Fixed2(s.m) + "e" + Exponent(s.a);
+    }
+    return Fixed2(x);
+}
+
+std::string PlainNumber(double x) { return General(x, 15); }
+std::string PlainNumber(float x) { return General(static_cast<double>(x), 7); }
+
+std::string RateLabel(double v, double k, std::string_view ending) {
+    std::string now, next;
+    if (v <= 1000 || !std::isfinite(v)) {
+        now = Fixed2(v);
+        next = Fixed2(k * v);
+    } else {
+        Mantissa s = Split(v);
+        now = Fixed2(s.m) + "e" + Exponent(s.a);
+        next = Fixed2(k * s.m) + "e" + Exponent(s.a);
+    }
+    std::string label = "<color=white>" + now + "</color> <color=green>> " + next + "</color>";
+    label += ending;
+    return label;
+}
+
+}  // namespace regrow

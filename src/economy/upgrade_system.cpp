@@ -1,0 +1,67 @@
+#include "economy/upgrade_system.h"
+
+#include "economy/cash_system.h"
+#include "economy/number_format.h"
+#include "records/keys.h"
+#include "records/saving.h"
+#include "shell/audio_manager.h"
+
+namespace regrow {
+
+namespace {
+void WriteBack(const UpgradeSystem& u, Data& d) {
+    d.clickUpgradeCash = u.clickUpgradeCash;
+    d.secondUpgradeCash = u.secondUpgradeCash;
+}
+void PlayNamed(const Component& from, std::string_view name) {
+    if (AudioManager* table = AudioManager::Find(from)) table->Play(name);
+}
+}  // namespace
+
+void UpgradeSystem::OnStart() {
+    cash = FindSingle<CashSystem>();
+    saving::LoadAtStart(
+        *this, keys::MyUpgradeData, loadedData, data,
+        [&](const Data& r) {
+            clickUpgradeCash = r.clickUpgradeCash;
+            secondUpgradeCash = r.secondUpgradeCash;
+        },
+        [&](Data& d) { WriteBack(*this, d); });
+}
+
+void UpgradeSystem::OnFrame() {
+    ClickUpgradeLogSummery();
+    saving::StoreThenCopy(*this, keys::MyUpgradeData, data, myJsonStringUpgrade,
+                          [&](Data& d) { WriteBack(*this, d); });
+}
+
+void UpgradeSystem::ClickUpgradeLogSummery() {
+    if (Text* t = PerClickCashText.get()) t->text = ShortNumber(clickUpgradeCash);
+    if (Text* t = PerSecondCashText.get()) t->text = ShortNumber(secondUpgradeCash);
+}
+
+void UpgradeSystem::UpgradePerClickCash() {
+    double p = clickUpgradeCash;
+    if (cash && p <= cash->cash) {
+        cash->cash = cash->cash - p;
+        clickUpgradeCash = p + p * 1.25;
+        cash->cashPerTap = cash->cashPerTap * 2;
+        PlayNamed(*this, "ClickSound");
+    } else {
+        PlayNamed(*this, "FailSound");
+    }
+}
+
+void UpgradeSystem::UpgradePerSecondCash() {
+    double p = secondUpgradeCash;
+    if (cash && p <= cash->cash) {
+        cash->cash = cash->cash - p;
+        secondUpgradeCash = p + p * 1.75;
+        cash->cashPerSecond = cash->cashPerSecond * 2.75;
+        PlayNamed(*this, "ClickSound");
+    } else {
+        PlayNamed(*this, "FailSound");
+    }
+}
+
+}  // namespace regrow
