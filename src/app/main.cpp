@@ -16,7 +16,8 @@
 #define REGROW_HAVE_SQLITE_STORE 1
 #endif
 #if defined(REGROW_HAVE_SDL)
-#include "platform/sdl/sdl_driver.h"
+#include "app/window_main.h"
+#include "platform/sdl/sdl_window.h"
 #endif
 
 namespace {
@@ -74,6 +75,17 @@ int RunHeadless(const regrow::Options& o) {
         long long frames = o.frames.value_or(600);
         for (long long i = 0; i < frames; ++i) driver.Frame(1.0f / 60);
     }
+    if (!o.screenshotPath.empty()) {
+#if defined(REGROW_HAVE_SDL)
+        if (!regrow::sdl::SaveScreenshot(driver.engine(), o.screenshotPath)) {
+            std::cerr << "regrow: could not write " << o.screenshotPath << "\n";
+            status = 1;
+        }
+#else
+        std::cerr << "regrow: this build has no renderer for screenshots\n";
+        status = 1;
+#endif
+    }
     driver.engine().Shutdown();
     return status;
 }
@@ -93,7 +105,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 #if defined(REGROW_HAVE_SDL)
-    if (!o.headless) return regrow::sdl::RunWindow(o);
+    if (!o.headless) {
+        regrow::DebugLog bootLog;
+        bootLog.EchoTo(stderr);
+        auto store = OpenStore(o, &bootLog);
+        return regrow::RunWindowed(o, *store);
+    }
 #endif
     return RunHeadless(o);
 }

@@ -1,0 +1,114 @@
+#include "platform/sdl/sdl_audio.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/services/debug_log.h"
+
+namespace regrow::sdl {
+
+namespace {
+// A WAV in memory, so SDL_mixer converts it to the device's format itself.
+std::vector<std::uint8_t> MakeWav(const Pcm& pcm) {
+    std::uint32_t dataBytes = static_cast<std::uint32_t>(pcm.samples.size() * 2);
+    std::vector<std::uint8_t> wav(44 + dataBytes);
+    auto put32 = [&](std::size_t at, std::uint32_t v) { std::memcpy(&wav[at], &v, 4); };
+    auto put16 = [&](std::size_t at, std::uint16_t v) { std::memcpy(&wav[at], &v, 2); };
+    std::memcpy(&wav[0], "RIFF", 4);
+    put32(4, 36 + dataBytes);
+    std::memcpy(&wav[8], "WAVEfmt ", 8);
+    put32(16, 16);
+    put16(20, 1);
+    put16(22, 1);
+    put32(24, static_cast<std::uint32_t>(pcm.sampleRate));
+    put32(28, static_cast<std::uint32_t>(pcm.sampleRate * 2));
+    put16(32, 2);
+    put16(34, 16);
+    std::memcpy(&wav[36], "data", 4);
+    put32(40, dataBytes);
+    if (dataBytes) std::memcpy(&wav[44], pcm.samples.data(), dataBytes);
+    return wav;
+}
+}  // namespace
+
+SdlAudio::SdlAudio(ClipSource source, DebugLog* log) : source_(std::move(source)), log_(log) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) {
+        open_ = true;
+        Mix_AllocateChannels(32);
+    } else if (log_) {
+        log_->Write(std::string("No audio device; the game runs silent (") + SDL_GetError() + ")");
+    }
+}
+
+SdlAudio::~SdlAudio() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [c, chunk] : chunks_)
+        if (chunk) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+}
+
+Mix_Chunk* SdlAudio::Chunk(const AudioClip& clip) {
+    if (auto it = chunks_.find(&clip); it != chunks_.end()) return it->second;
+    Mix_Chunk* chunk = nullptr;
+    Pcm pcm = source_ ? source_(clip) : Pcm{};
+    if (!pcm.samples.empty()) {
+        auto wav = MakeWav(pcm);
+        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    }
+    chunks_[&clip] = chunk;
+    return chunk;
+}
+
+int SdlAudio::Channel(AudioSource& s) {
+    if (auto it = channels_.find(&s); it != channels_.end()) return it->second;
+    int ch;
+    if (!freeChannels_.empty()) {
+        ch = freeChannels_.back();
+        freeChannels_.pop_back();
+    } else {
+        ch = nextChannel_++;
+        if (ch >= Mix_AllocateChannels(-1)) Mix_AllocateChannels(ch + 16);
+    }
+    channels_[&s] = ch;
+    s.channel = ch;
+    return ch;
+}
+
+void SdlAudio::Play(AudioSource& s) {
+    if (!open_ || !s.clip) return;
+    Mix_Chunk* chunk = Chunk(*s.clip);
+    if (!chunk) return;
+    int ch = Channel(s);
+    Mix_HaltChannel(ch);  // play restarts from the start
+    Mix_Volume(ch, static_cast<int>(std::lround(s.volume() * MIX_MAX_VOLUME)));
+    Mix_PlayChannel(ch, chunk, s.loop ? -1 : 0);
+}
+
+void SdlAudio::Stop(AudioSource& s) {
+    if (!open_) return;
+    if (auto it = channels_.find(&s); it != channels_.end()) Mix_HaltChannel(it->second);
+}
+
+void SdlAudio::SetVolume(AudioSource& s, float volume) {
+    if (!open_) return;
+    if (auto it = channels_.find(&s); it != channels_.end())
+        Mix_Volume(it->second, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+}
+
+bool SdlAudio::IsPlaying(const AudioSource& s) const {
+    if (!open_) return false;
+    auto it = channels_.find(&s);
+    return it != channels_.end() && Mix_Playing(it->second);
+}
+
+void SdlAudio::Release(AudioSource& s) {
+    auto it = channels_.find(&s);
+    if (it == channels_.end()) return;
+    if (open_) Mix_HaltChannel(it->second);
+    freeChannels_.push_back(it->second);
+    channels_.erase(it);
+}
+
+}  // namespace regrow::sdl

@@ -1,0 +1,171 @@
+#include "platform/sdl/sdl_resources.h"
+
+#include <SDL_image.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/services/debug_log.h"
+#include "platform/ui/rich_text.h"
+
+namespace regrow::sdl {
+
+std::string FindFont(const char* family, bool bold) {
+    std::string path;
+    if (!FcInit()) return path;
+    FcPattern* pat = FcPatternCreate();
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result;
+    if (FcPattern* match = FcFontMatch(nullptr, pat, &result)) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+            path = reinterpret_cast<const char*>(file);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pat);
+    return path;
+}
+
+Resources::Resources(SDL_Renderer* renderer, float pixelScale, DebugLog* log)
+    : renderer_(renderer), scale_(pixelScale), log_(log) {
+    if (!TTF_WasInit()) TTF_Init();
+    fontPath_ = FindFont("DejaVu Sans", false);
+    boldPath_ = FindFont("DejaVu Sans", true);
+    if (fontPath_.empty() && log_) log_->Write("No font found through fontconfig; labels are not drawn");
+}
+
+Resources::~Resources() {
+    for (auto& [s, t] : pictures_)
+        if (t) SDL_DestroyTexture(t);
+    for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
+    for (auto& [k, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+}
+
+void Resources::SetPixelScale(float scale) {
+    if (std::abs(scale - scale_) < 1e-3f) return;
+    scale_ = scale;
+    for (auto& [s, t] : pictures_)
+        if (t) SDL_DestroyTexture(t);
+    pictures_.clear();
+    for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
+    texts_.clear();
+    textAges_.clear();
+    for (auto& [k, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+    fonts_.clear();
+}
+
+SDL_Texture* Resources::Picture(const Sprite& sprite) {
+    if (auto it = pictures_.find(&sprite); it != pictures_.end()) return it->second;
+    SDL_Texture* tex = nullptr;
+    if (!sprite.file.empty()) {
+        int w = std::max(1, static_cast<int>(std::lround(sprite.nativeSize.x * scale_)));
+        int h = std::max(1, static_cast<int>(std::lround(sprite.nativeSize.y * scale_)));
+        SDL_Surface* surf = nullptr;
+        if (SDL_RWops* rw = SDL_RWFromFile(sprite.file.c_str(), "rb")) {
+            bool svg = sprite.file.size() > 4 && sprite.file.compare(sprite.file.size() - 4, 4, ".svg") == 0;
+            surf = svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
+            SDL_RWclose(rw);
+        }
+        if (surf) {
+            tex = SDL_CreateTextureFromSurface(renderer_, surf);
+            SDL_FreeSurface(surf);
+        } else if (log_) {
+            log_->Write("Picture " + sprite.assetName + " could not be loaded from " + sprite.file);
+        }
+    }
+    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    pictures_[&sprite] = tex;
+    return tex;
+}
+
+TTF_Font* Resources::Font(int pixelSize, bool bold) {
+    auto key = std::make_pair(pixelSize, bold);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    const std::string& path = bold && !boldPath_.empty() ? boldPath_ : fontPath_;
+    TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
+    fonts_[key] = f;
+    return f;
+}
+
+SDL_Surface* Resources::RenderRich(const Text& text, float boxWidth) {
+    int px = std::max(6, static_cast<int>(std::lround(text.fontSize * scale_)));
+    TTF_Font* font = Font(px, text.bold);
+    if (!font) return nullptr;
+    auto lines = ParseRichText(text.text, text.color);
+    // Measure each line of runs, then blit runs into one surface.
+    int lineH = TTF_FontLineSkip(font);
+    int width = 0;
+    std::vector<int> lineW(lines.size(), 0);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        for (auto& run : lines[i]) {
+            int w = 0, h = 0;
+            TTF_SizeUTF8(font, run.text.c_str(), &w, &h);
+            lineW[i] += w;
+        }
+    for (int w : lineW) width = std::max(width, w);
+    int boxPx = static_cast<int>(boxWidth * scale_);
+    if (boxPx > width) width = boxPx;
+    if (width <= 0) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, lineH * static_cast<int>(lines.size()), 32,
+                                                      SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 0, 0, 0, 0));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        int x = 0;
+        if (text.align == TextAlign::Center) x = (width - lineW[i]) / 2;
+        if (text.align == TextAlign::Right) x = width - lineW[i];
+        for (auto& run : lines[i]) {
+            if (run.text.empty()) continue;
+            auto c = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+            SDL_Color col{c(run.color.r), c(run.color.g), c(run.color.b), c(run.color.a)};
+            if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, run.text.c_str(), col)) {
+                SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+                SDL_Rect dst{x, static_cast<int>(i) * lineH, s->w, s->h};
+                SDL_BlitSurface(s, nullptr, out, &dst);
+                x += s->w;
+                SDL_FreeSurface(s);
+            }
+        }
+    }
+    return out;
+}
+
+Resources::TextImage Resources::Label(const Text& text, float boxWidth) {
+    if (text.text.empty()) return {};
+    std::ostringstream key;
+    key << text.fontSize << '|' << text.bold << '|' << static_cast<int>(text.align) << '|' << text.color.r << ','
+        << text.color.g << ',' << text.color.b << ',' << text.color.a << '|' << static_cast<int>(boxWidth) << '|'
+        << text.text;
+    std::string k = key.str();
+    if (auto it = texts_.find(k); it != texts_.end()) {
+        textAges_.splice(textAges_.begin(), textAges_, it->second.age);
+        return {it->second.texture, it->second.w, it->second.h};
+    }
+    SDL_Surface* surf = RenderRich(text, boxWidth);
+    if (!surf) return {};
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surf);
+    TextImage img{tex, surf->w, surf->h};
+    SDL_FreeSurface(surf);
+    if (!tex) return {};
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    textAges_.push_front(k);
+    texts_[k] = CachedText{tex, img.w, img.h, textAges_.begin()};
+    // Labels that change every frame (the cash) must not pile up.
+    while (texts_.size() > 512) {
+        auto& oldest = textAges_.back();
+        SDL_DestroyTexture(texts_[oldest].texture);
+        texts_.erase(oldest);
+        textAges_.pop_back();
+    }
+    return img;
+}
+
+}  // namespace regrow::sdl

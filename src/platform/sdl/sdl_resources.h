@@ -1,0 +1,57 @@
+#pragma once
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <list>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "platform/assets/asset.h"
+#include "platform/ui/ui.h"
+
+namespace regrow::sdl {
+
+// Pictures and text as textures of one renderer. Pictures are rasterised at
+// the output's pixel scale, so they stay sharp on high-DPI screens.
+class Resources {
+public:
+    Resources(SDL_Renderer* renderer, float pixelScale, class DebugLog* log);
+    ~Resources();
+    Resources(const Resources&) = delete;
+    Resources& operator=(const Resources&) = delete;
+
+    void SetPixelScale(float scale);
+    float pixelScale() const { return scale_; }
+    SDL_Texture* Picture(const Sprite& sprite);
+    // A text texture with its size in logical pixels; null for empty text.
+    struct TextImage {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;  // texture pixels
+    };
+    TextImage Label(const Text& text, float boxWidth);
+    bool fontsFound() const { return !fontPath_.empty(); }
+
+private:
+    TTF_Font* Font(int pixelSize, bool bold);
+    SDL_Surface* RenderRich(const Text& text, float boxWidth);
+
+    SDL_Renderer* renderer_;
+    float scale_;
+    DebugLog* log_;
+    std::string fontPath_, boldPath_;
+    std::unordered_map<const Sprite*, SDL_Texture*> pictures_;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    struct CachedText {
+        SDL_Texture* texture;
+        int w, h;
+        std::list<std::string>::iterator age;
+    };
+    std::unordered_map<std::string, CachedText> texts_;
+    std::list<std::string> textAges_;
+};
+
+// The font file of a family, found through fontconfig; empty when none.
+std::string FindFont(const char* family, bool bold);
+
+}  // namespace regrow::sdl
