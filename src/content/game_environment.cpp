@@ -1,9 +1,225 @@
+#include <string>
+#include <vector>
+
 #include "content/game_scene.h"
+#include "content/env_lore.h"
+#include "environment/art_work_manager.h"
+#include "environment/end_game.h"
+#include "environment/environment_changer.h"
+#include "environment/lore.h"
+#include "environment/oxygen_affect.h"
+#include "environment/oxygen_indicator.h"
+#include "environment/oxygen_viewer.h"
+#include "environment/timer.h"
+#include "environment/zone_modify.h"
+#include "platform/audio/audio.h"
 
 namespace regrow::content {
 
-void BuildEnvironment(GameLayout& g) { (void)g; }
+namespace {
 
-void WireEnvironment(GameLayout& g) { (void)g; }
+constexpr const char* kThemes[] = {"Unproductive", "Balanced", "Standart", "Productive"};
+
+// Where the environment part keeps what it builds until the parts are wired.
+struct EnvironmentParts {
+    SceneObject* oxygenManager = nullptr;
+    SceneObject* indicator = nullptr;
+    SceneObject* summary = nullptr;
+    OxygenAffect* oxygen = nullptr;
+    ArtWorkManager* art = nullptr;
+    ZoneModify* zones = nullptr;
+    Lore* lore = nullptr;
+    EndGame* end = nullptr;
+};
+
+// One game scene is built at a time: Build fills this, Wire reads it.
+EnvironmentParts parts;
+
+std::vector<const Sprite*> Pics(GameLayout& g, const std::string& stem, int n) {
+    std::vector<const Sprite*> out;
+    for (int i = 0; i < n; ++i) out.push_back(g.kit.Pic(stem + std::to_string(i)));
+    return out;
+}
+
+// An area background: the shared one when another part made it, else the
+// area object itself carries the picture (drawn beneath everything in it).
+SceneObject& AreaBackground(GameLayout& g, const char* key, SceneObject* area, const char* sprite) {
+    if (SceneObject* shared = g.Shared(key)) return *shared;
+    if (!area->Get<Image>()) {
+        auto& img = area->Add<Image>();
+        img.sprite = g.kit.Pic(sprite);
+    }
+    g.Share(key, *area);
+    return *area;
+}
+
+// A frame along the bottom of a screen area, behind the screen's buttons.
+SceneObject& Panel(GameLayout& g, const char* key, SceneObject* area, const char* name, const char* sprite) {
+    if (SceneObject* shared = g.Shared(key)) return *shared;
+    SceneObject& panel = g.kit.Picture(area, name, sprite, {0, -760});
+    g.Share(key, panel);
+    return panel;
+}
+
+void BuildOxygenBar(GameLayout& g, EnvironmentParts& p) {
+    SceneObject& bar = g.kit.Group(g.canvas, "OxygenBar", {540, 1790});
+    bar.size = {800, 60};
+    g.kit.Picture(&bar, "BackImage", "bar_back", {0, 0});
+    SceneObject& front = g.kit.Picture(&bar, "FrontImage", "bar_front", {0, 0});
+    auto& fill = *front.Get<Image>();
+    fill.filled = true;
+    fill.fillMethod = FillMethod::Horizontal;
+    fill.SetFillAmount(0);
+    SceneObject& percent =
+        g.kit.Label(&bar, "OxygenLevelText", {0, 0}, {800, 60}, "0%", 40, palette::kInk, TextAlign::Center);
+    g.Share("oxygenBar", bar);
+
+    // The rate panel: shown on the environment and productive screens.
+    SceneObject& o2 = g.kit.Picture(g.canvas, "O2", "o2_panel", {540, 1670});
+    SceneObject& rate = g.kit.Label(&o2, "O2Text", {60, 0}, {280, 110}, "0.00", 48, palette::kInk);
+    g.Share("o2Panel", o2);
+
+    p.oxygenManager = &g.scene.Create("OxygenManager");
+    auto& oxygen = p.oxygenManager->Add<OxygenAffect>();
+    oxygen.oxygenBar = &bar;
+    oxygen.O2 = &o2;
+    oxygen.oxygenLevelText = percent.Get<Text>();
+    oxygen.o2 = rate.Get<Text>();
+    oxygen.oxygenAffect = 0.1f;  // a breath before the first tree grows
+    p.oxygen = &oxygen;
+}
+
+void BuildIndicator(GameLayout& g, EnvironmentParts& p) {
+    // On the tap screen, where the taps that feed it are counted.
+    SceneObject& group = g.kit.Group(g.tapArea, "OxygenIndicatorBar", {0, 560});
+    group.size = {600, 40};
+    g.kit.Picture(&group, "IndicatorBack", "indicator_back", {0, 0});
+    SceneObject& front = g.kit.Picture(&group, "IndicatorFront", "indicator_front", {0, 0});
+    auto& fill = *front.Get<Image>();
+    fill.filled = true;
+    fill.fillMethod = FillMethod::Horizontal;
+    fill.SetFillAmount(0.5f);
+    SceneObject& arrows = g.kit.Label(&group, "IndicatorText", {370, 0}, {140, 60}, " >> ", 48, palette::kWhite);
+    arrows.Get<Text>()->bold = true;
+
+    auto& indicator = p.oxygenManager->Add<OxygenIndicator>();
+    indicator.oxygenIndicator = &front;
+    indicator.indicatorText = arrows.Get<Text>();
+    for (int n = 1; n <= 3; ++n) {
+        SceneObject& stars = g.kit.Group(&group, "Stars" + std::to_string(n), {0, 70});
+        for (int i = 0; i < n; ++i) {
+            const float x = (static_cast<float>(i) - static_cast<float>(n - 1) / 2) * 90;
+            g.kit.Picture(&stars, "Star", "star", {x, 0});
+        }
+        stars.Hide();
+        indicator.stars.push_back(&stars);
+    }
+    p.indicator = &group;
+    g.Share("oxygenIndicator", group);
+}
+
+void BuildEnvironmentState(GameLayout& g, EnvironmentParts& p) {
+    SceneObject& gm = *g.gameManager;
+    gm.Add<AudioSource>();  // the changer's own source, for ChangeAudio
+    auto& env = gm.Add<EnvironmentChanger>();
+
+    // The general view fills the upper part of the environment screen.
+    SceneObject& view = g.kit.Picture(g.environmentArea, "GeneralView", "general_view_0", {0, 420});
+    g.Share("generalView", view);
+    env.generalView = &view;
+    env.SetArtwork(Pics(g, "general_view_", 4));
+    if (SceneObject* bar = g.Shared("oxygenBar")) env.oxygenBar = bar->FindChild("FrontImage");
+    env.soundNames.assign(std::begin(kThemes), std::end(kThemes));
+    for (const char* t : kThemes) env.musics.push_back(ThemeMusics{t, g.assets.Find<AudioClip>(t)});
+
+    SceneObject& holder = g.scene.Create("EnvironmentArt");
+    p.art = &holder.Add<ArtWorkManager>();
+    p.art->tapAreaSprites = Pics(g, "tap_bg_", 3);
+    p.art->productiveAreaSprites = Pics(g, "prod_bg_", 3);
+    p.art->environmentAreaSprites = Pics(g, "env_bg_", 3);
+
+    p.zones = &holder.Add<ZoneModify>();
+    // Pictures by index: 0 unproductive, 1 balanced, 2 productive, 3 standart.
+    p.zones->TapSprites = Pics(g, "panel_tap_", 4);
+    p.zones->ProSprites = Pics(g, "panel_prod_", 4);
+    p.zones->EnvSprites = Pics(g, "panel_env_", 4);
+
+    p.lore = &holder.Add<Lore>();
+    p.lore->lore = &EnvironmentLore(g.assets);
+}
+
+void BuildGameEnd(GameLayout& g, EnvironmentParts& p) {
+    SceneObject& gm = *g.gameManager;
+    p.end = &gm.Add<EndGame>();
+
+    // The summary: big and centred over everything; the way home sits on it.
+    SceneObject& summary = g.kit.Picture(g.canvas, "TimerText", "panel", {540, 960}, {960, 900});
+    auto& text = summary.Add<Text>();
+    text.fontSize = 60;
+    text.bold = true;
+    text.color = palette::kInk;
+    text.align = TextAlign::Center;
+    SceneObject& home = g.kit.MakeButton(&summary, "HomeButton", "button_green", {0, -330}, "MENU");
+    home.Get<Button>()->Bind(p.end, &EndGame::ReturnHome);
+    summary.Hide();
+    g.Share("timerText", summary);
+    p.summary = &summary;
+
+    auto& timer = gm.Add<Timer>();
+    timer.timerText = &text;
+}
+
+}  // namespace
+
+void BuildEnvironment(GameLayout& g) {
+    parts = {};
+    EnvironmentParts& p = parts;
+    BuildOxygenBar(g, p);
+    BuildIndicator(g, p);
+    BuildEnvironmentState(g, p);
+    BuildGameEnd(g, p);
+}
+
+void WireEnvironment(GameLayout& g) {
+    EnvironmentParts& p = parts;
+    if (!p.oxygen) return;
+
+    // Screen pictures: the other parts' objects where they made them.
+    p.art->tapArea = &AreaBackground(g, "tapBackground", g.tapArea, "tap_bg_0");
+    p.art->productiveArea = &AreaBackground(g, "productiveBackground", g.productiveArea, "prod_bg_0");
+    p.art->environmentArea = &AreaBackground(g, "environmentBackground", g.environmentArea, "env_bg_0");
+    p.zones->panels = {&Panel(g, "tapPanel", g.tapArea, "TapPanel", "panel_tap_0"),
+                       &Panel(g, "productivePanel", g.productiveArea, "ProductivePanel", "panel_prod_0"),
+                       &Panel(g, "environmentPanel", g.environmentArea, "EnvironmentPanel", "panel_env_0")};
+
+    if (SceneObject* lore = g.Shared("loreText")) p.lore->loreText = lore->Get<Text>();
+
+    // The viewer: on the tap part's object when it made one, else our own.
+    SceneObject* viewer = g.Shared("o2Viewer");
+    if (!viewer) {
+        viewer = &g.kit.Label(p.indicator, "OxygenViewer", {0, -60}, {600, 60}, "", 40, palette::kWhite);
+        g.Share("o2Viewer", *viewer);
+    }
+    if (!viewer->Get<Text>()) viewer->Add<Text>();
+    auto* anim = viewer->Get<Animator>();
+    if (!anim) anim = &viewer->Add<Animator>();
+    anim->whileTrue["danger"] = Motion{0.4f, true, true, {1, 1}, {1.15f, 1.15f}, {}, {}, 1, 0.6f};
+    auto& view = viewer->Add<OxygenViewer>();
+    view.oxygenViewer = viewer->Get<Text>();
+    view.anim = anim;
+
+    // What the end puts away: the tap screen's play objects and buttons.
+    p.end->objectsWillBeDestroyed.push_back(p.indicator);
+    for (const char* key : {"pileOfGarbage", "tapEffectHolder", "garbageLayers", "tapObjects", "rewardCoins",
+                            "propertyMenu"})
+        if (SceneObject* o = g.Shared(key)) p.end->objectsWillBeDestroyed.push_back(o);
+    for (const char* key : {"clickUpgradeButton", "secondUpgradeButton", "upgradeButtons", "shopButton",
+                            "bagButton", "seedAreaButton"})
+        if (SceneObject* o = g.Shared(key)) p.end->buttons.push_back(o);
+
+    // Drawn last in the canvas, so the summary covers every part's UI.
+    p.summary->SetParent(nullptr);
+    p.summary->SetParent(g.canvas);
+}
 
 }  // namespace regrow::content
