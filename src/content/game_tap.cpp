@@ -1,9 +1,127 @@
 #include "content/game_scene.h"
+#include "content/tap_effect_motion.h"
+#include "economy/cash_system.h"
+#include "economy/upgrade_system.h"
+#include "platform/ui/ui.h"
+#include "tapping/canvas_elements.h"
+#include "tapping/screen_manager.h"
+#include "tapping/tap_events.h"
 
 namespace regrow::content {
 
-void BuildTapAndEconomy(GameLayout& g) { (void)g; }
+namespace {
 
+// Canvas rows of the tap screen, from the top down; the bottom fifth
+// (y < 384) holds the property menu and the arrows, where touches do not
+// count as taps.
+constexpr float kCashY = 1810, kRateY = 1715, kPerTapY = 1640, kO2Y = 1560, kLoreY = 1380;
+constexpr float kArrowY = 300, kArrowLeftX = 70, kArrowRightX = 1010;
+constexpr Vec2 kMenuPos{540, 330}, kMenuSize{780, 620};
+
+Text& TextOf(SceneObject& o) { return *o.Get<Text>(); }
+
+SceneObject& Arrow(GameLayout& g, const char* name, const char* sprite, float x, ScreenManager& sm,
+                   void (ScreenManager::*change)()) {
+    SceneObject& b = g.kit.MakeButton(g.canvas, name, sprite, {x, kArrowY}, {}, {140, 140});
+    b.Get<Button>()->Bind(&sm, change);
+    return b;
+}
+
+// One upgrade row: the rate label on the left, the buy button with its price
+// on the right.
+void UpgradeRow(GameLayout& g, SceneObject& page, const char* name, float y, UpgradeSystem& up,
+                void (UpgradeSystem::*buy)(), Ref<Text>& rateLabel, Ref<Text>& priceLabel) {
+    SceneObject& row = g.kit.Group(&page, name, {0, y});
+    SceneObject& rate = g.kit.Label(&row, "Rate", {-170, 0}, {400, 150}, "", 38, palette::kWhite);
+    rateLabel = &TextOf(rate);
+    SceneObject& button = g.kit.MakeButton(&row, "Buy", "button_green", {200, 0}, {}, {300, 110});
+    button.Get<Button>()->Bind(&up, buy);
+    SceneObject& price = g.kit.Label(&button, "Price", {0, 0}, {280, 100}, "", 44, palette::kWhite);
+    priceLabel = &TextOf(price);
+}
+
+}  // namespace
+
+void BuildTapAndEconomy(GameLayout& g) {
+    Scene& s = g.scene;
+
+    // --- the world's tap area: background and the garbage pile ---
+    SceneObject& background = g.kit.Picture(g.tapArea, "TapBackground", "tap_bg_0", {0, 0}, {1080, 1920});
+    g.Share("tapBackground", background);
+
+    SceneObject& pile = s.Create("GarbagePile", g.tapArea);
+    pile.localPosition = {0, -80, 0};
+    pile.size = {700, 500};
+    pile.Add<SpriteRenderer>().sprite = g.kit.Pic("garbage_front_0");
+    auto& squash = pile.Add<Animator>();
+    squash.whileTrue["scaleDown"] = Motion{0.1f, false, false, {1, 1}, {1.08f, 0.9f}};
+    g.Share("garbagePile", pile);
+
+    // --- ledger labels at the top of the screen ---
+    auto& cash = g.gameManager->Add<CashSystem>();
+    SceneObject& cashLabel = g.kit.Label(g.canvas, "CashText", {540, kCashY}, {1000, 140}, "0.00", 110, palette::kWhite);
+    cashLabel.Get<Text>()->bold = true;
+    cash.cashText = &TextOf(cashLabel);
+    cash.sumText = &TextOf(g.kit.Label(g.canvas, "SumText", {410, kRateY}, {60, 70}, "+", 52, palette::kLeaf));
+    cash.pSecondText =
+        &TextOf(g.kit.Label(g.canvas, "PerSecondText", {540, kRateY}, {220, 70}, "", 52, palette::kLeaf));
+    g.kit.Label(g.canvas, "PerSecondUnit", {690, kRateY}, {120, 70}, "/ sec", 40, palette::kWhite);
+
+    // The per-tap label is also the template of the floating "+" label.
+    SceneObject& perTap = g.kit.Label(g.canvas, "TapCountText", {540, kPerTapY}, {400, 70}, "+1", 56, palette::kSun);
+
+    SceneObject& o2 = g.kit.Picture(g.canvas, "O2Viewer", "o2_panel", {230, kO2Y});
+    g.Share("o2Viewer", o2);
+
+    SceneObject& lore = g.kit.Label(g.canvas, "LoreText", {540, kLoreY}, {960, 520}, "", 44, palette::kWhite);
+    lore.Hide();
+    g.Share("loreText", lore);
+
+    // --- property menu with the upgrades page ---
+    SceneObject& menu = g.kit.Picture(g.canvas, "PropertyMenu", "panel", kMenuPos, kMenuSize);
+    g.Share("propertyMenu", menu);
+    SceneObject& upgradesPage = g.kit.Group(&menu, "Upgrades", {0, 0});
+    g.Share("upgradesPage", upgradesPage);
+    auto& up = g.gameManager->Add<UpgradeSystem>();
+    UpgradeRow(g, upgradesPage, "PerTap", 80, up, &UpgradeSystem::UpgradePerClickCash, cash.cashPerTapText,
+               up.PerClickCashText);
+    UpgradeRow(g, upgradesPage, "PerSecond", -120, up, &UpgradeSystem::UpgradePerSecondCash, cash.cashPerSecondText,
+               up.PerSecondCashText);
+
+    // --- tap effects: a hidden template and the holder that animates copies ---
+    SceneObject& effect = g.kit.Picture(g.canvas, "TapEffect", "tap_effect", {540, 960});
+    effect.Hide();
+    g.Share("tapEffect", effect);
+    SceneObject& holder = g.kit.Group(g.canvas, "TapEffects");
+    holder.Add<TapEffectMotion>();
+    g.Share("tapEffectHolder", holder);
+
+    // --- screens ---
+    auto& sm = g.displayHolder->Add<ScreenManager>();
+    sm.propertyMenu = &menu;
+    sm.loreText = &TextOf(lore);
+    sm.environmentArea = g.environmentArea;
+    sm.productiveArea = g.productiveArea;
+    // Environment lies left of the tap area, productive right.
+    sm.tapLeftButton = &Arrow(g, "TapLeftArrow", "arrow_left", kArrowLeftX, sm, &ScreenManager::ChangeToEnvironment);
+    sm.tapRightButton =
+        &Arrow(g, "TapRightArrow", "arrow_right", kArrowRightX, sm, &ScreenManager::ChangeToProductive);
+    sm.envButton = &Arrow(g, "EnvironmentArrow", "arrow_right", kArrowRightX, sm, &ScreenManager::ChangeToTap);
+    sm.prodButton = &Arrow(g, "ProductiveArrow", "arrow_left", kArrowLeftX, sm, &ScreenManager::ChangeToTap);
+    sm.envButton->Hide();
+    sm.prodButton->Hide();
+    s.Create("CanvasElements", g.displayHolder).Add<CanvasElements>().o2Viewer = &o2;
+
+    // --- touch handling ---
+    auto& tap = g.gameManager->Add<TapEvents>();
+    tap.tapEffect = &effect;
+    tap.tapEffectHolder = &holder;
+    tap.tapCountText = &TextOf(perTap);
+    tap.pileOfGarbage = &pile;
+}
+
+// Nothing to point across parts: the others find these components by class
+// and take the shared objects in their own Wire step.
 void WireTapAndEconomy(GameLayout& g) { (void)g; }
 
 }  // namespace regrow::content

@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/scene/component.h"
+
+namespace regrow::content {
+
+// Presentation only: every child of its object (the tap effects and floating
+// "+" labels) rises and fades out over its short life.
+class TapEffectMotion : public Component {
+public:
+    float riseSpeed = 140;  // logical pixels per second
+    float fadeSeconds = 1;  // the copies live one second
+
+protected:
+    void OnFrame() override;
+};
+
+}  // namespace regrow::content

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "economy/number_format.h"
+
+namespace regrow {
+namespace {
+
+TEST(ShortNumber, TwoDecimalsUpToOneThousandThenMantissaAndExponent) {
+    const struct {
+        double x;
+        const char* text;
+    } cases[] = {
+        {0, "0.00"},           {1000, "1000.00"},       {1000.01, "1.00e3"},       {1000.5, "1.00e3"},
+        {12345.678, "1.23e4"}, {2500000, "2.50e6"},     {999999.999, "10.00e5"},   {-5, "-5.00"},
+        {-3, "-3.00"},         {-2000, "-2000.00"},     {2562.890625, "2.56e3"},   {318.75, "318.75"},
+        {2358.75, "2.36e3"},   {1e15, "1.00e15"},       {1.5e300, "1.50e300"},     {-0.001, "0.00"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShortNumber(c.x), c.text) << c.x;
+}
+
+TEST(PlainNumber, GeneralFormWithFifteenDigitsForDoubleAndSevenForFloat) {
+    const struct {
+        double x;
+        const char* text;
+    } doubles[] = {
+        {1, "1"},         {2.5, "2.5"},          {10, "10"},          {1e15, "1E+15"},
+        {1e14, "100000000000000"}, {0.00001, "1E-05"}, {0.0001, "0.0001"}, {0.1, "0.1"},
+        {1.0 / 3, "0.333333333333333"}, {123456789012345678.0, "1.23456789012346E+17"}, {-2.5, "-2.5"},
+        {0, "0"},
+    };
+    for (const auto& c : doubles) EXPECT_EQ(PlainNumber(c.x), c.text) << c.x;
+
+    const struct {
+        float x;
+        const char* text;
+    } floats[] = {
+        {1e7f, "1E+07"}, {1234567.0f, "1234567"}, {0.1f, "0.1"}, {2.75f, "2.75"}, {1.0f / 3, "0.3333333"},
+    };
+    for (const auto& c : floats) EXPECT_EQ(PlainNumber(c.x), c.text) << c.x;
+}
+
+TEST(RateLabel, NextValueKeepsTheCurrentExponent) {
+    const std::string tail = "\n <color=white>per tap</color>";
+    const struct {
+        double v, k;
+        const char* now;
+        const char* next;
+    } cases[] = {
+        {1, 2, "1.00", "2.00"},          {1, 2.75, "1.00", "2.75"},       {600, 2, "600.00", "1200.00"},
+        {1000, 2, "1000.00", "2000.00"}, {2048, 2, "2.05e3", "4.10e3"},   {6000, 2, "6.00e3", "12.00e3"},
+        {5000, 2.75, "5.00e3", "13.75e3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RateLabel(c.v, c.k, tail), std::string("<color=white>") + c.now + "</color> <color=green>> " +
+                                                  c.next + "</color>" + tail)
+            << c.v;
+}
+
+}  // namespace
+}  // namespace regrow
