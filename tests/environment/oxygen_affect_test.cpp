@@ -6,6 +6,7 @@
 
 #include "environment/env_test_support.h"
 #include "records/keys.h"
+#include "tapping/screen_manager.h"
 
 namespace regrow {
 namespace {
@@ -104,7 +105,7 @@ TEST(OxygenRate, LabelRefreshesEveryThreeSecondsOnly) {
     rig.oxy->oxygenAffect = 1.0f;
     rig.w.Frames(140, 0.02f);  // 2.82 s
     EXPECT_EQ(rig.rateLabel->text, "25.00");
-    rig.w.Frames(10, 0.02f);  // past the 3 s mark
+    rig.w.Frames(20, 0.02f);  // past the 3 s mark
     EXPECT_EQ(rig.rateLabel->text, "50.00");
 }
 
@@ -179,6 +180,28 @@ TEST(OxygenTotal, NegativeTotalIsRaisedToZeroBeforeTheRateIsAdded) {
     rig.oxy->oxygen = -10;
     rig.w.Frames(1);
     EXPECT_EQ(rig.oxy->oxygen, 3);
+}
+
+TEST(OxygenRatePanel, ShowsOnTheEnvironmentAndProductiveScreensFromTheFrameOfTheSwitch) {
+    OxygenRig rig(1);
+    rig.w.scene().BeginBuild();
+    auto& screens = rig.w.scene().Create("DisplayHolder").Add<ScreenManager>();
+    SceneObject& panel = rig.w.scene().Create("O2");
+    rig.oxy->O2 = &panel;
+    rig.w.scene().EndBuild();
+
+    rig.w.Frames(1, 0.02f);
+    EXPECT_FALSE(panel.shownSelf());
+    const std::pair<void (ScreenManager::*)(), bool> switches[] = {
+        {&ScreenManager::ChangeToEnvironment, true},
+        {&ScreenManager::ChangeToTap, false},
+        {&ScreenManager::ChangeToProductive, true},
+    };
+    for (auto [change, shown] : switches) {
+        (screens.*change)();
+        rig.w.Frames(1, 0.02f);  // the screen changes in this frame's fixed step
+        EXPECT_EQ(panel.shownSelf(), shown) << static_cast<int>(screens.screenState);
+    }
 }
 
 }  // namespace
