@@ -1,9 +1,277 @@
+#include <array>
+#include <string>
+
 #include "content/game_scene.h"
+#include "content/rewards_resource_taps.h"
+#include "platform/input/collider.h"
+#include "platform/ui/ui.h"
+#include "quests/reward.h"
+#include "quests/reward_scriptable.h"
+#include "quests/reward_upgrades.h"
+#include "tapping/garbage_layers.h"
+#include "tapping/object_preferences.h"
+#include "tapping/object_stats.h"
+#include "tapping/property_menu.h"
+#include "tapping/property_menu_hide.h"
+#include "tapping/reward_cash.h"
+#include "tapping/ui_stats.h"
 
 namespace regrow::content {
 
-void BuildRewardsAndQuests(GameLayout& g) { (void)g; }
+namespace {
 
-void WireRewardsAndQuests(GameLayout& g) { (void)g; }
+// What each side quest asks to have on hand. Placeholders until design
+// tunes them; they rise with the environment the quest waits for.
+struct QuestContent {
+    const char* name;    // object and asset names
+    const char* tag;     // tag of the offer's "RewardState"
+    const char* title;   // caption on the offer card
+    const char* sprite;  // the quest scene
+    double prize;
+};
+constexpr std::array<QuestContent, 5> kQuests = {{
+    {"Bird", "RewardBird", "BIRDS", "quest_bird", 5e3},
+    {"Deer", "RewardDeer", "DEER", "quest_deer", 5e4},
+    {"Grass", "RewardGrass", "GRASS", "quest_grass", 5e5},
+    {"Flower", "RewardFlower", "FLOWERS", "quest_flower", 2e6},
+    {"Animal", "RewardAnimal", "ANIMALS", "quest_animal", 1e7},
+}};
+
+// Environment screen, in the area's own coordinates (centre 0,0). Each quest
+// has one slot on the right: its offer while offered, its scene once taken.
+constexpr std::array<Vec2, 5> kQuestSlots = {{{270, 700}, {270, 400}, {270, 100}, {270, -200}, {270, -500}}};
+constexpr Vec2 kOfferSize{440, 248};
+constexpr Vec2 kSceneSize{400, 300};
+
+// Tap screen: one coin per milestone, around the garbage pile.
+constexpr std::array<Vec2, 5> kCoinSpots = {{{-360, 420}, {360, 300}, {-330, -80}, {340, -220}, {0, 620}}};
+constexpr Vec2 kPrizeLabelSpot{0, 760};
+
+// Tappable resources on the left of the environment screen.
+struct Tappable {
+    const char* name;
+    const char* kind;  // ObjectStats asset
+    Vec2 at;
+};
+constexpr std::array<Tappable, 5> kTappables = {{
+    {"TreeA", "ObjectStatsTree", {-380, 520}},
+    {"TreeB", "ObjectStatsTree", {-170, 330}},
+    {"StoneA", "ObjectStatsStone", {-380, 60}},
+    {"StoneB", "ObjectStatsStone", {-170, -140}},
+    {"Cabin", "ObjectStatsBuilding", {-290, -420}},
+}};
+constexpr Vec2 kTappableSize{200, 200};
+
+constexpr Vec2 kGarbageSpot{0, -60};
+constexpr Vec2 kBackASpot{0, -120};
+constexpr Vec2 kBackBSpot{0, -300};
+
+constexpr float kMenuSlideSeconds = 0.3f;
+
+SceneObject& WorldPicture(GameLayout& g, SceneObject* parent, std::string name, std::string_view sprite, Vec2 pos,
+                          Vec2 size = {0, 0}, int order = 0) {
+    SceneObject& o = g.kit.Group(parent, std::move(name), pos);
+    auto& r = o.Add<SpriteRenderer>();
+    r.sprite = g.kit.Pic(sprite);
+    r.order = order;
+    o.size = (size.x > 0 && size.y > 0) ? size : (r.sprite ? r.sprite->nativeSize : Vec2{100, 100});
+    return o;
+}
+
+void BuildQuests(GameLayout& g) {
+    SceneObject& holder = g.scene.Create("SideQuests");
+    auto& quests = holder.Add<RewardUpgrades>();
+
+    std::vector<RewardScriptable*> assets;
+    for (const QuestContent& q : kQuests) {
+        auto& a = g.assets.Add<RewardScriptable>(std::string("Quest") + q.name);
+        a.tag = q.tag;
+        a.prize = q.prize;
+        assets.push_back(&a);
+    }
+
+    std::array<SceneObject*, 5> scenes{};
+    for (std::size_t i = 0; i < kQuests.size(); ++i) {
+        const QuestContent& q = kQuests[i];
+        SceneObject& scene = g.kit.Picture(g.environmentArea, std::string(q.name) + "Reward", q.sprite,
+                                           kQuestSlots[i], kSceneSize);
+        scene.Hide();
+        scenes[i] = &scene;
+
+        SceneObject& offer = g.kit.Picture(g.environmentArea, std::string("Offer") + q.name, "quest_offer",
+                                           kQuestSlots[i], kOfferSize);
+        g.kit.Group(&offer, "RewardState").tag = q.tag;
+        g.kit.Picture(&offer, "Badge", q.sprite, {-130, 0}, {150, 112});
+        g.kit.Label(&offer, "Title", {80, 50}, {240, 60}, q.title, 40, palette::kInk);
+        SceneObject& prize = g.kit.Label(&offer, "Prize", {80, -30}, {240, 60}, "", 44, palette::kInk);
+        auto& reward = offer.Add<Reward>();
+        reward.SetRewards(assets);
+        reward.reward = assets[i];
+        reward.rewardPrizeText = prize.Get<Text>();
+        offer.Add<Button>().Bind(&quests, &RewardUpgrades::DefineUpgradeType);
+        quests.rewardUpgrades.push_back(&offer);
+    }
+    quests.birdReward = scenes[0];
+    quests.deerReward = scenes[1];
+    quests.grassReward = scenes[2];
+    quests.flowerReward = scenes[3];
+    quests.animalReward = scenes[4];
+}
+
+void BuildCoins(GameLayout& g) {
+    SceneObject& holder = g.scene.Create("RewardCoins");
+    auto& coins = holder.Add<RewardCash>();
+    coins.gameManager = g.gameManager;
+    for (std::size_t i = 0; i < kCoinSpots.size(); ++i) {
+        SceneObject& coin = g.kit.MakeButton(g.tapArea, "RewardCoin" + std::to_string(i), "coin", kCoinSpots[i]);
+        coin.Get<Button>()->Bind(&coins, &RewardCash::RewardGetCash);
+        coins.rewardCoins.push_back(&coin);
+    }
+    SceneObject& textHolder = g.kit.Group(g.tapArea, "RewardPrizeHolder", kPrizeLabelSpot);
+    SceneObject& label = g.kit.Label(g.tapArea, "RewardPrizeText", kPrizeLabelSpot, {600, 90}, "", 72, palette::kSun);
+    label.Get<Text>()->bold = true;
+    label.Hide();
+    coins.rewardPrizeText = label.Get<Text>();
+    coins.parentObject = &textHolder;
+}
+
+void BuildGarbageBack(GameLayout& g) {
+    // Behind the pile: made here, before Wire places the pile over them.
+    g.Share("garbageBackA", WorldPicture(g, g.tapArea, "GarbageBackA", "garbage_back_a_0", kBackASpot));
+    g.Share("garbageBackB", WorldPicture(g, g.tapArea, "GarbageBackB", "garbage_back_b_0", kBackBSpot));
+}
+
+void BuildResources(GameLayout& g) {
+    auto kind = [&](const char* name, const char* display, Property p, ResourceType t, const char* sprite) {
+        auto& k = g.assets.Add<ObjectStats>(name);
+        k.name = display;
+        k.property = p;
+        k.resurceType = t;
+        k.artwork = g.kit.Pic(sprite);
+        k.fillAmount = p == Property::Building ? 0 : 1;
+        k.maxAmount = p == Property::Building ? 20 : 1;
+    };
+    kind("ObjectStatsTree", "Tree", Property::Resource, ResourceType::Tree, "res_tree");
+    kind("ObjectStatsStone", "Stone", Property::Resource, ResourceType::Stone, "res_stone");
+    kind("ObjectStatsBuilding", "Cabin", Property::Building, ResourceType::Tree, "building");
+
+    for (const Tappable& t : kTappables) {
+        SceneObject& o = g.kit.Group(g.environmentArea, t.name, t.at);
+        o.size = kTappableSize;
+        SceneObject& back = g.kit.Group(&o, "BackGround");
+        back.size = kTappableSize;
+        back.Add<Image>().color = {1, 1, 1, 0.35f};  // the empty look a building fills over
+        SceneObject& front = g.kit.Group(&o, "Front");
+        front.size = kTappableSize;
+        auto& img = front.Add<Image>();
+        img.filled = true;
+        img.fillMethod = FillMethod::Vertical;
+        SceneObject& barBack = g.kit.Picture(&o, "BuildingFillBarBackGround", "bar_back", {0, -125}, {180, 20});
+        SceneObject& bar = g.kit.Picture(&barBack, "BuildingFillBar", "bar_front", {0, 0}, {180, 20});
+        bar.Get<Image>()->filled = true;
+        o.Add<BoxCollider2D>().size = kTappableSize;
+        o.Add<ObjectPreferences>().obj = g.assets.Find<ObjectStats>(t.kind);
+    }
+
+    SceneObject& stats = g.kit.Group(g.environmentArea, "ResourceStats", {-400, 820});
+    g.kit.Picture(&stats, "WoodIcon", "icon_wood", {-40, 0});
+    SceneObject& wood = g.kit.Label(&stats, "WoodText", {40, 0}, {100, 64}, "0", 44, palette::kWhite, TextAlign::Left);
+    g.kit.Picture(&stats, "StoneIcon", "icon_stone", {160, 0});
+    SceneObject& stone =
+        g.kit.Label(&stats, "StoneText", {240, 0}, {100, 64}, "0", 44, palette::kWhite, TextAlign::Left);
+    auto& ui = stats.Add<UIStats>();
+    ui.woodText = wood.Get<Text>();
+    ui.stoneText = stone.Get<Text>();
+
+    g.scene.Create("ResourceTapRelay").Add<ResourceTapRelay>();
+}
+
+void WireGarbage(GameLayout& g) {
+    SceneObject* pile = g.Shared("garbagePile");
+    if (pile) {
+        // The front layer becomes the pile's art, drawn over the back layers:
+        // re-hanging it under its parent puts it last in draw order.
+        if (!pile->Get<SpriteRenderer>()) {
+            pile->Add<SpriteRenderer>().sprite = g.kit.Pic("garbage_front_0");
+            if (auto* img = pile->Get<Image>()) img->sprite = nullptr;
+        }
+        SceneObject* parent = pile->parent();
+        pile->SetParent(nullptr);
+        pile->SetParent(parent);
+    } else {
+        pile = &WorldPicture(g, g.tapArea, "GarbagePile", "garbage_front_0", kGarbageSpot);
+    }
+    auto& layers = pile->Add<GarbageLayers>();
+    for (int i = 0; i < 6; ++i) layers.garbageSprites.push_back(g.kit.Pic("garbage_front_" + std::to_string(i)));
+    for (const char* layer : {"garbage_back_a_", "garbage_back_b_"})
+        for (int i = 0; i < 3; ++i) layers.backGarbageSprites.push_back(g.kit.Pic(layer + std::to_string(i)));
+    for (const char* key : {"garbageBackA", "garbageBackB"})
+        if (SceneObject* back = g.Shared(key)) layers.spriteRenderers.push_back(back->Get<SpriteRenderer>());
+}
+
+void WirePropertyMenu(GameLayout& g) {
+    SceneObject* menuObj = g.Shared("propertyMenu");
+    if (!menuObj) return;
+    auto& menu = menuObj->Add<PropertyMenu>();
+    menu.inventory = g.Shared("bagPage");
+    menu.shop = g.Shared("shopPage");
+    menu.upgrades = g.Shared("upgradesPage");
+    for (const char* s : {"title_bag_on", "title_bag_off", "title_shop_on", "title_shop_off", "title_upgrades_on",
+                          "title_upgrades_off"})
+        menu.titleSprites.push_back(g.kit.Pic(s));
+
+    // The title row sits on the menu's top edge and slides with it.
+    auto& hider = g.scene.Create("PropertyMenuHide").Add<PropertyMenuHide>();
+    const float top = menuObj->size.y / 2 + 55;
+    struct Title {
+        const char* name;
+        const char* sprite;
+        void (PropertyMenu::*op)();
+        float x;
+    };
+    const Title titles[] = {{"TitleBag", "title_bag_off", &PropertyMenu::InventoryActive, -310},
+                            {"TitleShop", "title_shop_off", &PropertyMenu::ShopActive, 0},
+                            {"TitleUpgrades", "title_upgrades_off", &PropertyMenu::UpgradesActive, 310}};
+    for (const Title& t : titles) {
+        SceneObject& title = g.kit.MakeButton(menuObj, t.name, t.sprite, {t.x, top});
+        auto* button = title.Get<Button>();
+        button->Bind(&menu, t.op);
+        button->Bind(&hider, &PropertyMenuHide::ShowMenu);  // choosing a page brings the menu back
+        menu.titles.push_back(&title);
+    }
+    SceneObject& hideButton = g.kit.MakeButton(menuObj, "HideMenuButton", "menu_hide", {430, top + 95});
+    hideButton.Get<Button>()->Bind(&hider, &PropertyMenuHide::HideMenu);
+
+    Animator* anim = menuObj->Get<Animator>();
+    if (!anim) anim = &menuObj->Add<Animator>();
+    // Hidden, only the title row and the tab stay above the screen's edge.
+    const float drop = menuObj->size.y;
+    Motion show;
+    show.length = kMenuSlideSeconds;
+    show.offsetFrom = {0, -drop};
+    show.offsetTo = {0, 0};
+    Motion hide;
+    hide.length = kMenuSlideSeconds;
+    hide.offsetFrom = {0, 0};
+    hide.offsetTo = {0, -drop};
+    anim->states["PropertyMenuShow"] = show;
+    anim->states["PropertyMenuHide"] = hide;
+    hider.propertyMenu = menuObj;
+    hider.anim = anim;
+}
+
+}  // namespace
+
+void BuildRewardsAndQuests(GameLayout& g) {
+    BuildQuests(g);
+    BuildCoins(g);
+    BuildGarbageBack(g);
+    BuildResources(g);
+}
+
+void WireRewardsAndQuests(GameLayout& g) {
+    WireGarbage(g);
+    WirePropertyMenu(g);
+}
 
 }  // namespace regrow::content
