@@ -1,0 +1,44 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/list.h"
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
+#include "records/data.h"
+
+namespace regrow {
+
+class ShopEvents;
+
+// The seed bag: two parallel lists (name, count), one entry per species ever
+// bought, in the order of first purchase. Stored under "MyInventoryData".
+class Inventory : public Component {
+public:
+    Data data;
+    std::optional<Data> loadedData = Data{};
+
+private:
+    ShopEvents* shop = nullptr;
+
+public:
+    ObjectRef inventoryPanel;
+    bool isOpen = false;
+    List<std::string> seedNames;
+    List<int> seedCounts;
+    std::string myJsonStringInventory;
+
+    void OpenBag();
+
+    // Index of `name` (exact match) in seedNames, or -1.
+    int IndexOf(std::string_view name) const;
+    // Count held for `name`; 0 when the bag has no entry for it.
+    int CountOf(std::string_view name) const;
+
+protected:
+    void OnStart() override;
+    void OnFrame() override;
+};
+
+}  // namespace regrow

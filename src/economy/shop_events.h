@@ -1,0 +1,41 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
+#include "platform/ui/ui.h"
+#include "records/data.h"
+
+namespace regrow {
+
+class CashSystem;
+class Inventory;
+
+// The seed shop: buy buttons pay a species' price, raise it and put a seed
+// into the bag. Stores the seeds held (itemCount) under "MyUpgradeShop".
+class ShopEvents : public Component {
+public:
+    Data data;
+    std::optional<Data> loadedData = Data{};
+
+private:
+    CashSystem* cash = nullptr;
+    Inventory* bag = nullptr;
+
+public:
+    ObjectRef shop;  // the shop panel
+    bool isOpen = false;
+    int itemCount = 0;  // seeds bought and not yet planted
+    std::string myJsonStringShop;
+
+    // The button's parent carries the species' PlantProperties.
+    void BuyPlant(Button& button);
+    void OpenShop();
+
+protected:
+    void OnStart() override;
+    void OnFrame() override;
+};
+
+}  // namespace regrow

@@ -1,0 +1,55 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/assets/asset.h"
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
+#include "platform/ui/ui.h"
+#include "plants/plant.h"
+#include "records/data.h"
+
+namespace regrow {
+
+class CashSystem;
+
+// The changing values of one species (price, price factor, power, level
+// prices). Starts from the species asset, stored per species every fixed
+// step under "MyShopDataM", "MyShopDataS" or "MyShopDataW".
+class PlantProperties : public Component {
+public:
+    Data data;
+    std::optional<Data> loadedData = Data{};
+
+private:
+    CashSystem* cash = nullptr;
+
+public:
+    const Plant* plant = nullptr;
+    Ref<Text> plantPrize;
+    Ref<Text> plantNameText;
+    Ref<Text> plantDescription;
+    const Sprite* seedSprite = nullptr;
+    std::string plantName;
+    float growTime = 0;
+    double plantPower = 0;
+    double plantValue = 0;
+    double prizeMultiplier = 0;
+    double level2Prize = 0;
+    double level3Prize = 0;
+    std::string myJsonStringPlantM;
+    std::string myJsonStringPlantS;
+    std::string myJsonStringPlantW;
+
+    void GetValues();
+    void SetValues();
+    void DisplayDescription();
+    void CheckNull();
+    void UpdatePlantPrize();
+
+protected:
+    void OnStart() override;
+    void OnFixedStep() override;
+};
+
+}  // namespace regrow

@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace regrow {
+
+// Upper-cases a species or asset name the same way on every device: ASCII
+// letters and the dotless ı (U+0131, which becomes I). Every other byte
+// sequence is kept as it is, so the result never depends on a locale.
+std::string UpperName(std::string_view name);
+
+}  // namespace regrow
