@@ -1,0 +1,98 @@
+#include "plants/tree_upgrades.h"
+
+#include "economy/cash_system.h"
+#include "plants/plant_grow.h"
+#include "plants/plant_properties.h"
+#include "plants/plant_system.h"
+#include "plants/species_name.h"
+
+namespace regrow {
+
+namespace {
+
+PlantGrow* TreeOf(const ObjectRef& tree) { return tree ? tree->Get<PlantGrow>() : nullptr; }
+
+void ShowPicture(const ObjectRef& item, const std::vector<const Sprite*>& sprites, std::size_t i) {
+    if (!item || i >= sprites.size()) return;
+    if (Image* img = item->Get<Image>()) img->sprite = sprites[i];
+}
+
+}  // namespace
+
+void TreeUpgrades::OnStart() {
+    cash = FindSingle<CashSystem>();
+    plantSystem = FindSingle<PlantSystem>();
+}
+
+void TreeUpgrades::OpenUpdateMenu(Button& btn) {
+    menuActive = true;
+    seedWillBeUpgrade = btn.object().parent();
+    if (updateMenu) updateMenu->Show();
+    if (plantSystem && plantSystem->paletteOpened) plantSystem->CloseChoosePalette();
+
+    PlantGrow* t = TreeOf(seedWillBeUpgrade);
+    if (!t) return;
+    static const std::vector<const Sprite*> none;
+    const auto& sprites = t->plant ? t->plant->levelSprites : none;
+    if (t->level == 1) {
+        if (Level2) Level2->Show();
+        if (Level3) Level3->Hide();
+        ShowPicture(Level2, sprites, 0);
+        if (cash) cash->CashExponent(t->level2p, level2);
+    } else if (t->level == 2) {
+        if (Level2) Level2->Hide();
+        if (Level3) Level3->Show();
+        ShowPicture(Level3, sprites, 1);
+        if (cash) cash->CashExponent(t->level3p, level3);
+    }
+}
+
+void TreeUpgrades::UpgradeTree(Button& btn) {
+    PlantGrow* t = TreeOf(seedWillBeUpgrade);
+    if (!t || !t->plant) return;
+    const std::string name = UpperName(t->plant->plantName);
+    int i;
+    if (name == "MUSHRO")
+        i = 0;
+    else if (name == "SAKURA")
+        i = 1;
+    else if (name == "WISTERIA")
+        i = 2;
+    else
+        return;
+    ButtonExponent(&btn.object(), i);
+}
+
+void TreeUpgrades::ButtonExponent(SceneObject* obj, int i) {
+    PlantGrow* t = TreeOf(seedWillBeUpgrade);
+    if (!obj || !t || !cash || i < 0 || static_cast<std::size_t>(i) >= referencePlants.size()) return;
+    PlantProperties* p = referencePlants[static_cast<std::size_t>(i)]
+                             ? referencePlants[static_cast<std::size_t>(i)]->Get<PlantProperties>()
+                             : nullptr;
+    if (!p) return;
+    const std::string name = UpperName(obj->name);
+    int newLevel;
+    double price;
+    if (name == "LEVEL2") {
+        // Only a level-1 tree: a level-3 tree must never be sold back down to 2.
+        if (!(cash->cash >= p->level2Prize) || t->level == 2 || t->level == 3) return;
+        newLevel = 2;
+        price = p->level2Prize;
+    } else if (name == "LEVEL3") {
+        if (!(cash->cash >= p->level3Prize) || t->level != 2) return;
+        newLevel = 3;
+        price = p->level3Prize;
+    } else {
+        return;
+    }
+    cash->cash -= price;
+    t->level = newLevel;
+    CloseUpdateMenu();
+}
+
+void TreeUpgrades::CloseUpdateMenu() {
+    menuActive = false;
+    if (updateMenu) updateMenu->Hide();
+}
+
+}  // namespace regrow
