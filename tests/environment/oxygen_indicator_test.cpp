@@ -6,6 +6,8 @@
 #include <string>
 
 #include "environment/oxygen_affect.h"
+#include "environment/oxygen_viewer.h"
+#include "tapping/tap_events.h"
 #include "support/test_world.h"
 
 namespace regrow {
@@ -160,6 +162,38 @@ TEST(OxygenIndicatorLevel, StarBandScalesTheTotalInSinglePrecisionInTheOrderWrit
         rig.ind->UpdateOxygenLevel();
         EXPECT_EQ(rig.oxy->oxygen, change) << static_cast<int>(stars);
     }
+}
+
+TEST(OxygenViewerSpeed, ClassifiesTheTimeSinceTheLastTapAndKeepsItAtZero) {
+    test::TestWorld w;
+    w.scene().BeginBuild();
+    auto& taps = w.scene().Create("TapHandler").Add<TapEvents>();
+    SceneObject& label = w.scene().Create("Viewer");
+    auto& text = label.Add<Text>();
+    auto& anim = label.Add<Animator>();
+    auto& viewer = label.Add<OxygenViewer>();
+    viewer.oxygenViewer = &text;
+    viewer.anim = &anim;
+    w.scene().EndBuild();
+    w.Frames(1);
+
+    using Speed = OxygenViewer::OxygenSpeed;
+    const std::pair<float, Speed> cases[] = {
+        {0.5f, Speed::Fast},   {1.0f, Speed::Fast},   {1.5f, Speed::Normal},   {3.0f, Speed::Normal},
+        {3.5f, Speed::Decrease}, {0.0f, Speed::Decrease}, {-1.0f, Speed::Decrease}, {0.2f, Speed::Fast},
+    };
+    for (auto [t, speed] : cases) {
+        taps.timeBetweenTaps = t;
+        viewer.StateChanger();
+        EXPECT_EQ(viewer.oxygenSpeed, speed) << t;
+    }
+
+    viewer.CheckDanger(true);
+    EXPECT_TRUE(anim.GetBool("danger"));
+    viewer.CheckDanger(false);
+    EXPECT_FALSE(anim.GetBool("danger"));
+    viewer.DisplayOxygen("O2 x2");
+    EXPECT_EQ(text.text, "O2 x2");
 }
 
 }  // namespace
