@@ -27,7 +27,6 @@ struct GameScene {
         w.engine.LoadScene("Game");
         w.Frames(2);
     }
-    SceneObject* Any(const std::string& path) const { return w.engine.scene().FindPathAny(path); }
 };
 
 TEST(RewardsContent, QuestOffersAreWiredAndHiddenUntilOffered) {
