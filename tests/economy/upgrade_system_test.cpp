@@ -24,7 +24,6 @@ struct Shop {
         auto& table = s.Create("AudioManager").Add<AudioManager>();
         for (const char* name : {"ClickSound", "FailSound"}) table.sounds.push_back(Sound{&w.assets.Add<AudioClip>(name), name, 1, false});
         cs = &s.Create("GameManager").Add<CashSystem>();
-        cs->cashPerSecond = 0;  // only purchases move the cash here
         clickText = &s.Create("ClickPrice").Add<Text>();
         secondText = &s.Create("SecondPrice").Add<Text>();
         up = &s.Create("Upgrades").Add<UpgradeSystem>();
@@ -52,7 +51,7 @@ TEST(IncomeUpgrades, PricesAndRatesFollowTheirSequences) {
     for (const auto& r : rows) {
         EXPECT_EQ(s.up->clickUpgradeCash, r.tapPrice);
         EXPECT_EQ(s.up->secondUpgradeCash, r.secondPrice);
-        s.cs->cash = r.tapPrice + r.secondPrice;  // exactly enough for both
+        s.cs->cash = r.tapPrice + r.secondPrice;  // exactly enough for both (frames here take no time)
         s.up->UpgradePerClickCash();
         s.up->UpgradePerSecondCash();
         EXPECT_EQ(s.cs->cash, 0);
@@ -61,7 +60,6 @@ TEST(IncomeUpgrades, PricesAndRatesFollowTheirSequences) {
     }
     EXPECT_EQ(s.Plays("ClickSound"), 8);
     EXPECT_EQ(s.Plays("FailSound"), 0);
-    s.cs->cashPerSecond = 0;
     s.w.Frames(1, 0);
     EXPECT_EQ(s.clickText->text, "2.56e3");  // 2562.890625
     EXPECT_EQ(s.secondText->text, "1.43e4");  // 14297.8515625

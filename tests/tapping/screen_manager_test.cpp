@@ -115,7 +115,10 @@ TEST(Screens, TapWinsOverTheOthersAndProductiveOverEnvironment) {
     s.sm->envActive = s.sm->proActive = true;
     s.Step();
     EXPECT_EQ(s.sm->screenState, ScreenState::Productive);
-    EXPECT_FALSE(s.lore->shownSelf());
+    // The lore step ran before the productive screen cleared the request.
+    EXPECT_TRUE(s.lore->shownSelf());
+    s.Step();
+    EXPECT_EQ(s.Shown(), "CameraProductive ProdArrow");
 }
 
 TEST(Screens, ResowMenuClosesOnTapAndEnvironmentButNotOnProductive) {
