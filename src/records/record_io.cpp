@@ -1,0 +1,16 @@
+// The record types the game stores, instantiated here so that the platform's
+// JSON code never needs the game's headers.
+#include "platform/store/record_json_impl.h"
+#include "records/data.h"
+#include "records/planted_trees.h"
+
+namespace regrow {
+
+template void WriteRecord<Data>(const Data&, std::string&);
+template std::optional<Data> ReadRecord<Data>(std::string_view, const RecordContext&, std::string_view);
+
+template void WriteRecord<PlantedTrees>(const PlantedTrees&, std::string&);
+template std::optional<PlantedTrees> ReadRecord<PlantedTrees>(std::string_view, const RecordContext&,
+                                                              std::string_view);
+
+}  // namespace regrow
