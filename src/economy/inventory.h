@@ -35,6 +35,8 @@ public:
     int IndexOf(std::string_view name) const;
     // Count held for `name`; 0 when the bag has no entry for it.
     int CountOf(std::string_view name) const;
+    // One more seed of `name`: its count rises, or a new entry with count 1.
+    void AddSeed(const std::string& name);
 
 protected:
     void OnStart() override;

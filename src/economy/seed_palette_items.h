@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 #include "platform/ui/ui.h"
@@ -6,6 +8,9 @@
 namespace regrow {
 
 class Inventory;
+
+// "x" and the count as a whole number ("x3"), as bag slots and the palette show it.
+std::string CountLabel(int count);
 
 // The three seed counts shown on the seed palette.
 class SeedPaletteItems : public Component {

@@ -1,0 +1,110 @@
+#include "economy/unlock_seed_area.h"
+
+#include <string>
+
+#include "economy/cash_system.h"
+#include "economy/number_format.h"
+#include "plants/check_seed.h"
+#include "records/keys.h"
+#include "records/saving.h"
+#include "shell/audio_manager.h"
+
+namespace regrow {
+
+namespace {
+void PlayNamed(const Component& from, std::string_view name) {
+    if (AudioManager* table = AudioManager::Find(from)) table->Play(name);
+}
+}  // namespace
+
+void UnlockSeedArea::OnStart() {
+    itemBaseNumber = 0;
+    for (const ObjectRef& area : lockedSeedAreas) {
+        lockedSeeds.push_back(area);
+        if (SceneObject* a = area.get()) {
+            if (SceneObject* p = parentLockedSeeds.get()) a->SetParent(p);
+            a->Hide();
+        }
+    }
+    cash = FindSingle<CashSystem>();
+    const auto writeBack = [&](Data& d) {
+        d.seedUpgradeCash = seedUpgradeCash;
+        d.cashMultiplier = cashMultiplier;
+        d.unlockedSeedAreas = unlockedSeedAreas;
+        d.unlockedSeedCount = unlockedSeedCount;
+        d.itemBaseNumber = itemBaseNumber;
+    };
+    saving::LoadAtStart(
+        *this, keys::MySeedData, loadedData, data,
+        [&](const Data& r) {
+            seedUpgradeCash = r.seedUpgradeCash;
+            cashMultiplier = r.cashMultiplier;
+            unlockedSeedAreas = r.unlockedSeedAreas;
+            unlockedSeedCount = r.unlockedSeedCount;
+            itemBaseNumber = r.itemBaseNumber;
+        },
+        writeBack);
+    // A stored count may exceed this scene's list: restore only what exists.
+    const int areas = static_cast<int>(lockedSeedAreas.size());
+    for (int k = 0; k < unlockedSeedCount && k < areas; ++k) {
+        if (SceneObject* a = lockedSeedAreas[k].get()) {
+            a->Show();
+            if (SceneObject* p = parentUnlockedSeeds.get()) a->SetParent(p);
+        }
+    }
+}
+
+void UnlockSeedArea::OnFrame() {
+    if (itemBaseNumber < static_cast<int>(lockedSeedAreas.size())) {
+        if (Text* t = seedUpgradeCashText.get()) {
+            if (cash)
+                cash->CashExponent(seedUpgradeCash, *t);
+            else
+                t->text = ShortNumber(seedUpgradeCash);
+        }
+    } else {
+        SetMax();
+    }
+    if (Text* t = unlockedSeedAreaCountText.get()) t->text = "Seed Areas: " + std::to_string(unlockedSeedAreas);
+    saving::StoreThenCopy(*this, keys::MySeedData, data, myJsonStringSeed, [&](Data& d) {
+        d.seedUpgradeCash = seedUpgradeCash;
+        d.cashMultiplier = cashMultiplier;
+        d.unlockedSeedAreas = unlockedSeedAreas;
+        d.unlockedSeedCount = unlockedSeedCount;
+        d.itemBaseNumber = itemBaseNumber;
+    });
+}
+
+void UnlockSeedArea::ActivateNewSeedArea() {
+    // A stored index below 0 would read before the list: treat it as nothing to sell.
+    const bool inList = itemBaseNumber >= 0 && itemBaseNumber < static_cast<int>(lockedSeedAreas.size());
+    if (inList && cash && seedUpgradeCash <= cash->cash) {
+        tempSeedArea = lockedSeedAreas[itemBaseNumber];
+        if (SceneObject* a = tempSeedArea.get()) a->Show();
+        if (unlockedSeedCount < kMaxRestored) unlockedSeedCount = unlockedSeedCount + 1;
+        if (SceneObject* a = tempSeedArea.get())
+            if (SceneObject* p = parentUnlockedSeeds.get()) a->SetParent(p);
+        itemBaseNumber = itemBaseNumber + 1;
+        cash->cash = cash->cash - seedUpgradeCash;
+        unlockedSeedAreas = unlockedSeedAreas + 1;
+        seedUpgradeCash = seedUpgradeCash + seedUpgradeCash * static_cast<double>(cashMultiplier);
+        PlayNamed(*this, "ClickSound");
+    } else {
+        PlayNamed(*this, "FailSound");
+    }
+}
+
+void UnlockSeedArea::SetNewUpgradePrize() {
+    seedUpgradeCash = seedUpgradeCash + seedUpgradeCash * static_cast<double>(cashMultiplier);
+}
+
+void UnlockSeedArea::RemoveComponent(SceneObject* obj) {
+    if (!obj || !obj->parent() || obj->parent()->name != "SeedAreas") return;
+    if (CheckSeed* c = obj->Get<CheckSeed>()) c->SetEnabled(false);
+}
+
+void UnlockSeedArea::SetMax() {
+    if (Text* t = seedUpgradeCashText.get()) t->text = "MAX";
+}
+
+}  // namespace regrow

@@ -1,0 +1,1 @@
+#include "plants/check_seed.h"

@@ -1,0 +1,116 @@
+#include "plants/plant_properties.h"
+
+#include "economy/cash_system.h"
+#include "economy/number_format.h"
+#include "plants/species_name.h"
+#include "records/keys.h"
+#include "records/saving.h"
+
+namespace regrow {
+
+namespace {
+
+// Where one species keeps its five values.
+struct SpeciesSlot {
+    std::string_view key;
+    double Data::*power;
+    double Data::*value;
+    double Data::*factor;
+    double Data::*level2;
+    double Data::*level3;
+    std::string PlantProperties::*json;
+};
+
+const SpeciesSlot kSlots[] = {
+    {keys::MyShopDataM, &Data::plantPowerM, &Data::plantValueM, &Data::prizeMultiplierM, &Data::level2PrizeM,
+     &Data::level3PrizeM, &PlantProperties::myJsonStringPlantM},
+    {keys::MyShopDataS, &Data::plantPowerS, &Data::plantValueS, &Data::prizeMultiplierS, &Data::level2PrizeS,
+     &Data::level3PrizeS, &PlantProperties::myJsonStringPlantS},
+    {keys::MyShopDataW, &Data::plantPowerW, &Data::plantValueW, &Data::prizeMultiplierW, &Data::level2PrizeW,
+     &Data::level3PrizeW, &PlantProperties::myJsonStringPlantW},
+};
+
+// The species is chosen by the asset's own name, not the component's copy.
+const SpeciesSlot* Select(const Plant* plant) {
+    if (!plant) return nullptr;
+    const std::string upper = UpperName(plant->plantName);
+    if (upper == "MUSHRO") return &kSlots[0];
+    if (upper == "SAKURA") return &kSlots[1];
+    if (upper == "WISTERIA") return &kSlots[2];
+    return nullptr;
+}
+
+}  // namespace
+
+void PlantProperties::OnStart() {
+    cash = FindSingle<CashSystem>();
+    if (plant) {
+        seedSprite = plant->seedSpriteArt;
+        plantName = plant->plantName;
+        growTime = plant->growTime;
+    }
+    if (SceneObject* first = object().Child(0))
+        if (Image* img = first->Get<Image>()) img->sprite = seedSprite;
+    if (plant) {
+        plantPower = static_cast<double>(plant->plantPower);
+        plantValue = plant->plantPrize;
+        prizeMultiplier = plant->prizeMultiplier;
+    }
+    GetValues();
+    // For a name of no species loadedData is still the new record, not a read one.
+    if (Select(plant) && loadedData) Log("NotNull");
+}
+
+void PlantProperties::GetValues() {
+    const SpeciesSlot* s = Select(plant);
+    if (!s) return;
+    saving::LoadAtStart(
+        *this, s->key, loadedData, data,
+        [&](const Data& r) {
+            plantPower = r.*s->power;
+            plantValue = r.*s->value;
+            prizeMultiplier = r.*s->factor;
+            level2Prize = r.*s->level2;
+            level3Prize = r.*s->level3;
+        },
+        [&](Data&) { SetValues(); });
+}
+
+void PlantProperties::SetValues() {
+    const SpeciesSlot* s = Select(plant);
+    if (!s) return;
+    data.*s->power = plantPower;
+    data.*s->value = plantValue;
+    data.*s->factor = prizeMultiplier;
+    data.*s->level2 = level2Prize;
+    data.*s->level3 = level3Prize;
+}
+
+void PlantProperties::DisplayDescription() {
+    if (Text* t = plantDescription.get())
+        t->text = "Grow Time: " + PlainNumber(growTime) + "s\n Oxygen Affect: " + PlainNumber(plantPower);
+    if (Text* t = plantNameText.get()) t->text = UpperName(plantName);
+}
+
+void PlantProperties::CheckNull() {
+    const SpeciesSlot* s = Select(plant);
+    if (!s || !loadedData) return;
+    plantValue = (*loadedData).*s->value;
+}
+
+void PlantProperties::UpdatePlantPrize() { plantValue = plantValue * prizeMultiplier; }
+
+void PlantProperties::OnFixedStep() {
+    DisplayDescription();
+    if (Text* t = plantPrize.get()) {
+        if (cash)
+            cash->CashExponent(plantValue, *t);
+        else
+            t->text = ShortNumber(plantValue);
+    }
+    const SpeciesSlot* s = Select(plant);
+    if (s) saving::StoreThenCopy(*this, s->key, data, this->*s->json, [&](Data&) { SetValues(); });
+    saving::Flush(*this);
+}
+
+}  // namespace regrow
