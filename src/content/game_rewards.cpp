@@ -37,33 +37,38 @@ constexpr std::array<QuestContent, 5> kQuests = {{
     {"Animal", "RewardAnimal", "ANIMALS", "quest_animal", 1e7},
 }};
 
-// Environment screen, in the area's own coordinates (centre 0,0). Each quest
-// has one slot on the right: its offer while offered, its scene once taken.
-constexpr std::array<Vec2, 5> kQuestSlots = {{{270, 700}, {270, 400}, {270, 100}, {270, -200}, {270, -500}}};
-constexpr Vec2 kOfferSize{440, 248};
-constexpr Vec2 kSceneSize{400, 300};
+// Environment screen, in the area's own coordinates (centre 0,0). The lore
+// text covers the upper middle, so the offers and the resources keep to the
+// band above the bottom fifth; the quest scenes join the landscape above.
+constexpr std::array<Vec2, 5> kOfferSpots = {{{-360, 20}, {0, 20}, {360, 20}, {-180, -200}, {180, -200}}};
+constexpr float kOfferScale = 0.52f;  // cards are laid out at the art's 640x360
+constexpr std::array<Vec2, 5> kSceneSpots = {{{-330, 600}, {320, 470}, {-60, 260}, {300, 220}, {-380, 300}}};
+constexpr Vec2 kSceneSize{260, 195};
 
-// Tap screen: one coin per milestone, around the garbage pile.
-constexpr std::array<Vec2, 5> kCoinSpots = {{{-360, 420}, {360, 300}, {-330, -80}, {340, -220}, {0, 620}}};
-constexpr Vec2 kPrizeLabelSpot{0, 760};
+// Tap screen, in the area's coordinates: one coin per milestone around the
+// garbage pile, clear of the labels at the top and the menu at the bottom.
+constexpr std::array<Vec2, 5> kCoinSpots = {{{-360, 420}, {360, 300}, {-390, 40}, {390, 40}, {0, 460}}};
+constexpr Vec2 kPrizeLabelSpot{0, 300};
 
-// Tappable resources on the left of the environment screen.
+// Tappable resources along the bottom of the environment screen.
 struct Tappable {
     const char* name;
     const char* kind;  // ObjectStats asset
     Vec2 at;
 };
 constexpr std::array<Tappable, 5> kTappables = {{
-    {"TreeA", "ObjectStatsTree", {-380, 520}},
-    {"TreeB", "ObjectStatsTree", {-170, 330}},
-    {"StoneA", "ObjectStatsStone", {-380, 60}},
-    {"StoneB", "ObjectStatsStone", {-170, -140}},
-    {"Cabin", "ObjectStatsBuilding", {-290, -420}},
+    {"TreeA", "ObjectStatsTree", {-430, -430}},
+    {"TreeB", "ObjectStatsTree", {-215, -430}},
+    {"StoneA", "ObjectStatsStone", {0, -430}},
+    {"StoneB", "ObjectStatsStone", {215, -430}},
+    {"Cabin", "ObjectStatsBuilding", {430, -430}},
 }};
 constexpr Vec2 kTappableSize{200, 200};
+constexpr Vec2 kStatsSpot{-400, 145};
 
-constexpr Vec2 kGarbageSpot{0, -60};
-constexpr Vec2 kBackASpot{0, -120};
+// Only used when the tap part has no pile of its own.
+constexpr Vec2 kGarbageSpot{0, -80};
+constexpr Vec2 kBackASpot{0, -140};
 constexpr Vec2 kBackBSpot{0, -300};
 
 constexpr float kMenuSlideSeconds = 0.3f;
@@ -94,16 +99,17 @@ void BuildQuests(GameLayout& g) {
     for (std::size_t i = 0; i < kQuests.size(); ++i) {
         const QuestContent& q = kQuests[i];
         SceneObject& scene = g.kit.Picture(g.environmentArea, std::string(q.name) + "Reward", q.sprite,
-                                           kQuestSlots[i], kSceneSize);
+                                           kSceneSpots[i], kSceneSize);
         scene.Hide();
         scenes[i] = &scene;
 
-        SceneObject& offer = g.kit.Picture(g.environmentArea, std::string("Offer") + q.name, "quest_offer",
-                                           kQuestSlots[i], kOfferSize);
+        SceneObject& offer =
+            g.kit.Picture(g.environmentArea, std::string("Offer") + q.name, "quest_offer", kOfferSpots[i]);
+        offer.localScale = {kOfferScale, kOfferScale, 1};
         g.kit.Group(&offer, "RewardState").tag = q.tag;
-        g.kit.Picture(&offer, "Badge", q.sprite, {-130, 0}, {150, 112});
-        g.kit.Label(&offer, "Title", {80, 50}, {240, 60}, q.title, 40, palette::kInk);
-        SceneObject& prize = g.kit.Label(&offer, "Prize", {80, -30}, {240, 60}, "", 44, palette::kInk);
+        g.kit.Picture(&offer, "Badge", q.sprite, {-190, 0}, {220, 165});
+        g.kit.Label(&offer, "Title", {120, 70}, {340, 80}, q.title, 56, palette::kInk);
+        SceneObject& prize = g.kit.Label(&offer, "Prize", {120, -50}, {340, 80}, "", 60, palette::kInk);
         auto& reward = offer.Add<Reward>();
         reward.SetRewards(assets);
         reward.reward = assets[i];
@@ -128,7 +134,7 @@ void BuildCoins(GameLayout& g) {
         coins.rewardCoins.push_back(&coin);
     }
     SceneObject& textHolder = g.kit.Group(g.tapArea, "RewardPrizeHolder", kPrizeLabelSpot);
-    SceneObject& label = g.kit.Label(g.tapArea, "RewardPrizeText", kPrizeLabelSpot, {600, 90}, "", 72, palette::kSun);
+    SceneObject& label = g.kit.Label(g.tapArea, "RewardPrizeText", kPrizeLabelSpot, {500, 90}, "", 72, palette::kSun);
     label.Get<Text>()->bold = true;
     label.Hide();
     coins.rewardPrizeText = label.Get<Text>();
@@ -173,7 +179,7 @@ void BuildResources(GameLayout& g) {
         o.Add<ObjectPreferences>().obj = g.assets.Find<ObjectStats>(t.kind);
     }
 
-    SceneObject& stats = g.kit.Group(g.environmentArea, "ResourceStats", {-400, 820});
+    SceneObject& stats = g.kit.Group(g.environmentArea, "ResourceStats", kStatsSpot);
     g.kit.Picture(&stats, "WoodIcon", "icon_wood", {-40, 0});
     SceneObject& wood = g.kit.Label(&stats, "WoodText", {40, 0}, {100, 64}, "0", 44, palette::kWhite, TextAlign::Left);
     g.kit.Picture(&stats, "StoneIcon", "icon_stone", {160, 0});
