@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/game_scene.h"
+#include "platform/ui/ui.h"
+#include "shell/audio_manager.h"
+#include "shell/menu.h"
+#include "shell/settings.h"
+#include "support/test_world.h"
+
+namespace regrow {
+namespace {
+
+struct MenuRun {
+    test::TestWorld w;
+    MenuRun() {
+        content::RegisterScenes(w.engine);
+        w.engine.LoadScene("Menu");
+        w.Frames(1);
+    }
+    bool Press(const char* path) {
+        SceneObject* o = w.scene().FindPath(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o && o->Get<Button>() && o->Get<Button>()->Press();
+    }
+};
+
+TEST(MenuContent, TheSoundTableHoldsSixEffectsThenTheFourThemes) {
+    MenuRun r;
+    auto* table = r.w.scene().FindSingle<AudioManager>();
+    ASSERT_NE(table, nullptr);
+    const char* names[] = {"ClickSound", "FailSound", "TapSound", "ScreenChangeSound", "PropertyTitleSound",
+                           "CoinSound",  "Unproductive", "Balanced", "Standart", "Productive"};
+    ASSERT_EQ(table->sounds.size(), 10u);
+    for (std::size_t i = 0; i < 10; ++i) {
+        const Sound& s = table->sounds[i];
+        EXPECT_EQ(s.name, names[i]);
+        ASSERT_NE(s.clip, nullptr);
+        EXPECT_EQ(s.clip, r.w.assets.Find<AudioClip>(names[i]));
+        EXPECT_EQ(s.loop, i >= 6) << s.name;
+        EXPECT_EQ(s.clip->lengthSeconds > 5, i >= 6) << s.name;
+    }
+    EXPECT_EQ(table->sfxSounds.size(), 6u);
+    EXPECT_EQ(table->object().parent(), nullptr);  // a root object, kept across loads
+    EXPECT_TRUE(table->object().keptAcrossLoads());
+}
+
+TEST(MenuContent, FirstLaunchHidesContinueAndTheButtonsAreBound) {
+    MenuRun r;
+    EXPECT_EQ(r.w.scene().FindPath("Canvas/MainMenu/Continue"), nullptr);  // hidden
+    EXPECT_TRUE(r.Press("Canvas/MainMenu/Sfx"));
+    r.w.Frames(1);
+    auto* menu = r.w.scene().FindSingle<Menu>();
+    EXPECT_TRUE(menu->sfx);
+    EXPECT_EQ(r.w.scene().FindPath("Canvas/MainMenu/Sfx")->Get<Image>()->sprite, r.w.assets.Find<Sprite>("sfx_off"));
+
+    EXPECT_TRUE(r.Press("Canvas/MainMenu/Credits"));
+    EXPECT_NE(r.w.scene().FindPath("Canvas/CreditsMenu"), nullptr);
+    EXPECT_EQ(r.w.scene().FindPath("Canvas/MainMenu"), nullptr);
+    EXPECT_TRUE(r.Press("Canvas/CreditsMenu/Back"));
+    EXPECT_NE(r.w.scene().FindPath("Canvas/MainMenu"), nullptr);
+
+    for (const char* link : {"Canvas/MainMenu/FB", "Canvas/MainMenu/IG", "Canvas/MainMenu/IN"}) r.Press(link);
+    ASSERT_EQ(r.w.browser.opened().size(), 3u);
+    for (const std::string& url : r.w.browser.opened()) EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
+}
+
+TEST(MenuContent, NewGameLoadsTheGameAndTheMenuComesBackWithOneTable) {
+    MenuRun r;
+    AudioManager* table = r.w.scene().FindSingle<AudioManager>();
+    EXPECT_TRUE(r.Press("Canvas/MainMenu/NewGame"));
+    r.w.Frames(1);
+    EXPECT_EQ(r.w.engine.currentSceneIndex(), 1);
+    r.w.Frames(10);
+    EXPECT_EQ(r.w.scene().FindSingle<AudioManager>(), table);
+
+    r.w.engine.LoadScene("Menu");
+    r.w.Frames(2);
+    EXPECT_EQ(r.w.scene().FindAll<AudioManager>().size(), 1u);
+    EXPECT_EQ(r.w.scene().FindSingle<AudioManager>(), table);
+    // The old continue option is gone; the new menu's stays as built.
+    EXPECT_NE(r.w.scene().FindPath("Canvas/MainMenu/Continue"), nullptr);
+}
+
+}  // namespace
+}  // namespace regrow
