@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/species.h"
+#include "plants/species_name.h"
+#include "platform/store/record_json.h"
+#include "records/planted_trees.h"
+
+namespace regrow {
+namespace {
+
+const std::string kWisteria = "W\u0131ster\u0131a";  // two dotless i's
+
+TEST(SpeciesName, UpperCasesAsciiAndDotlessIOnly) {
+    const struct {
+        std::string in, out;
+    } rows[] = {
+        {"Mushro", "MUSHRO"},
+        {"Sakura", "SAKURA"},
+        {kWisteria, "WISTERIA"},
+        {"Wisteria", "WISTERIA"},
+        {"", ""},
+        {"already UP 12!", "ALREADY UP 12!"},
+        // Other letters stay as they are, byte for byte.
+        {"\u00e7i\u00e9", "\u00e7I\u00e9"},
+        // A lead byte of ı without its second byte is not ı.
+        {"a\xC4", "A\xC4"},
+        {"\xC4\xB2", "\xC4\xB2"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(UpperName(r.in), r.out) << r.in;
+}
+
+TEST(SpeciesName, ExactNamesStayDistinct) {
+    EXPECT_NE(std::string("Wisteria"), kWisteria);
+    EXPECT_EQ(UpperName("Wisteria"), UpperName(kWisteria));
+}
+
+TEST(SpeciesAssets, ThreeSpeciesInOrderWithTheirValues) {
+    AssetRegistry assets;
+    auto plants = species::Ensure(assets);
+    const struct {
+        const char* asset;
+        std::string name;
+        const char* upper;
+        const char* seed;
+        float power;
+        double price, factor;
+    } rows[] = {
+        {"Mushro", "Mushro", "MUSHRO", "seed_mushro", 5, 150, 3.5},
+        {"Sakura", "Sakura", "SAKURA", "seed_sakura", 15, 250, 5},
+        {"Wisteria", kWisteria, "WISTERIA", "seed_wisteria", 25, 2500, 7.5},
+    };
+    for (int k = 0; k < 3; ++k) {
+        const Plant& p = *plants[k];
+        const auto& r = rows[k];
+        EXPECT_EQ(p.assetName, r.asset);
+        EXPECT_EQ(UpperName(p.assetName), r.upper);
+        EXPECT_EQ(p.plantName, r.name);
+        EXPECT_EQ(UpperName(p.plantName), r.upper);
+        EXPECT_EQ(p.plantPower, r.power);
+        EXPECT_EQ(p.plantPrize, r.price);
+        EXPECT_EQ(p.prizeMultiplier, r.factor);
+        EXPECT_EQ(p.growTime, species::kGrowTimes[k]);
+        ASSERT_NE(p.seedSpriteArt, nullptr);
+        EXPECT_EQ(p.seedSpriteArt->assetName, r.seed);
+        ASSERT_EQ(p.growSpriteImages.size(), 3u);
+        ASSERT_EQ(p.levelSprites.size(), 2u);
+        for (const Sprite* s : p.growSpriteImages) EXPECT_NE(s, nullptr);
+        for (const Sprite* s : p.levelSprites) EXPECT_NE(s, nullptr);
+        EXPECT_EQ(assets.Find<Plant>(r.asset), &p);
+    }
+}
+
+TEST(SpeciesAssets, SecondCallReusesTheRegisteredAssets) {
+    AssetRegistry assets;
+    auto first = species::Ensure(assets);
+    first[1]->plantPrize = 999;  // a live change survives a second build of the scene
+    auto second = species::Ensure(assets);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(assets.All<Plant>().size(), 3u);
+    EXPECT_EQ(second[1]->plantPrize, 999);
+}
+
+TEST(SpeciesAssets, StoredTreeRecordNamesTheSameAssetAgain) {
+    AssetRegistry assets;
+    auto plants = species::Ensure(assets);
+    PlantedTrees r;
+    r.plantType[0] = plants[2];
+    r.plantType[7] = plants[1];
+    std::string json;
+    WriteRecord(r, json);
+    auto back = ReadRecord<PlantedTrees>(json, RecordContext{&assets, nullptr, nullptr}, "myJsonSeeds");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->plantType[0], plants[2]);
+    EXPECT_EQ(back->plantType[7], plants[1]);
+    EXPECT_EQ(back->plantType[1], nullptr);
+}
+
+}  // namespace
+}  // namespace regrow
