@@ -44,7 +44,12 @@ void TouchTracker::Cancel(int pointer) {
 
 std::vector<Touch> TouchTracker::NextFrame() {
     std::vector<Touch> out;
+    std::vector<int> pointersThisFrame;
     for (auto& f : fingers_) {
+        // A second press of the same pointer waits until the first has ended.
+        if (std::find(pointersThisFrame.begin(), pointersThisFrame.end(), f.pointer) != pointersThisFrame.end())
+            continue;
+        pointersThisFrame.push_back(f.pointer);
         TouchPhase phase;
         if (!f.pending.empty()) {
             phase = f.pending.front();
