@@ -166,7 +166,7 @@ void BuildResources(GameLayout& g) {
         o.size = kTappableSize;
         SceneObject& back = g.kit.Group(&o, "BackGround");
         back.size = kTappableSize;
-        back.Add<Image>().color = {1, 1, 1, 0.35f};  // the empty look a building fills over
+        back.Add<Image>().color = {0.35f, 0.35f, 0.35f, 0.6f};  // the empty look a building fills over
         SceneObject& front = g.kit.Group(&o, "Front");
         front.size = kTappableSize;
         auto& img = front.Add<Image>();
