@@ -1,9 +1,180 @@
+#include <string>
+
 #include "content/game_scene.h"
+#include "content/species.h"
+#include "content/trees_panel.h"
+#include "plants/check_seed.h"
+#include "plants/load_plant.h"
+#include "plants/plant_grow.h"
+#include "plants/replant_system.h"
+#include "plants/resow_system.h"
+#include "plants/restore_plants.h"
+#include "plants/tree_upgrades.h"
+#include "plants/update_tree.h"
+#include "platform/ui/ui.h"
 
 namespace regrow::content {
 
-void BuildTrees(GameLayout& g) { (void)g; }
+namespace {
 
-void WireTrees(GameLayout& g) { (void)g; }
+// Where things sit, relative to their parent's centre. A tree object is the
+// planted seed; its stage pictures stand on it.
+constexpr Vec2 kStagePos{0, 110};
+constexpr Vec2 kBarPos{0, 270}, kBarSize{170, 22};
+constexpr Vec2 kButtonPos{105, 215}, kButtonSize{90, 90};
+constexpr float kTreeMenuX = 540, kLevelHalfY = 1290, kResowHalfY = 700;
+constexpr Vec2 kHalfSize{900, 560};
+
+Text& TextOf(SceneObject& o) { return *o.Get<Text>(); }
+
+// The parts name "GrowTimeEvent" as the tree's first child: put it there
+// even when the tree object came with children of its own.
+void MakeFirstChild(SceneObject& tree, SceneObject& child) {
+    std::vector<SceneObject*> before;
+    for (SceneObject* c : tree.children()) {
+        if (c == &child) break;
+        before.push_back(c);
+    }
+    for (SceneObject* c : before) {
+        c->SetParent(nullptr);
+        c->SetParent(&tree);
+    }
+}
+
+SceneObject& Stage(GameLayout& g, SceneObject& tree, const char* name) {
+    SceneObject& o = g.kit.Group(&tree, name, kStagePos);
+    o.Add<Image>();
+    return o;
+}
+
+// One half of the tree menu: a panel with a title, hidden until opened.
+SceneObject& MenuHalf(GameLayout& g, SceneObject& menu, const char* name, float y, const char* title) {
+    SceneObject& half = g.kit.Picture(&menu, name, "panel", {kTreeMenuX, y}, kHalfSize);
+    g.kit.Label(&half, "Title", {0, kHalfSize.y / 2 - 50}, {700, 80}, title, 54, palette::kInk);
+    half.Hide();
+    return half;
+}
+
+// A choice in a menu half: its picture is the button; the price sits under it.
+SceneObject& Choice(GameLayout& g, SceneObject& half, const char* name, const char* sprite, float x,
+                    Ref<Text>& priceLabel) {
+    SceneObject& item = g.kit.MakeButton(&half, name, sprite, {x, 10}, {}, {200, 250});
+    SceneObject& tag = g.kit.Picture(&item, "PriceTag", "small_button", {0, -175}, {220, 90});
+    priceLabel = &TextOf(g.kit.Label(&tag, "Price", {0, 0}, {200, 80}, "", 40, palette::kWhite));
+    return item;
+}
+
+SceneObject& Note(GameLayout& g, SceneObject& half, const char* name, const char* text) {
+    SceneObject& note = g.kit.Label(&half, name, {0, 0}, {700, 120}, text, 60, palette::kLeaf);
+    note.Hide();
+    return note;
+}
+
+}  // namespace
+
+void BuildTrees(GameLayout& g) {
+    Scene& s = g.scene;
+    const auto species = species::Ensure(g.assets);
+
+    SceneObject& manager = s.Create("TreeManager");
+    auto& upgrades = manager.Add<TreeUpgrades>();
+    auto& resow = manager.Add<ResowSystem>();
+    manager.Add<RestorePlants>();
+    g.Share("treeManager", manager);
+
+    // The tree menu: the level half over the resow half, opened together
+    // from a tree's upgrade button.
+    SceneObject& menu = g.kit.Group(g.canvas, "TreeMenu");
+    auto& panel = menu.Add<TreeMenu>();
+    panel.levels = &upgrades;
+    panel.resow = &resow;
+    g.Share("treeMenu", menu);
+
+    SceneObject& levelHalf = MenuHalf(g, menu, "LevelMenu", kLevelHalfY, "RAISE LEVEL");
+    upgrades.updateMenu = &levelHalf;
+    // The level buttons are the level items themselves: pressing the picture
+    // of the next level buys it.
+    SceneObject& level2 = Choice(g, levelHalf, "Level2", "mushro_level_2", 0, upgrades.level2);
+    SceneObject& level3 = Choice(g, levelHalf, "Level3", "mushro_level_3", 0, upgrades.level3);
+    level2.Get<Button>()->Bind(&upgrades, &TreeUpgrades::UpgradeTree);
+    level3.Get<Button>()->Bind(&upgrades, &TreeUpgrades::UpgradeTree);
+    upgrades.Level2 = &level2;
+    upgrades.Level3 = &level3;
+    panel.maxLevelNote = &Note(g, levelHalf, "MaxLevel", "MAX LEVEL");
+
+    SceneObject& resowHalf = MenuHalf(g, menu, "ResowMenu", kResowHalfY, "RESOW");
+    resow.updateMenu = &resowHalf;
+    SceneObject& sakura = Choice(g, resowHalf, "Sakura", "sakura_art", -200, resow.sakura);
+    SceneObject& wisteria = Choice(g, resowHalf, "Wisteria", "wisteria_art", 200, resow.wisteria);
+    sakura.Get<Button>()->Bind(&resow, &ResowSystem::UpgradePlant);
+    wisteria.Get<Button>()->Bind(&resow, &ResowSystem::UpgradePlant);
+    resow.plants = {species[1], species[2]};
+    panel.sakuraChoice = &sakura;
+    panel.wisteriaChoice = &wisteria;
+    panel.finalSpeciesNote = &Note(g, resowHalf, "FinalSpecies", "FINAL SPECIES");
+
+    // One close control for the whole menu.
+    SceneObject& close = g.kit.MakeButton(&levelHalf, "Close", "close", {kHalfSize.x / 2 - 60, kHalfSize.y / 2 - 60});
+    close.Get<Button>()->Bind(&upgrades, &TreeUpgrades::CloseUpdateMenu);
+    close.Get<Button>()->Bind(&resow, &ResowSystem::CloseUpdateMenu);
+
+    SceneObject& smoke = g.kit.Picture(g.canvas, "Smoke", "smoke", {0, 0});
+    smoke.Hide();
+    g.Share("smoke", smoke);
+}
+
+void WireTrees(GameLayout& g) {
+    SceneObject* manager = g.Shared("treeManager");
+    SceneObject* menu = g.Shared("treeMenu");
+    if (!manager || !menu) return;
+    auto& upgrades = *manager->Get<TreeUpgrades>();
+    auto& resow = *manager->Get<ResowSystem>();
+    auto& panel = *menu->Get<TreeMenu>();
+    const auto species = species::Ensure(g.assets);
+
+    SceneObject* shops[3] = {g.Shared("speciesShop0"), g.Shared("speciesShop1"), g.Shared("speciesShop2")};
+    upgrades.referencePlants = {shops[0], shops[1], shops[2]};
+    resow.referencePlants = {shops[1], shops[2]};
+    resow.Sakura = shops[1];
+    resow.Wisteria = shops[2];
+
+    SceneObject* smoke = g.Shared("smoke");
+    for (int i = 0; i < 15; ++i) {
+        SceneObject* tree = g.Shared("tree" + std::to_string(i));
+        if (!tree) continue;
+        // The smoke puffs in the trees' own space.
+        if (smoke && i == 0 && tree->parent() && tree->parent()->parent()) smoke->SetParent(tree->parent()->parent());
+
+        SceneObject& bar = g.kit.Picture(tree, "GrowTimeEvent", "indicator_back", kBarPos, kBarSize);
+        MakeFirstChild(*tree, bar);
+        SceneObject& fill = g.kit.Picture(&bar, "ForeGround", "indicator_front", {0, 0}, kBarSize);
+        fill.Get<Image>()->filled = true;
+        bar.Hide();
+
+        auto& grow = tree->Add<PlantGrow>();
+        grow.slotIndex = i;
+        grow.plants = {species[0], species[1], species[2]};
+        grow.saplingObj = &Stage(g, *tree, "Sapling");
+        grow.leafyObj = &Stage(g, *tree, "Leafy");
+        grow.adultObj = &Stage(g, *tree, "Adult");
+        grow.smoke = smoke;
+
+        SceneObject& button = g.kit.MakeButton(tree, "UpgradeButton", "upgrade_arrow", kButtonPos, {}, kButtonSize);
+        Button& b = *button.Get<Button>();
+        b.Bind(&upgrades, &TreeUpgrades::OpenUpdateMenu);
+        b.Bind(&resow, &ResowSystem::OpenUpdateMenu);
+        b.Bind(&panel, &TreeMenu::Open);
+        button.Hide();
+        g.kit.Group(tree, "seed3");
+
+        auto& rule = tree->Add<TreeButton>();
+        rule.levels = &tree->Add<UpdateTree>();
+        rule.resow = &tree->Add<ReplantSystem>();
+        rule.button = &button;
+
+        if (SceneObject* area = tree->parent(); area && area->Get<CheckSeed>() && !area->Get<LoadPlant>())
+            area->Add<LoadPlant>();
+    }
+}
 
 }  // namespace regrow::content

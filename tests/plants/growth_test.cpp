@@ -165,16 +165,17 @@ TEST(GrowthTest, WritesItsSlotIntoThePlantingRecordAndMarksTheSlot) {
 // the slots, must neither crash nor lose the tree.
 TEST(GrowthTest, SlotsOutsideTheListsAreHandledSafely) {
     GrowthWorld g;
-    PlantedTrees r;
-    for (auto* l : {&r.currentGrowTime}) l->vec().resize(2);
-    r.plantGrowed.vec().resize(2);
-    r.level.vec().resize(1);
-    r.plantType.vec().resize(3);
-    r.spriteMatched.vec().resize(0);
-    r.openSeeds = {true, false, false};  // a list from a record of fewer slots
-    g.Save(r);
+    g.Save(PlantedTrees{});
     g.Start();
-    g.slots[0].obj->Show();  // slot 0 is restored; its tree has no picture yet
+    g.Frames(1);
+    // A planting record of fewer slots, as the trees find it when they start.
+    PlantedTrees& r = *g.plantSystem->loadedData;
+    r.currentGrowTime.vec().assign(2, 1.0f);
+    r.plantGrowed.vec().assign(2, true);
+    r.level.vec().assign(1, 3);
+    r.plantType.vec().assign(3, nullptr);
+    r.spriteMatched.vec().clear();
+    g.plantSystem->openSeeds.vec().assign(3, false);
     TreeSlot& nine = g.PlantIn(9, 0);
     TreeSlot& wild = g.PlantIn(14, 0);
     wild.grow->slotIndex = 40;
@@ -183,6 +184,7 @@ TEST(GrowthTest, SlotsOutsideTheListsAreHandledSafely) {
     g.Frames(30);
 
     EXPECT_TRUE(nine.grow->plantGrowed);
+    EXPECT_EQ(nine.grow->level, 1) << "nothing read from beyond the stored level list";
     ASSERT_TRUE(g.plantSystem->openSeeds.InRange(9));
     EXPECT_TRUE(g.plantSystem->openSeeds[9]) << "the list grows to hold a slot it did not reach";
     EXPECT_EQ(g.plantSystem->openSeeds.size(), 10u) << "and no further";

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "content/trees_panel.h"
 #include "economy/cash_system.h"
 #include "environment/oxygen_affect.h"
 #include "plants/plant_grow.h"
@@ -71,6 +72,10 @@ struct GrowthWorld {
     // Which button rules the trees carry.
     bool withUpdate = true;
     bool withReplant = true;
+    bool replantFirst = false;
+    // The game's arrangement: one button per tree and one menu of two halves.
+    bool withPanel = false;
+    content::TreeMenu* panel = nullptr;
 
     CashSystem* cash = nullptr;
     OxygenAffect* oxygen = nullptr;
@@ -185,12 +190,43 @@ struct GrowthWorld {
             t.grow->leafyObj = t.leafy;
             t.grow->adultObj = t.adult;
             t.grow->saplingTime = t.grow->leafyTime = t.grow->adultTime = authoredLimits;
+            if (replantFirst && withReplant) t.replant = &t.obj->Add<ReplantSystem>();
             t.update = withUpdate ? &t.obj->Add<UpdateTree>() : nullptr;
-            t.replant = withReplant ? &t.obj->Add<ReplantSystem>() : nullptr;
+            if (!replantFirst && withReplant) t.replant = &t.obj->Add<ReplantSystem>();
+            if (withPanel) {
+                auto& rule = t.obj->Add<content::TreeButton>();
+                rule.levels = t.update;
+                rule.resow = t.replant;
+                rule.button = t.button;
+            }
             plantSystem->holders.push_back(t.obj);
             plantSystem->seedAreas.push_back(t.area);
         }
         scene.Create("RestorePlants").Add<RestorePlants>();
+        if (withPanel) BuildPanel(scene);
+    }
+
+    void BuildPanel(Scene& scene) {
+        panel = &scene.Create("TreeMenu").Add<content::TreeMenu>();
+        panel->levels = upgrades;
+        panel->resow = resow;
+        panel->maxLevelNote = &scene.Create("MaxLevel", upgrades->updateMenu.get());
+        panel->sakuraChoice = &scene.Create("Sakura", resow->updateMenu.get());
+        panel->wisteriaChoice = &scene.Create("Wisteria", resow->updateMenu.get());
+        panel->finalSpeciesNote = &scene.Create("FinalSpecies", resow->updateMenu.get());
+        for (SceneObject* o : {panel->sakuraChoice.get(), panel->wisteriaChoice.get()})
+            o->Add<Button>().Bind(resow, &ResowSystem::UpgradePlant);
+        for (SceneObject* o : {upgrades->Level2.get(), upgrades->Level3.get()})
+            o->Add<Button>().Bind(upgrades, &TreeUpgrades::UpgradeTree);
+        for (TreeSlot& t : slots) {
+            Button& b = *t.button->Get<Button>();
+            b.Bind(upgrades, &TreeUpgrades::OpenUpdateMenu);
+            b.Bind(resow, &ResowSystem::OpenUpdateMenu);
+            b.Bind(panel, &content::TreeMenu::Open);
+        }
+        SceneObject& smoke = scene.Create("Smoke");
+        smoke.Hide();
+        for (TreeSlot& t : slots) t.grow->smoke = &smoke;
     }
 
     // What planting does to the tree object of a slot.

@@ -1,0 +1,58 @@
+#include "content/trees_panel.h"
+
+#include "plants/plant_grow.h"
+#include "plants/replant_system.h"
+#include "plants/resow_system.h"
+#include "plants/species_name.h"
+#include "plants/tree_upgrades.h"
+#include "plants/update_tree.h"
+
+namespace regrow::content {
+
+namespace {
+void SetShown(const ObjectRef& o, bool shown) {
+    if (o) o->SetShown(shown);
+}
+}  // namespace
+
+void TreeButton::OnLateFrame() {
+    if (!button) return;
+    const bool level = levels && levels->upgradeAvailable;
+    const bool species = resow && resow->upgradeAvailable;
+    button->SetShown(level || species);
+}
+
+void TreeMenu::Open(Button& btn) {
+    SceneObject* treeObj = btn.object().parent();
+    PlantGrow* tree = treeObj ? treeObj->Get<PlantGrow>() : nullptr;
+    openedFor = tree;
+    if (!tree) return;
+    levelAtOpen = tree->level;
+    speciesAtOpen = tree->plant;
+
+    const bool maxed = tree->level != 1 && tree->level != 2;
+    SetShown(maxLevelNote, maxed);
+    if (maxed && levels) {
+        SetShown(levels->Level2, false);
+        SetShown(levels->Level3, false);
+    }
+
+    const std::string name = tree->plant ? UpperName(tree->plant->plantName) : std::string();
+    SetShown(sakuraChoice, name == "MUSHRO");
+    SetShown(wisteriaChoice, name == "MUSHRO" || name == "SAKURA");
+    SetShown(finalSpeciesNote, name != "MUSHRO" && name != "SAKURA");
+}
+
+void TreeMenu::OnLateFrame() {
+    if (!levels || !resow) return;
+    // The halves open in one press; one open without the other was just closed.
+    if (levels->menuActive && !resow->menuActive) levels->CloseUpdateMenu();
+    if (resow->menuActive && !levels->menuActive) resow->CloseUpdateMenu();
+    if (levels->menuActive) return;
+    if (PlantGrow* tree = openedFor.get()) {
+        if (tree->level != levelAtOpen || tree->plant != speciesAtOpen) tree->ActivateEffect();
+        openedFor = nullptr;
+    }
+}
+
+}  // namespace regrow::content
