@@ -61,21 +61,29 @@ SceneObject& Panel(GameLayout& g, const char* key, SceneObject* area, const char
     return panel;
 }
 
+void CollectButtons(SceneObject& root, std::vector<ObjectRef>& out) {
+    if (root.Get<Button>()) out.emplace_back(&root);
+    for (SceneObject* child : root.children()) CollectButtons(*child, out);
+}
+
 void BuildOxygenBar(GameLayout& g, EnvironmentParts& p) {
-    SceneObject& bar = g.kit.Group(g.canvas, "OxygenBar", {540, 1790});
-    bar.size = {800, 60};
-    g.kit.Picture(&bar, "BackImage", "bar_back", {0, 0});
-    SceneObject& front = g.kit.Picture(&bar, "FrontImage", "bar_front", {0, 0});
+    // Along the top edge, above the cash rows, on every screen.
+    SceneObject& bar = g.kit.Group(g.canvas, "OxygenBar", {540, 1890});
+    bar.size = {720, 48};
+    g.kit.Picture(&bar, "BackImage", "bar_back", {0, 0}, {720, 48});
+    SceneObject& front = g.kit.Picture(&bar, "FrontImage", "bar_front", {0, 0}, {720, 48});
     auto& fill = *front.Get<Image>();
     fill.filled = true;
     fill.fillMethod = FillMethod::Horizontal;
     fill.SetFillAmount(0);
     SceneObject& percent =
-        g.kit.Label(&bar, "OxygenLevelText", {0, 0}, {800, 60}, "0%", 40, palette::kInk, TextAlign::Center);
+        g.kit.Label(&bar, "OxygenLevelText", {0, 0}, {720, 48}, "0%", 34, palette::kInk, TextAlign::Center);
+    percent.Get<Text>()->bold = true;
     g.Share("oxygenBar", bar);
 
-    // The rate panel: shown on the environment and productive screens.
-    SceneObject& o2 = g.kit.Picture(g.canvas, "O2", "o2_panel", {540, 1670});
+    // The rate panel: bottom centre of the environment and productive screens,
+    // between their arrows.
+    SceneObject& o2 = g.kit.Picture(g.canvas, "O2", "o2_panel", {540, 250});
     SceneObject& rate = g.kit.Label(&o2, "O2Text", {60, 0}, {280, 110}, "0.00", 48, palette::kInk);
     g.Share("o2Panel", o2);
 
@@ -90,8 +98,9 @@ void BuildOxygenBar(GameLayout& g, EnvironmentParts& p) {
 }
 
 void BuildIndicator(GameLayout& g, EnvironmentParts& p) {
-    // On the tap screen, where the taps that feed it are counted.
-    SceneObject& group = g.kit.Group(g.tapArea, "OxygenIndicatorBar", {0, 560});
+    // On the tap screen, where the taps that feed it are counted: below the
+    // oxygen viewer, above the pile.
+    SceneObject& group = g.kit.Group(g.tapArea, "OxygenIndicatorBar", {0, 480});
     group.size = {600, 40};
     g.kit.Picture(&group, "IndicatorBack", "indicator_back", {0, 0});
     SceneObject& front = g.kit.Picture(&group, "IndicatorFront", "indicator_front", {0, 0});
@@ -106,7 +115,7 @@ void BuildIndicator(GameLayout& g, EnvironmentParts& p) {
     indicator.oxygenIndicator = &front;
     indicator.indicatorText = arrows.Get<Text>();
     for (int n = 1; n <= 3; ++n) {
-        SceneObject& stars = g.kit.Group(&group, "Stars" + std::to_string(n), {0, 70});
+        SceneObject& stars = g.kit.Group(&group, "Stars" + std::to_string(n), {0, -65});
         for (int i = 0; i < n; ++i) {
             const float x = (static_cast<float>(i) - static_cast<float>(n - 1) / 2) * 90;
             g.kit.Picture(&stars, "Star", "star", {x, 0});
@@ -123,8 +132,8 @@ void BuildEnvironmentState(GameLayout& g, EnvironmentParts& p) {
     gm.Add<AudioSource>();  // the changer's own source, for ChangeAudio
     auto& env = gm.Add<EnvironmentChanger>();
 
-    // The general view fills the upper part of the environment screen.
-    SceneObject& view = g.kit.Picture(g.environmentArea, "GeneralView", "general_view_0", {0, 420});
+    // The general view: a band across the environment screen, under the lore.
+    SceneObject& view = g.kit.Picture(g.environmentArea, "GeneralView", "general_view_0", {0, -100});
     g.Share("generalView", view);
     env.generalView = &view;
     env.SetArtwork(Pics(g, "general_view_", 4));
@@ -197,10 +206,14 @@ void WireEnvironment(GameLayout& g) {
     // The viewer: on the tap part's object when it made one, else our own.
     SceneObject* viewer = g.Shared("o2Viewer");
     if (!viewer) {
-        viewer = &g.kit.Label(p.indicator, "OxygenViewer", {0, -60}, {600, 60}, "", 40, palette::kWhite);
+        viewer = &g.kit.Picture(g.canvas, "O2Viewer", "o2_panel", {230, 1560});
         g.Share("o2Viewer", *viewer);
     }
-    if (!viewer->Get<Text>()) viewer->Add<Text>();
+    if (!viewer->Get<Text>()) {
+        auto& label = viewer->Add<Text>();
+        label.fontSize = 44;
+        label.color = palette::kInk;
+    }
     auto* anim = viewer->Get<Animator>();
     if (!anim) anim = &viewer->Add<Animator>();
     anim->whileTrue["danger"] = Motion{0.4f, true, true, {1, 1}, {1.15f, 1.15f}, {}, {}, 1, 0.6f};
@@ -208,14 +221,12 @@ void WireEnvironment(GameLayout& g) {
     view.oxygenViewer = viewer->Get<Text>();
     view.anim = anim;
 
-    // What the end puts away: the tap screen's play objects and buttons.
+    // What the end puts away: the tap screen's play objects, and every button
+    // of the property menu (upgrades, shop, bag), whoever put it there.
     p.end->objectsWillBeDestroyed.push_back(p.indicator);
-    for (const char* key : {"pileOfGarbage", "tapEffectHolder", "garbageLayers", "tapObjects", "rewardCoins",
-                            "propertyMenu"})
+    for (const char* key : {"garbagePile", "tapEffectHolder"})
         if (SceneObject* o = g.Shared(key)) p.end->objectsWillBeDestroyed.push_back(o);
-    for (const char* key : {"clickUpgradeButton", "secondUpgradeButton", "upgradeButtons", "shopButton",
-                            "bagButton", "seedAreaButton"})
-        if (SceneObject* o = g.Shared(key)) p.end->buttons.push_back(o);
+    if (SceneObject* menu = g.Shared("propertyMenu")) CollectButtons(*menu, p.end->buttons);
 
     // Drawn last in the canvas, so the summary covers every part's UI.
     p.summary->SetParent(nullptr);
