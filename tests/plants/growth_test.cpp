@@ -170,12 +170,14 @@ TEST(GrowthTest, SlotsOutsideTheListsAreHandledSafely) {
     g.Frames(1);
     // A planting record of fewer slots, as the trees find it when they start.
     PlantedTrees& r = *g.plantSystem->loadedData;
-    r.currentGrowTime.vec().assign(2, 1.0f);
-    r.plantGrowed.vec().assign(2, true);
-    r.level.vec().assign(1, 3);
-    r.plantType.vec().assign(3, nullptr);
-    r.spriteMatched.vec().clear();
-    g.plantSystem->openSeeds.vec().assign(3, false);
+    // Fresh storage of exactly these sizes, so a read past the end is caught.
+    r.currentGrowTime.vec() = std::vector<float>(2, 1.0f);
+    r.plantGrowed.vec() = std::vector<bool>(2, true);
+    r.level.vec() = std::vector<int>(1, 3);
+    r.plantType.vec() = std::vector<const Plant*>(3, nullptr);
+    r.spriteMatched.vec() = std::vector<bool>();
+    r.growTimerActive.vec() = std::vector<bool>(4, false);
+    g.plantSystem->openSeeds.vec() = std::vector<bool>(3, false);
     TreeSlot& nine = g.PlantIn(9, 0);
     TreeSlot& wild = g.PlantIn(14, 0);
     wild.grow->slotIndex = 40;
