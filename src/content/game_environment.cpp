@@ -77,7 +77,7 @@ void BuildOxygenBar(GameLayout& g, EnvironmentParts& p) {
     fill.fillMethod = FillMethod::Horizontal;
     fill.SetFillAmount(0);
     SceneObject& percent =
-        g.kit.Label(&bar, "OxygenLevelText", {0, 0}, {720, 48}, "0%", 34, palette::kInk, TextAlign::Center);
+        g.kit.Label(&bar, "OxygenLevelText", {0, 0}, {720, 48}, "0%", 34, palette::kWhite, TextAlign::Center);
     percent.Get<Text>()->bold = true;
     g.Share("oxygenBar", bar);
 
