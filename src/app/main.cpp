@@ -1,4 +1,6 @@
 #include <cstdio>
+#include <unistd.h>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +10,7 @@
 #include <sstream>
 
 #include "app/command_line.h"
+#include "autoplay/autoplay_runner.h"
 #include "content/game_scene.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/store/memory_store.h"
@@ -71,6 +74,17 @@ int RunHeadless(const regrow::Options& o) {
             return 2;
         }
         status = driver.Run(parsed.commands, std::cout, std::cerr);
+    } else if (o.autoplay) {
+        regrow::autoplay::AutoplayOptions ao;
+        ao.newGame = o.newGame;
+        ao.seed = o.seed;
+        ao.reportDir = o.reportDir;
+        ao.terminal = isatty(fileno(stdout));
+        if (o.frames) ao.maxMinutes = static_cast<double>(*o.frames) / 3600.0;
+        auto result = regrow::autoplay::RunAutoplay(driver, ao, std::cout);
+        std::cerr << "regrow: " << result.frames << " frames in " << result.wallSeconds << " s ("
+                  << static_cast<long long>(result.frames / std::max(1e-9, result.wallSeconds)) << " frames/s)\n";
+        if (!result.finished && !o.frames) status = 1;
     } else {
         long long frames = o.frames.value_or(600);
         for (long long i = 0; i < frames; ++i) driver.Frame(1.0f / 60);

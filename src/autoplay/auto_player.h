@@ -1,0 +1,79 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/loop/engine.h"
+#include "platform/services/random.h"
+
+namespace regrow {
+class SceneObject;
+class Button;
+}
+
+namespace regrow::autoplay {
+
+// What a person can do with the game: touch the screen and press buttons.
+// The player acts only through these, and only on what is shown.
+class Hands {
+public:
+    virtual ~Hands() = default;
+    // A touch that begins on the next frame and is lifted on the one after.
+    virtual void Tap(Vec2 screen) = 0;
+    // A finger on a shown button; false when it is hidden or disabled.
+    virtual bool Press(SceneObject& button) = 0;
+    // A tap still in progress.
+    virtual bool busy() const = 0;
+};
+
+struct PlayerStats {
+    long long taps = 0;
+    std::map<std::string, int> purchases;  // by kind
+    int questsTaken = 0;
+    int coinsCollected = 0;
+    int planted = 0;
+};
+
+// A built-in player: taps at a committed player's pace, buys whatever pays
+// back best, plants into free slots, takes quests and collects coins.
+class AutoPlayer {
+public:
+    AutoPlayer(Engine& engine, Hands& hands, std::uint64_t seed, bool newGame);
+
+    // Looks at the screen and acts; call before every frame.
+    void BeforeFrame();
+    // The game has ended and its summary shows.
+    bool finished() const;
+    // The summary text the game shows at its end (empty before).
+    std::string summary() const;
+    const PlayerStats& stats() const { return stats_; }
+    bool inGame() const;
+
+    double tapsPerSecond = 5.0;
+
+private:
+    enum class Want { Tap, Environment, Productive };
+    void InMenu();
+    void InGame();
+    bool GoTo(Want screen);
+    bool TryCoins();
+    bool TryQuests();
+    bool TryPlant();
+    bool TryBuy();
+    bool Press(SceneObject* obj, const char* kind = nullptr);
+    void KeepTapping();
+
+    Engine& engine_;
+    Hands& hands_;
+    Random rng_;
+    bool newGame_;
+    bool menuDone_ = false;
+    long long frame_ = 0;
+    long long nextDecision_ = 0;
+    long long nextTap_ = 0;
+    PlayerStats stats_;
+};
+
+}  // namespace regrow::autoplay
