@@ -1,0 +1,483 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/store/sqlite_store.h"
+#include "support/child_process.h"
+
+namespace regrow {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ChildProcess;
+
+// Every row of a file, read past the store; nothing when it is not readable.
+std::map<std::string, std::string> ReadRows(const std::string& file) {
+    std::map<std::string, std::string> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &stmt, nullptr) == SQLITE_OK)
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                rows[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] =
+                    reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+// "tree." and 3 make "tree.3".
+std::string Numbered(std::string_view prefix, long long n) { return std::string(prefix).append(std::to_string(n)); }
+
+bool Sound(const std::string& file) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    bool ok = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+              sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr) == SQLITE_OK &&
+              sqlite3_step(stmt) == SQLITE_ROW &&
+              std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return ok;
+}
+
+std::string RandomBytes(std::mt19937& rng, std::size_t n) {
+    std::string bytes(n, '\0');
+    for (auto& b : bytes) b = static_cast<char>(rng());
+    return bytes;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes, std::ios::openmode mode = std::ios::trunc) {
+    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out | mode);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A write-ahead log with good checksums whose one commit puts random bytes on
+// page 1: what a stale log left beside a copied save can hold.
+void WriteGarbageWal(const std::string& path, std::mt19937& rng) {
+    constexpr std::uint32_t kPage = 4096;
+    std::string out;
+    auto put = [&](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(v >> shift));
+    };
+    std::uint32_t s0 = 0, s1 = 0;
+    auto sum = [&](std::size_t from, std::size_t to) {  // big-endian words, as the magic says
+        auto word = [&](std::size_t i) {
+            std::uint32_t v = 0;
+            for (int b = 0; b < 4; ++b) v = v << 8 | static_cast<unsigned char>(out[i + b]);
+            return v;
+        };
+        for (std::size_t i = from; i < to; i += 8) {
+            s0 += word(i) + s1;
+            s1 += word(i + 4) + s0;
+        }
+    };
+    const std::uint32_t salt1 = rng(), salt2 = rng();
+    for (std::uint32_t v : {0x377f0683u, 3007000u, kPage, 0u, salt1, salt2}) put(v);
+    sum(0, 24);
+    put(s0);
+    put(s1);
+    const std::size_t frame = out.size();
+    for (std::uint32_t v : {1u, 1u, salt1, salt2, 0u, 0u}) put(v);  // page 1, commit, checksum below
+    out += RandomBytes(rng, kPage);
+    sum(frame, frame + 8);
+    sum(frame + 24, out.size());
+    std::string tail;
+    std::swap(tail, out);
+    put(s0);
+    put(s1);
+    tail.replace(frame + 16, 8, out);
+    WriteFile(path, tail);
+}
+
+// Random bytes over the key index: the rows still read, so only a check of
+// the whole file finds it.
+void ScrambleIndex(const std::string& path, std::mt19937& rng) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE type = 'index'", -1, &stmt, nullptr);
+    const long page = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    ASSERT_GT(page, 1);
+    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp((page - 1) * 4096);
+    const std::string bytes = RandomBytes(rng, 4096);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class StoreFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/regrow-store-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+        path = dir + "/save.db";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        for (auto& e : fs::directory_iterator(dir, ec))
+            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir, ec);
+    }
+    std::unique_ptr<SqliteStore> Open(const SqliteStoreConfig& config = {}) {
+        return SqliteStore::Open(path, &log, config);
+    }
+    std::vector<std::string> FilesStartingWith(const std::string& prefix) const {
+        std::vector<std::string> names;
+        for (auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().starts_with(prefix)) names.push_back(e.path().string());
+        return names;
+    }
+
+    std::string dir, path;
+    DebugLog log;
+};
+
+using StoreBasics = StoreFolder;
+using StoreDamagedFile = StoreFolder;
+using StoreUnwritable = StoreFolder;
+using StoreCrash = StoreFolder;
+
+TEST_F(StoreBasics, ValuesSurviveReopening) {
+    const std::string tricky = "it's \"quoted\"; DROP TABLE prefs; --";
+    const std::string json = R"({"name":"Eiche 🌳","level":12,"growth":0.75})";
+    {
+        auto s = Open();
+        s->SetString("cash", "1200");
+        s->SetString("cash", "1300");
+        s->SetString(tricky, json);
+        s->SetString("empty", "");
+        s->Flush();
+        s->Checkpoint(true);
+        EXPECT_EQ(fs::file_size(path + "-wal"), 0u) << "a full checkpoint empties the log";
+        s->SetString("late", "unflushed");  // the store flushes as it goes away
+    }
+    auto s = Open();
+    EXPECT_EQ(s->GetString("cash"), "1300");
+    EXPECT_EQ(s->GetString(tricky), json);
+    EXPECT_EQ(s->GetString("late"), "unflushed");
+    EXPECT_EQ(s->GetString("empty"), "");
+    EXPECT_EQ(s->GetString("missing"), "");
+    EXPECT_EQ(ReadRows(path).size(), 4u);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(StoreBasics, EraseAllEmptiesTheFileAtTheNextFlush) {
+    {
+        auto s = Open();
+        s->SetString("a", "1");
+        s->SetString("b", "2");
+        s->Flush();
+        s->EraseAll();
+        EXPECT_EQ(s->GetString("a"), "");
+        s->SetString("b", "2");  // the same text as in the file, which is about to be emptied
+        s->SetString("c", "3");
+    }
+    {
+        auto s = Open();
+        EXPECT_EQ(s->GetString("a"), "");
+        EXPECT_EQ(s->GetString("b"), "2");
+        EXPECT_EQ(s->GetString("c"), "3");
+        s->EraseAll();
+        s->Flush();
+    }
+    EXPECT_TRUE(ReadRows(path).empty());
+}
+
+TEST_F(StoreBasics, FlushWritesOnlyTheKeysWhoseTextChanged) {
+    auto setAll = [](SqliteStore& s, const std::string& text) {
+        for (int i = 0; i < 10; ++i) s.SetString(Numbered("k", i), text);
+    };
+    struct Step {
+        const char* what;
+        std::function<void(SqliteStore&)> change;
+        std::uint64_t rows;
+    };
+    const Step steps[] = {
+        {"first flush", [&](SqliteStore& s) { setAll(s, "v"); }, 10},
+        {"same text again", [&](SqliteStore& s) { setAll(s, "v"); }, 0},
+        {"three changed",
+         [&](SqliteStore& s) {
+             setAll(s, "v");
+             for (const char* key : {"k1", "k2", "k3"}) s.SetString(key, "w");
+         },
+         3},
+        {"changed and changed back", [](SqliteStore& s) { s.SetString("k4", "x"); s.SetString("k4", "v"); }, 0},
+        {"a new key", [](SqliteStore& s) { s.SetString("k10", "v"); }, 1},
+        {"erase all, one key back", [](SqliteStore& s) { s.EraseAll(); s.SetString("k0", "v"); }, 11 + 1},
+        {"nothing", [](SqliteStore&) {}, 0},
+    };
+    auto s = Open();
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const auto rows = s->rowsWritten();
+        const auto bytes = s->walBytes();
+        step.change(*s);
+        s->Flush();
+        EXPECT_EQ(s->rowsWritten() - rows, step.rows);
+        if (step.rows == 0) {
+            EXPECT_EQ(s->walBytes(), bytes) << "a flush with no change writes nothing";
+        }
+    }
+    EXPECT_EQ(ReadRows(path), (std::map<std::string, std::string>{{"k0", "v"}}));
+}
+
+TEST_F(StoreBasics, BackgroundThreadKeepsABackup) {
+    SqliteStoreConfig often;
+    often.backupEverySeconds = 0.01;
+    {
+        auto s = Open(often);
+        s->SetString("cash", "77");
+        s->Flush();
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (FilesStartingWith("save.db.bak-").empty() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_FALSE(FilesStartingWith("save.db.bak-").empty());
+    std::mt19937 rng(7);
+    WriteFile(path, RandomBytes(rng, 8192));
+    EXPECT_EQ(Open()->GetString("cash"), "77");
+}
+
+TEST_F(StoreDamagedFile, IsKeptAsideAndTheNewestGoodBackupTakesItsPlace) {
+    using Damage = void (*)(const std::string& path, std::mt19937& rng);
+    const Damage randomBytes = [](const std::string& p, std::mt19937& rng) { WriteFile(p, RandomBytes(rng, 16384)); };
+    const Damage truncatedHalf = [](const std::string& p, std::mt19937&) { fs::resize_file(p, fs::file_size(p) / 2); };
+    const Damage header = [](const std::string& p, std::mt19937& rng) {
+        WriteFile(p, RandomBytes(rng, 100), std::ios::in);
+    };
+    const Damage garbageWal = [](const std::string& p, std::mt19937& rng) { WriteGarbageWal(p + "-wal", rng); };
+    struct Case {
+        const char* name;
+        Damage damage;
+        int backups;  // of cash = 50, 100, 150...
+        bool newestBackupDamaged;
+        const char* cash;
+    };
+    const Case cases[] = {
+        {"random bytes", randomBytes, 3, false, "150"},
+        {"truncated to half", truncatedHalf, 3, false, "150"},
+        {"header overwritten", header, 3, false, "150"},
+        {"garbage log beside it", garbageWal, 3, false, "150"},
+        {"index scrambled", ScrambleIndex, 3, false, "150"},
+        {"no backup", randomBytes, 0, false, ""},
+        // 50 was rotated out: only two backups are kept.
+        {"newest backup damaged too", truncatedHalf, 3, true, "100"},
+    };
+    std::mt19937 rng(42);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        {
+            auto s = Open();
+            for (int i = 0; i < 40; ++i)
+                s->SetString(Numbered("tree.", i), std::string(100, static_cast<char>('a' + i % 26)));
+            for (int b = 1; b <= c.backups; ++b) {
+                s->SetString("cash", std::to_string(50 * b));
+                s->Flush();
+                s->Backup();
+            }
+            s->SetString("cash", "999");  // newer than any backup
+        }
+        if (c.newestBackupDamaged)
+            for (auto& bak : FilesStartingWith("save.db.bak-"))
+                if (ReadRows(bak)["cash"] == std::to_string(50 * c.backups)) c.damage(bak, rng);
+        c.damage(path, rng);
+        log.Clear();
+
+        auto s = Open();
+        EXPECT_EQ(s->GetString("cash"), c.cash);
+        EXPECT_EQ(s->GetString("tree.3"), c.backups ? std::string(100, 'd') : "");
+        ASSERT_EQ(log.lines().size(), 1u);
+        const std::string& line = log.lines()[0];
+        const std::string lead = "save file was damaged; kept it as ";
+        ASSERT_TRUE(line.starts_with(lead + dir + "/save.db.corrupt-")) << line;
+        const std::string kept = line.substr(lead.size(), line.find(" and ") - lead.size());
+        EXPECT_TRUE(fs::exists(kept)) << kept;
+        if (c.damage == garbageWal) {
+            EXPECT_EQ(fs::file_size(kept + "-wal"), 32u + 24 + 4096) << "its log went with it";
+        }
+        EXPECT_TRUE(line.ends_with(c.backups ? " and restored the last backup" : " and started fresh")) << line;
+        EXPECT_TRUE(s->saving());
+        s->SetString("cash", "1");
+        s.reset();
+        EXPECT_EQ(Open()->GetString("cash"), "1");
+        EXPECT_EQ(log.lines().size(), 1u);
+    }
+}
+
+void ExpectRunsFromMemory(SqliteStore& s, const DebugLog& log) {
+    s.SetString("cash", "5");
+    for (int i = 0; i < 3; ++i) s.Flush();
+    s.Checkpoint(true);
+    s.Checkpoint(false);
+    s.Backup();
+    EXPECT_FALSE(s.saving());
+    EXPECT_EQ(s.GetString("cash"), "5");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.lines()[0].starts_with("saves are kept in memory only: ")) << log.lines()[0];
+}
+
+TEST_F(StoreUnwritable, FolderThatIsAFileRunsFromMemory) {
+    WriteFile(dir + "/file", "not a folder");
+    path = dir + "/file/save.db";
+    SqliteStoreConfig eager;
+    eager.retryEverySeconds = 0;
+    ExpectRunsFromMemory(*Open(eager), log);
+}
+
+TEST_F(StoreUnwritable, ReadOnlyFolderRunsFromMemory) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    Open()->SetString("cash", "1");
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    log.Clear();
+    SqliteStoreConfig eager;
+    eager.retryEverySeconds = 0;
+    ExpectRunsFromMemory(*Open(eager), log);
+}
+
+TEST_F(StoreUnwritable, SavesOnceTheFolderAppears) {
+    path = dir + "/later/save.db";
+    SqliteStoreConfig eager;
+    eager.retryEverySeconds = 0;
+    {
+        auto s = Open(eager);
+        s->SetString("cash", "5");
+        s->Flush();
+        s->Flush();
+        EXPECT_FALSE(s->saving());
+        fs::create_directory(dir + "/later");
+        s->SetString("taps", "9");
+        s->Flush();
+        EXPECT_TRUE(s->saving());
+    }
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_TRUE(log.lines()[0].starts_with("saves are kept in memory only: ")) << log.lines()[0];
+    EXPECT_EQ(log.lines()[1], "saving works again");
+    EXPECT_EQ(ReadRows(path), (std::map<std::string, std::string>{{"cash", "5"}, {"taps", "9"}}));
+}
+
+TEST_F(StoreUnwritable, FullDiskKeepsChangesPendingUntilThereIsRoom) {
+    ChildProcess child([&](int out) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        DebugLog childLog;
+        SqliteStoreConfig eager;
+        eager.retryEverySeconds = 0;
+        auto s = SqliteStore::Open(path, &childLog, eager);
+        s->SetString("cash", "1");
+        s->Flush();
+        rlimit roomy{}, tight{};
+        getrlimit(RLIMIT_FSIZE, &roomy);
+        tight = roomy;
+        tight.rlim_cur = 64 * 1024;
+        setrlimit(RLIMIT_FSIZE, &tight);
+        for (int i = 0; i < 40; ++i) s->SetString(Numbered("tree.", i), std::string(2000, 't'));
+        s->Flush();
+        s->Flush();
+        std::string said = Numbered("full: saving=", s->saving()) +
+                           Numbered(" tree.7=", static_cast<long long>(s->GetString("tree.7").size()));
+        setrlimit(RLIMIT_FSIZE, &roomy);
+        s->Flush();
+        said += Numbered(" | room: saving=", s->saving());
+        s.reset();
+        for (auto& line : childLog.lines()) said += "\n" + line;
+        ChildProcess::Say(out, said);
+        return 0;
+    });
+    ASSERT_TRUE(child.started());
+    const std::string said = child.ReadAll();
+    EXPECT_EQ(child.Wait(), 0);
+    const auto lines = said.find('\n');
+    EXPECT_EQ(said.substr(0, lines), "full: saving=0 tree.7=2000 | room: saving=1");
+    EXPECT_TRUE(said.substr(lines).starts_with("\nsaves are kept in memory only: ")) << said;
+    EXPECT_TRUE(said.ends_with("\nsaving works again")) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2);
+    EXPECT_EQ(Open()->GetString("tree.7"), std::string(2000, 't'));
+}
+
+// A writer killed at any moment leaves one whole generation, never older than
+// the last it finished flushing; its background checkpoints and backups run
+// fast so the kills land in them too.
+TEST_F(StoreCrash, KilledWriterLeavesTheLastFlushWhole) {
+    constexpr int kKeys = 50, kKills = 40;
+    auto textOf = [](int gen, int key) {
+        return Numbered("gen ", gen) + std::string(static_cast<std::size_t>(key) * 20, '.');  // spans pages
+    };
+    auto genOf = [](const std::string& text) { return text.empty() ? 0 : std::atoi(text.c_str() + 4); };
+    SqliteStoreConfig fast;
+    fast.checkpointEverySeconds = 0.002;
+    fast.checkpointAfterWalBytes = 64 * 1024;
+    fast.backupEverySeconds = 0.005;
+
+    std::mt19937 rng(20261222);
+    int durable = 0;  // the newest generation known to be in the file
+    for (int kill = 0; kill < kKills; ++kill) {
+        SCOPED_TRACE(Numbered("kill ", kill));
+        int reported = 0;
+        {
+            ChildProcess child([&](int out) {
+                DebugLog childLog;
+                auto s = SqliteStore::Open(path, &childLog, fast);
+                for (int gen = genOf(s->GetString("key0")) + 1;; ++gen) {
+                    for (int k = 0; k < kKeys; ++k) s->SetString(Numbered("key", k), textOf(gen, k));
+                    s->Flush();
+                    ChildProcess::Say(out, std::to_string(gen) + "\n");
+                }
+                return 0;
+            });
+            ASSERT_TRUE(child.started());
+            std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 25000)(rng)));
+            child.Kill();
+            const std::string said = child.ReadAll();
+            child.Wait();
+            std::istringstream lines(said);  // each line is one whole write
+            for (int gen; lines >> gen;) reported = gen;
+        }
+        const int floor = std::max(durable, reported);
+        log.Clear();
+        {
+            auto s = Open();
+            const int gen = genOf(s->GetString("key0"));
+            EXPECT_GE(gen, floor);
+            EXPECT_LE(gen, floor + 1) << "at most the one flush it died before reporting";
+            for (int k = 0; k < kKeys; ++k)
+                if (s->GetString(Numbered("key", k)) != (gen ? textOf(gen, k) : "")) {
+                    ADD_FAILURE() << "key" << k << " is not at generation " << gen;
+                    break;
+                }
+            durable = gen;
+        }  // gone before the next fork, with its thread
+        EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+        for (auto& bak : FilesStartingWith("save.db.bak-")) {
+            ASSERT_TRUE(Sound(bak)) << bak;
+            auto rows = ReadRows(bak);
+            const int gen = genOf(rows["key0"]);
+            for (int k = 0; k < kKeys && gen; ++k) EXPECT_EQ(rows[Numbered("key", k)], textOf(gen, k)) << bak;
+        }
+    }
+    EXPECT_GT(durable, 0);
+}
+
+}  // namespace
+}  // namespace regrow
