@@ -317,6 +317,13 @@ std::string SqliteStore::GetString(std::string_view key) const {
     return it == entries_.end() ? std::string() : it->second.value;
 }
 
+std::vector<std::pair<std::string, std::string>> SqliteStore::Entries() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    out.reserve(entries_.size());
+    for (auto& [k, e] : entries_) out.emplace_back(k, e.value);
+    return out;
+}
+
 void SqliteStore::EraseAll() {
     entries_.clear();
     dirty_ = 0;

@@ -36,6 +36,7 @@ public:
 
     void SetString(std::string_view key, std::string_view value) override;
     std::string GetString(std::string_view key) const override;
+    std::vector<std::pair<std::string, std::string>> Entries() const override;
     void EraseAll() override;
     void Flush() override;
     void Checkpoint(bool full) override;
