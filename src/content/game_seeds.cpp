@@ -1,9 +1,246 @@
+#include <string>
+
 #include "content/game_scene.h"
+#include "content/seeds_shop_cards.h"
+#include "content/species.h"
+#include "economy/inventory.h"
+#include "economy/item.h"
+#include "economy/refactor_variables.h"
+#include "economy/seed_palette_items.h"
+#include "economy/shop_events.h"
+#include "economy/unlock_seed_area.h"
+#include "plants/check_seed.h"
+#include "plants/plant_properties.h"
+#include "plants/plant_system.h"
+#include "plants/seed_button.h"
+#include "plants/species_name.h"
+#include "platform/ui/ui.h"
 
 namespace regrow::content {
 
-void BuildSeeds(GameLayout& g) { (void)g; }
+namespace {
 
-void WireSeeds(GameLayout& g) { (void)g; }
+// Productive area, relative to its centre (world y = screen y there). The
+// bottom of the screen belongs to the palette and the screen's frame, the
+// top to the cash rows, so the garden uses the band between.
+constexpr int kColumns = 5, kRows = 3, kOpenAreas = 3;
+constexpr float kColumnX[kColumns] = {-360, -180, 0, 180, 360};
+constexpr float kRowY[kRows] = {-110, -320, -530};  // slot 0 top left, 14 bottom right
+constexpr Vec2 kAreaSize{140, 140};
+constexpr Vec2 kCounterPos{0, 500}, kUnlockPos{0, 370}, kUnlockSize{360, 120};
+
+// Canvas: the palette along the bottom, clear of the screen's left arrow.
+constexpr Vec2 kPalettePos{560, 200}, kPaletteSize{760, 240};
+constexpr float kPaletteItemX[3] = {-240, 0, 240};
+constexpr Vec2 kMessagePos{540, 420}, kMessageSize{960, 90};
+
+// Pages of the property menu, relative to the menu's centre (owner of the
+// menu places it at (540, 330), 780 x 620).
+constexpr Vec2 kMenuPos{540, 330};
+constexpr Vec2 kPanelPos{0, -40}, kPanelSize{760, 520};
+constexpr float kCardX[3] = {-250, 0, 250};
+constexpr Color kWarning{1.0f, 0.42f, 0.35f, 1};
+
+Text& TextOf(SceneObject& o) { return *o.Get<Text>(); }
+
+struct SeedParts {
+    PlantSystem* plants = nullptr;
+    ShopEvents* shop = nullptr;
+    Inventory* bag = nullptr;
+    SceneObject* shopPage = nullptr;
+    SceneObject* bagPage = nullptr;
+};
+
+// One game scene is built at a time: Build fills this, Wire reads it.
+SeedParts parts;
+
+// A page's inner panel: hidden, with a title and a close control that
+// presses the same toggle as the page's open button.
+SceneObject& PagePanel(GameLayout& g, SceneObject& page, const char* name, const char* title) {
+    SceneObject& panel = g.kit.Picture(&page, name, "panel", kPanelPos, kPanelSize);
+    const float band = kPanelSize.y / 2 - 45;
+    g.kit.Label(&panel, "Title", {0, band}, {500, 70}, title, 46, palette::kInk);
+    panel.Hide();
+    return panel;
+}
+
+void BuildShopPage(GameLayout& g, SceneObject* menu, const std::array<Plant*, 3>& species, ShopEvents& shop) {
+    SceneObject& page = g.kit.Group(menu ? menu : g.canvas, "ShopPage", menu ? Vec2{} : kMenuPos);
+    g.Share("shopPage", page);
+    parts.shopPage = &page;
+
+    SceneObject& open = g.kit.MakeButton(&page, "ShopButton", "button_green", {0, 0}, "SEED SHOP", {420, 140}, 50);
+    open.Get<Button>()->Bind(&shop, &ShopEvents::OpenShop);
+
+    SceneObject& panel = PagePanel(g, page, "ShopPanel", "SEED SHOP");
+    shop.shop = &panel;
+    SceneObject& close = g.kit.MakeButton(&panel, "Close", "close", {kPanelSize.x / 2 - 50, kPanelSize.y / 2 - 45},
+                                          {}, {70, 70});
+    close.Get<Button>()->Bind(&shop, &ShopEvents::OpenShop);
+
+    // The cards stay live while the panel is hidden (see SeedShopCards):
+    // the menu and its pages are hidden on the other screens, and species
+    // values that stopped there would lose raised prices on a kill and leave
+    // the trees' level prices at 0 until the shop was first opened.
+    SceneObject& holder = g.kit.Group(g.canvas, "ShopCards");
+    auto& follow = holder.Add<SeedShopCards>();
+    follow.panel = &panel;
+    for (int k = 0; k < 3; ++k) {
+        // The card carries the species' values; its first child is the picture
+        // they show, and the buy button's parent is the card.
+        SceneObject& card = g.kit.Group(&holder, "SpeciesShop" + std::to_string(k), {kCardX[k], -40});
+        g.kit.Picture(&card, "Picture", "seed_" + std::string(species::kSpriteStems[k]), {0, 110}, {100, 100});
+        SceneObject& name = g.kit.Label(&card, "Name", {0, 35}, {240, 50}, "", 36, palette::kInk);
+        SceneObject& description = g.kit.Label(&card, "Description", {0, -35}, {240, 80}, "", 22, palette::kInk);
+        SceneObject& buy = g.kit.MakeButton(&card, "Buy", "small_button", {0, -150}, {}, {200, 90});
+        buy.Get<Button>()->Bind(&shop, &ShopEvents::BuyPlant);
+        SceneObject& price = g.kit.Label(&buy, "Price", {0, 0}, {190, 80}, "", 38, palette::kWhite);
+        for (SceneObject* face : card.children()) face->Hide();
+
+        auto& values = card.Add<PlantProperties>();
+        values.plant = species[k];
+        values.plantNameText = &TextOf(name);
+        values.plantDescription = &TextOf(description);
+        values.plantPrize = &TextOf(price);
+        follow.cards.push_back(&card);
+        g.Share("speciesShop" + std::to_string(k), card);
+    }
+}
+
+void BuildBagPage(GameLayout& g, SceneObject* menu, const std::array<Plant*, 3>& species, Inventory& bag) {
+    SceneObject& page = g.kit.Group(menu ? menu : g.canvas, "BagPage", menu ? Vec2{} : kMenuPos);
+    g.Share("bagPage", page);
+    parts.bagPage = &page;
+
+    SceneObject& open = g.kit.MakeButton(&page, "BagButton", "button_green", {0, 0}, "SEED BAG", {420, 140}, 50);
+    open.Get<Button>()->Bind(&bag, &Inventory::OpenBag);
+
+    SceneObject& panel = PagePanel(g, page, "BagPanel", "SEED BAG");
+    bag.inventoryPanel = &panel;
+    SceneObject& close = g.kit.MakeButton(&panel, "Close", "close", {kPanelSize.x / 2 - 50, kPanelSize.y / 2 - 45},
+                                          {}, {70, 70});
+    close.Get<Button>()->Bind(&bag, &Inventory::OpenBag);
+
+    for (int k = 0; k < 3; ++k) {
+        // The slot takes its picture and its name from the species when it starts.
+        SceneObject& slot = g.kit.Picture(&panel, "Item" + std::to_string(k), "seed_" + std::string(species::kSpriteStems[k]),
+                                          {kCardX[k], -10}, {120, 120});
+        g.kit.Label(&slot, "Name", {0, 100}, {240, 50}, UpperName(species[k]->plantName), 34, palette::kInk);
+        SceneObject& count = g.kit.Label(&slot, "Count", {0, -110}, {200, 60}, "x0", 44, palette::kInk);
+        auto& item = slot.Add<Item>();
+        item.plant = species[k];
+        item.itemCountText = &TextOf(count);
+    }
+}
+
+// Each slot: a seed-area button that opens the palette, with the slot's
+// tree object under it, hidden until planted.
+SceneObject& SeedArea(GameLayout& g, SceneObject& parent, int slot, PlantSystem& plants) {
+    const Vec2 pos{kColumnX[slot % kColumns], kRowY[slot / kColumns]};
+    SceneObject& area = g.kit.MakeButton(&parent, "SeedArea" + std::to_string(slot), "seed_area", pos, {}, kAreaSize);
+    area.tag = "PlantArea";
+    area.Get<Button>()->Bind(&plants, &PlantSystem::OpenChoosePalette);
+    area.Add<SeedButton>();
+    area.Add<CheckSeed>().slotIndex = slot;
+
+    SceneObject& tree = g.scene.Create("PlantedSeed", &area);
+    tree.size = {120, 120};
+    tree.Add<Image>();
+    plants.seedAreas.push_back(&area);
+    plants.holders.push_back(&tree);
+    g.Share("seedArea" + std::to_string(slot), area);
+    g.Share("tree" + std::to_string(slot), tree);
+    return area;
+}
+
+void BuildPalette(GameLayout& g, const std::array<Plant*, 3>& species, PlantSystem& plants) {
+    SceneObject& palette = g.kit.Picture(g.canvas, "SeedPalette", "panel_prod_0", kPalettePos, kPaletteSize);
+    palette.Hide();
+    plants.selectionPanel = &palette;
+    g.Share("seedPalette", palette);
+
+    auto& counts = palette.Add<SeedPaletteItems>();
+    Ref<Text>* labels[3] = {&counts.mushro, &counts.sakura, &counts.wisteria};
+    for (int k = 0; k < 3; ++k) {
+        // Named after the bag name: planting looks the seed up by it.
+        SceneObject& item = g.kit.MakeButton(&palette, species[k]->plantName, "seed_" + std::string(species::kSpriteStems[k]),
+                                             {kPaletteItemX[k], 10}, {}, {110, 110});
+        item.tag = "PlantItem";
+        item.Get<Button>()->Bind(&plants, &PlantSystem::PlantSeed);
+        *labels[k] = &TextOf(g.kit.Label(&palette, "Count" + std::to_string(k), {kPaletteItemX[k] + 95, -55},
+                                         {100, 50}, "x0", 38, palette::kInk));
+        plants.sprites.push_back(species[k]->seedSpriteArt);
+    }
+    SceneObject& close = g.kit.MakeButton(&palette, "Close", "close", {kPaletteSize.x / 2 - 45, kPaletteSize.y / 2 - 45},
+                                          {}, {60, 60});
+    close.Get<Button>()->Bind(&plants, &PlantSystem::CloseChoosePalette);
+
+    SceneObject& message = g.kit.Label(g.canvas, "NoSeedMessage", kMessagePos, kMessageSize, "", 52, kWarning);
+    message.Get<Text>()->bold = true;
+    message.Hide();
+    plants.seedErrorMessage = &TextOf(message);
+}
+
+void BuildSeedAreas(GameLayout& g, PlantSystem& plants) {
+    SceneObject* area = g.productiveArea ? g.productiveArea : g.canvas;
+    SceneObject& open = g.kit.Group(area, "SeedAreas");
+    SceneObject& locked = g.kit.Group(area, "LockedSeedAreas");
+    // After the seed areas, so planted trees draw over the free slots.
+    SceneObject& planted = g.kit.Group(area, "PlantedSeeds");
+    plants.plantedSeedHolder = &planted;
+    g.Share("plantedSeedHolder", planted);
+
+    auto& unlock = g.gameManager->Add<UnlockSeedArea>();
+    unlock.parentUnlockedSeeds = &open;
+    unlock.parentLockedSeeds = &locked;
+    for (int slot = 0; slot < static_cast<int>(PlantedTrees::kSlots); ++slot) {
+        SceneObject& a = SeedArea(g, slot < kOpenAreas ? open : locked, slot, plants);
+        if (slot >= kOpenAreas) unlock.lockedSeedAreas.push_back(&a);
+        plants.openSeeds.push_back(false);
+    }
+
+    SceneObject& counter = g.kit.Label(area, "SeedAreaCount", kCounterPos, {600, 70}, "Seed Areas: 3", 48,
+                                       palette::kWhite);
+    counter.Get<Text>()->bold = true;
+    unlock.unlockedSeedAreaCountText = &TextOf(counter);
+    SceneObject& button = g.kit.MakeButton(area, "UnlockSeedArea", "button_green", kUnlockPos, {}, kUnlockSize);
+    button.Get<Button>()->Bind(&unlock, &UnlockSeedArea::ActivateNewSeedArea);
+    g.kit.Label(&button, "Caption", {0, 27}, {340, 50}, "NEW SEED AREA", 32, palette::kWhite);
+    unlock.seedUpgradeCashText = &TextOf(g.kit.Label(&button, "Price", {0, -22}, {340, 56}, "", 44, palette::kSun));
+}
+
+}  // namespace
+
+void BuildSeeds(GameLayout& g) {
+    parts = SeedParts{};
+    const auto species = species::Ensure(g.assets);
+
+    auto& shop = g.gameManager->Add<ShopEvents>();
+    auto& bag = g.gameManager->Add<Inventory>();
+    g.gameManager->Add<RefactorVariables>();
+    parts.shop = &shop;
+    parts.bag = &bag;
+
+    SceneObject& system = g.scene.Create("PlantSystem");
+    auto& plants = system.Add<PlantSystem>();
+    parts.plants = &plants;
+    g.Share("plantSystem", system);
+
+    // The pages go straight into the property menu when it is already built,
+    // so whoever collects the menu's buttons finds them too.
+    SceneObject* menu = g.Shared("propertyMenu");
+    BuildShopPage(g, menu, species, shop);
+    BuildBagPage(g, menu, species, bag);
+    BuildSeedAreas(g, plants);
+    BuildPalette(g, species, plants);
+}
+
+void WireSeeds(GameLayout& g) {
+    SceneObject* menu = g.Shared("propertyMenu");
+    if (!menu) return;
+    // Built before the menu existed: move the pages in, keeping their place.
+    for (SceneObject* page : {parts.shopPage, parts.bagPage})
+        if (page && page->parent() != menu) page->SetParent(menu);
+}
 
 }  // namespace regrow::content
