@@ -146,6 +146,10 @@ SceneObject& SeedArea(GameLayout& g, SceneObject& parent, int slot, PlantSystem&
     SceneObject& tree = g.scene.Create("PlantedSeed", &area);
     tree.size = {120, 120};
     tree.Add<Image>();
+    // Hidden from the start, not only once the area's SeedButton starts: a
+    // locked area starts its components only when sold, and the tree's own
+    // must not start before it is planted.
+    tree.Hide();
     plants.seedAreas.push_back(&area);
     plants.holders.push_back(&tree);
     g.Share("seedArea" + std::to_string(slot), area);
