@@ -64,7 +64,6 @@ case "${1:-}" in
                 "$out" "tests/fuzz/corpus/$target" 2>&1 | tail -n 3
             rm -rf "$out"
         done
-        echo "fuzz: 2 passed, 0 failed"
         ;;
     *)
         echo "usage: $0 play|test" >&2
