@@ -19,9 +19,10 @@ namespace {
 
 // Where things sit, relative to their parent's centre. A tree object is the
 // planted seed; its stage pictures stand on it.
-constexpr Vec2 kStagePos{0, 110};
-constexpr Vec2 kBarPos{0, 270}, kBarSize{170, 22};
-constexpr Vec2 kButtonPos{105, 215}, kButtonSize{90, 90};
+constexpr Vec2 kStagePos{0, 90};
+constexpr float kStageScale = 0.8f;
+constexpr Vec2 kBarPos{0, 225}, kBarSize{160, 22};
+constexpr Vec2 kButtonPos{95, 185}, kButtonSize{80, 80};
 constexpr float kTreeMenuX = 540, kLevelHalfY = 1290, kResowHalfY = 700;
 constexpr Vec2 kHalfSize{900, 560};
 
@@ -41,8 +42,11 @@ void MakeFirstChild(SceneObject& tree, SceneObject& child) {
     }
 }
 
+// The stage pictures are drawn a little smaller than their native size so
+// that grown trees in neighbouring slots do not overlap.
 SceneObject& Stage(GameLayout& g, SceneObject& tree, const char* name) {
     SceneObject& o = g.kit.Group(&tree, name, kStagePos);
+    o.localScale = {kStageScale, kStageScale, 1};
     o.Add<Image>();
     return o;
 }
@@ -113,10 +117,12 @@ void BuildTrees(GameLayout& g) {
     panel.wisteriaChoice = &wisteria;
     panel.finalSpeciesNote = &Note(g, resowHalf, "FinalSpecies", "FINAL SPECIES");
 
-    // One close control for the whole menu.
-    SceneObject& close = g.kit.MakeButton(&levelHalf, "Close", "close", {kHalfSize.x / 2 - 60, kHalfSize.y / 2 - 60});
-    close.Get<Button>()->Bind(&upgrades, &TreeUpgrades::CloseUpdateMenu);
-    close.Get<Button>()->Bind(&resow, &ResowSystem::CloseUpdateMenu);
+    // Each half has a close control; either closes the whole menu.
+    for (SceneObject* half : {&levelHalf, &resowHalf}) {
+        SceneObject& close = g.kit.MakeButton(half, "Close", "close", {kHalfSize.x / 2 - 60, kHalfSize.y / 2 - 60});
+        close.Get<Button>()->Bind(&upgrades, &TreeUpgrades::CloseUpdateMenu);
+        close.Get<Button>()->Bind(&resow, &ResowSystem::CloseUpdateMenu);
+    }
 
     SceneObject& smoke = g.kit.Picture(g.canvas, "Smoke", "smoke", {0, 0});
     smoke.Hide();
@@ -138,18 +144,22 @@ void WireTrees(GameLayout& g) {
     resow.Sakura = shops[1];
     resow.Wisteria = shops[2];
 
+    // The smoke puffs where the planted trees stand, over them.
     SceneObject* smoke = g.Shared("smoke");
+    if (SceneObject* planted = g.Shared("plantedSeedHolder"); smoke && planted) smoke->SetParent(planted);
+
     for (int i = 0; i < 15; ++i) {
         SceneObject* tree = g.Shared("tree" + std::to_string(i));
         if (!tree) continue;
-        // The smoke puffs in the trees' own space.
-        if (smoke && i == 0 && tree->parent() && tree->parent()->parent()) smoke->SetParent(tree->parent()->parent());
 
         SceneObject& bar = g.kit.Picture(tree, "GrowTimeEvent", "indicator_back", kBarPos, kBarSize);
         MakeFirstChild(*tree, bar);
         SceneObject& fill = g.kit.Picture(&bar, "ForeGround", "indicator_front", {0, 0}, kBarSize);
         fill.Get<Image>()->filled = true;
         bar.Hide();
+
+        // The seed picture only tells the species; the stage pictures are what the player sees.
+        if (Image* seedPicture = tree->Get<Image>()) seedPicture->color.a = 0;
 
         auto& grow = tree->Add<PlantGrow>();
         grow.slotIndex = i;
