@@ -83,6 +83,7 @@ void BuildShopPage(GameLayout& g, SceneObject* menu, const std::array<Plant*, 3>
     // values that stopped there would lose raised prices on a kill and leave
     // the trees' level prices at 0 until the shop was first opened.
     SceneObject& holder = g.kit.Group(g.canvas, "ShopCards");
+    g.Share("shopCards", holder);
     auto& follow = holder.Add<SeedShopCards>();
     follow.panel = &panel;
     for (int k = 0; k < 3; ++k) {
