@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "economy/cash_system.h"
 #include "economy/inventory.h"
@@ -38,6 +40,14 @@ std::vector<T*> AllOf(Scene& scene) {
     return out;
 }
 
+// The component of a class, shown or not (pages and menus hide).
+template <class T>
+T* Any(Scene& scene) {
+    for (Component* c : scene.components())
+        if (auto* t = dynamic_cast<T*>(c); t && !c->removed()) return t;
+    return nullptr;
+}
+
 bool Live(const SceneObject* o) { return o && o->IsLive(); }
 
 SceneObject* FirstButtonChild(SceneObject& o) {
@@ -57,21 +67,22 @@ double LevelFactor(int level) { return level == 3 ? 1.5 : level == 2 ? 1.0 + 1.0
 }  // namespace
 
 AutoPlayer::AutoPlayer(Engine& engine, Hands& hands, std::uint64_t seed, bool newGame)
-    : engine_(engine), hands_(hands), rng_(seed ^ 0x9E3779B97F4A7C15ull), newGame_(newGame) {}
+    : engine_(engine), hands_(hands), rng_(seed ^ 0x9E3779B97F4A7C15ull), newGame_(newGame),
+      debug_(std::getenv("REGROW_AUTOPLAY_DEBUG") != nullptr) {}
 
 bool AutoPlayer::inGame() const { return engine_.currentSceneIndex() == 1; }
 
 bool AutoPlayer::finished() const {
     if (!inGame()) return false;
     Scene& s = engine_.scene();
-    auto* end = s.FindSingle<EndGame>();
-    auto* timer = s.FindSingle<Timer>();
+    auto* end = Any<EndGame>(s);
+    auto* timer = Any<Timer>(s);
     return end && end->end && timer && timer->timerText && timer->timerText->object().IsLive();
 }
 
 std::string AutoPlayer::summary() const {
     if (!inGame()) return {};
-    auto* timer = engine_.scene().FindSingle<Timer>();
+    auto* timer = Any<Timer>(engine_.scene());
     return timer && timer->timerText && timer->timerText->object().IsLive() ? timer->timerText->text : std::string();
 }
 
@@ -110,9 +121,9 @@ void AutoPlayer::InMenu() {
 
 void AutoPlayer::KeepTapping() {
     Scene& s = engine_.scene();
-    auto* sm = s.FindSingle<ScreenManager>();
+    auto* sm = Any<ScreenManager>(s);
     if (!sm || sm->screenState != ScreenManager::ScreenState::Tap || hands_.busy() || frame_ < nextTap_) return;
-    auto* end = s.FindSingle<EndGame>();
+    auto* end = Any<EndGame>(s);
     if (end && end->end) return;
     double gap = 60.0 / tapsPerSecond;
     nextTap_ = frame_ + std::max(2, static_cast<int>(std::lround(gap + rng_.Range(-1.5f, 1.5f))));
@@ -122,7 +133,7 @@ void AutoPlayer::KeepTapping() {
 }
 
 bool AutoPlayer::GoTo(Want want) {
-    auto* sm = engine_.scene().FindSingle<ScreenManager>();
+    auto* sm = Any<ScreenManager>(engine_.scene());
     if (!sm) return false;
     using S = ScreenManager::ScreenState;
     S now = sm->screenState;
@@ -140,8 +151,21 @@ bool AutoPlayer::GoTo(Want want) {
 
 void AutoPlayer::InGame() {
     Scene& s = engine_.scene();
-    auto* end = s.FindSingle<EndGame>();
+    auto* end = Any<EndGame>(s);
     if (end && end->end) return;
+    // An open shop earns nothing from taps: close it once done shopping.
+    auto* shop = Any<ShopEvents>(s);
+    if (shop && shop->isOpen && !shoppingSeeds_) {
+        auto* menu = Any<PropertyMenu>(s);
+        if (!GoTo(Want::Tap)) return;
+        SceneObject* close = s.FindPath("Canvas/PropertyMenu/ShopPage/ShopPanel/Close");
+        if (Live(close))
+            Press(close);
+        else if (menu && menu->titles.size() > 1)
+            Press(menu->titles[1].get());  // back to the shop page to close it
+        return;
+    }
+    shoppingSeeds_ = false;
     if (TryCoins()) return;
     if (TryQuests()) return;
     if (TryPlant()) return;
@@ -150,7 +174,7 @@ void AutoPlayer::InGame() {
 }
 
 bool AutoPlayer::TryCoins() {
-    auto* coins = engine_.scene().FindSingle<RewardCash>();
+    auto* coins = Any<RewardCash>(engine_.scene());
     if (!coins) return false;
     for (auto& c : coins->rewardCoins)
         if (Live(c.get())) {
@@ -162,7 +186,7 @@ bool AutoPlayer::TryCoins() {
 }
 
 bool AutoPlayer::TryQuests() {
-    auto* quests = engine_.scene().FindSingle<RewardUpgrades>();
+    auto* quests = Any<RewardUpgrades>(engine_.scene());
     if (!quests) return false;
     for (auto& offer : quests->rewardUpgrades) {
         SceneObject* o = offer.get();
@@ -178,9 +202,9 @@ bool AutoPlayer::TryQuests() {
 
 bool AutoPlayer::TryPlant() {
     Scene& s = engine_.scene();
-    auto* shop = s.FindSingle<ShopEvents>();
-    auto* bag = s.FindSingle<Inventory>();
-    auto* ps = s.FindSingle<PlantSystem>();
+    auto* shop = Any<ShopEvents>(s);
+    auto* bag = Any<Inventory>(s);
+    auto* ps = Any<PlantSystem>(s);
     if (!shop || !bag || !ps || shop->itemCount <= 0) return false;
     std::vector<SceneObject*> free;
     for (SeedButton* sb : AllOf<SeedButton>(s))
@@ -210,11 +234,11 @@ bool AutoPlayer::TryPlant() {
 
 bool AutoPlayer::TryBuy() {
     Scene& s = engine_.scene();
-    auto* cash = s.FindSingle<CashSystem>();
-    auto* up = s.FindSingle<UpgradeSystem>();
-    auto* shop = s.FindSingle<ShopEvents>();
-    auto* areas = s.FindSingle<UnlockSeedArea>();
-    auto* menu = s.FindSingle<PropertyMenu>();
+    auto* cash = Any<CashSystem>(s);
+    auto* up = Any<UpgradeSystem>(s);
+    auto* shop = Any<ShopEvents>(s);
+    auto* areas = Any<UnlockSeedArea>(s);
+    auto* menu = Any<PropertyMenu>(s);
     if (!cash || !up || !menu) return false;
 
     struct Option {
@@ -245,6 +269,11 @@ bool AutoPlayer::TryBuy() {
             if (!buy) continue;
             options.push_back({"seed " + pp->plantName, pp->plantValue, pp->plantPower, [&, pp, buy] {
                                    if (!onPage(1, menu->shop)) return false;
+                                   shoppingSeeds_ = true;
+                                   if (!shop->isOpen) {
+                                       Press(engine_.scene().FindPath("Canvas/PropertyMenu/ShopPage/ShopButton"));
+                                       return false;
+                                   }
                                    // Bought only when the cash is strictly above the price.
                                    return cash->cash > pp->plantValue && Press(buy, "seed");
                                }});
@@ -253,13 +282,11 @@ bool AutoPlayer::TryBuy() {
         double bestSeed = 1e300, power = 0;
         for (PlantProperties* pp : species)
             if (pp->plantValue / pp->plantPower < bestSeed / std::max(power, 1e-9)) bestSeed = pp->plantValue, power = pp->plantPower;
-        SceneObject* unlock = LiveNamed(s, "UnlockButton");
-        if (unlock || true)
-            options.push_back({"seed area", areas->seedUpgradeCash + bestSeed, power, [&, areas] {
-                                   if (!GoTo(Want::Productive)) return false;
-                                   SceneObject* u = LiveNamed(engine_.scene(), "UnlockButton");
-                                   return cash->cash >= areas->seedUpgradeCash && Press(u, "seed area");
-                               }});
+        options.push_back({"seed area", areas->seedUpgradeCash + bestSeed, power, [&, areas] {
+                               if (!GoTo(Want::Productive)) return false;
+                               SceneObject* u = LiveNamed(engine_.scene(), "UnlockSeedArea");
+                               return cash->cash >= areas->seedUpgradeCash && Press(u, "seed area");
+                           }});
     }
     // Trees: levels and resowing.
     auto powerOf = [&](const std::string& name) {
@@ -300,12 +327,27 @@ bool AutoPlayer::TryBuy() {
             options.push_back({"resow", priceOf(kWisteria), (powerOf(kWisteria) - power) * f, viaMenu("Wisteria", "resow", priceOf(kWisteria))});
         }
     }
-    // Income, valued as the oxygen its cash would buy over a few minutes.
+    // Oxygen that is cheap against what we have is bought at once: cash
+    // cannot buy more than the slots hold, and every frame of oxygen counts.
+    {
+        Option* cheap = nullptr;
+        for (auto& o : options)
+            if (o.price > 0 && o.value > 0 && o.price <= 0.25 * cash->cash &&
+                (!cheap || o.value / o.price > cheap->value / cheap->price))
+                cheap = &o;
+        if (cheap) {
+            if (debug_) std::fprintf(stderr, "decide: cheap %s %.3g/%.3g\n", cheap->kind.c_str(), cheap->value, cheap->price);
+            cheap->act();
+            return true;
+        }
+    }
+    // Income, valued as the oxygen its cash would buy over the next minute
+    // and a half.
     double bestRatio = 0;
     for (auto& o : options)
         if (o.price > 0 && o.value > 0) bestRatio = std::max(bestRatio, o.value / o.price);
     if (bestRatio <= 0) bestRatio = 5.0 / 150;
-    const double horizon = 240;
+    const double horizon = 90;
     double tapIncome = cash->cashPerTap * tapsPerSecond;
     options.push_back({"per tap", up->clickUpgradeCash, tapIncome * horizon * bestRatio, [&] {
                            if (!onPage(2, menu->upgrades)) return false;
@@ -333,6 +375,9 @@ bool AutoPlayer::TryBuy() {
                 (!pick || o.value / o.price > pick->value / pick->price))
                 pick = &o;
     }
+    if (debug_)
+        std::fprintf(stderr, "decide: best %s %.3g/%.3g, pick %s, options %zu\n", best->kind.c_str(), best->value,
+                     best->price, pick ? pick->kind.c_str() : "-", options.size());
     if (!pick) return false;  // saving up: keep tapping
     pick->act();
     return true;

@@ -69,7 +69,9 @@ private:
     Hands& hands_;
     Random rng_;
     bool newGame_;
+    bool debug_ = false;
     bool menuDone_ = false;
+    bool shoppingSeeds_ = false;  // the last decision was a seed purchase
     long long frame_ = 0;
     long long nextDecision_ = 0;
     long long nextTap_ = 0;
