@@ -1,5 +1,7 @@
 #include "app/window_main.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 
 #include "content/game_scene.h"
@@ -20,39 +22,43 @@ int RunWindowed(const Options& o, PrefsStore& store) {
     Input input;
     AssetRegistry assets;
     sdl::SdlBrowser browser;
-    sdl::SdlAudio audio(
-        [](const AudioClip& clip) {
-            auto synth = content::Synthesize(clip.assetName);
-            return sdl::Pcm{synth.sampleRate, std::move(synth.samples)};
-        },
-        &log);
-    Engine engine(Services{&store, &random, &log, &input, &audio, &browser, &assets});
-    content::RegisterScenes(engine);
-    engine.LoadScene(0);
+    int status = 0;
+    {
+        sdl::SdlAudio audio(
+            [](std::string_view name) {
+                auto synth = content::Synthesize(name);
+                return sdl::Pcm{synth.sampleRate, std::move(synth.samples)};
+            },
+            &log, {content::kSynthClipNames.begin(), content::kSynthClipNames.end()});
+        // Declared after the audio, so its sources are released first.
+        Engine engine(Services{&store, &random, &log, &input, &audio, &browser, &assets});
+        content::RegisterScenes(engine);
+        engine.LoadScene(0);
 
-    TouchTracker touches;
-    sdl::WindowConfig cfg;
-    cfg.speed = o.speed > 0 ? o.speed : 1;
-    if (o.frames) cfg.maxFrames = *o.frames;
-    sdl::LoopHooks hooks;
-    hooks.onBack = [&] {
-        // Back leaves the game for the menu, and the menu for good.
-        if (engine.currentSceneIndex() == 0) {
-            SDL_Event quit{};
-            quit.type = SDL_QUIT;
-            SDL_PushEvent(&quit);
-        } else {
-            engine.LoadScene("Menu");
-        }
-    };
-    hooks.onBackground = [&] {
-        engine.FlushNow();
-        store.Checkpoint(true);
-    };
-    int status = sdl::RunWindow(engine, touches, cfg, hooks);
-    if (!o.screenshotPath.empty() && !sdl::SaveScreenshot(engine, o.screenshotPath))
-        std::fprintf(stderr, "regrow: could not write %s\n", o.screenshotPath.c_str());
-    engine.Shutdown();
+        TouchTracker touches;
+        sdl::WindowConfig cfg;
+        cfg.speed = o.speed > 0 ? o.speed : 1;
+        if (o.frames) cfg.maxFrames = *o.frames;
+        cfg.screenshotPath = o.screenshotPath;
+        sdl::LoopHooks hooks;
+        hooks.onBack = [&] {
+            // Back leaves the game for the menu, and the menu for good.
+            if (engine.currentSceneIndex() == 0) {
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+            } else {
+                engine.LoadScene(0);
+            }
+        };
+        hooks.onBackground = [&] {
+            engine.FlushNow();
+            store.Checkpoint(true);
+        };
+        status = sdl::RunWindow(engine, touches, cfg, hooks);
+        engine.Shutdown();
+    }
+    SDL_Quit();
     return status;
 }
 

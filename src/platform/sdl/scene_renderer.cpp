@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/input/camera.h"
 #include "platform/ui/ui.h"
@@ -9,153 +10,229 @@
 namespace regrow::sdl {
 
 namespace {
+constexpr float kPressedShade = 0.75f;
+constexpr float kDisabledShade = 0.55f;
+constexpr Color kNoCameraColor{0.05f, 0.05f, 0.06f, 1};
+
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
 const Camera* LiveCamera(const Scene& scene) {
     for (Camera* c : scene.FindAll<Camera>())
-        if (c->enabled()) return c;
+        if (c->enabled() && c->object().IsLive()) return c;
     return nullptr;
 }
 
-bool IsCanvasRoot(const SceneObject& o) { return o.Get<Canvas>() != nullptr; }
+bool Drawable(const SceneObject& o) {
+    return o.Get<Image>() || o.Get<SpriteRenderer>() || o.Get<Text>() || o.Get<Button>();
+}
+
+int SortOrder(const SceneObject& o) {
+    auto* sr = o.Get<SpriteRenderer>();
+    return sr ? sr->order : 0;
+}
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Resources& resources, int logicalW, int logicalH)
     : renderer_(renderer), res_(resources), w_(logicalW), h_(logicalH) {}
 
 SDL_FRect SceneRenderer::ToSdl(Vec2 c, Vec2 size) const {
-    return SDL_FRect{c.x - size.x / 2, static_cast<float>(h_) - c.y - size.y / 2, size.x, size.y};
+    float w = std::abs(size.x), h = std::abs(size.y);
+    return SDL_FRect{c.x - w / 2, static_cast<float>(h_) - c.y - h / 2, w, h};
+}
+
+void SceneRenderer::Walk(const SceneObject& o, const Placement& parent, Vec3 parentWorld, const Camera* cam,
+                         const Button* held, std::vector<Item>& out, std::vector<const SceneObject*>* nestedCanvases,
+                         bool root) const {
+    if (!o.IsLive()) return;
+    if (nestedCanvases && o.parent() && o.Get<Canvas>()) {
+        nestedCanvases->push_back(&o);
+        return;
+    }
+    Vec3 world = o.position();
+    Placement p = parent;
+    if (root) {
+        p.centre = p.screenSpace ? world.xy() : cam->WorldToScreen(world);
+    } else {
+        p.centre = {parent.centre.x + (world.x - parentWorld.x) * parent.scale.x,
+                    parent.centre.y + (world.y - parentWorld.y) * parent.scale.y};
+    }
+    if (auto* anim = o.Get<Animator>()) {
+        auto pose = anim->pose();
+        p.centre = {p.centre.x + pose.offset.x * parent.scale.x, p.centre.y + pose.offset.y * parent.scale.y};
+        p.scale = {p.scale.x * pose.scale.x, p.scale.y * pose.scale.y};
+        p.alpha *= pose.alpha;
+    }
+    if (auto* b = o.Get<Button>()) {
+        if (!b->enabled())
+            p.shade *= kDisabledShade;
+        else if (b == held && (b->pressedLook || !b->pressedSprite))
+            p.shade *= kPressedShade;  // a held button always shows it is held
+    }
+    if (Drawable(o)) {
+        Vec3 ws = o.worldScale();
+        out.push_back(Item{&o, p, {o.size.x * ws.x * p.scale.x, o.size.y * ws.y * p.scale.y}});
+    }
+    for (const SceneObject* c : o.children()) Walk(*c, p, world, cam, held, out, nestedCanvases, false);
+}
+
+std::vector<SceneRenderer::Item> SceneRenderer::Layout(const Scene& scene, const Button* held) const {
+    std::vector<Item> items;
+    std::vector<const SceneObject*> canvases, nested;
+    const Camera* cam = LiveCamera(scene);
+    for (const SceneObject* r : scene.roots()) {
+        if (!r->IsLive()) continue;
+        if (r->Get<Canvas>())
+            canvases.push_back(r);
+        else if (cam)
+            Walk(*r, Placement{}, Vec3{}, cam, held, items, &nested, true);
+    }
+    // World pictures by their sorting order; equal orders keep the hierarchy's.
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return SortOrder(*a.object) < SortOrder(*b.object); });
+    canvases.insert(canvases.end(), nested.begin(), nested.end());
+    std::stable_sort(canvases.begin(), canvases.end(), [](auto* a, auto* b) {
+        return a->template Get<Canvas>()->order < b->template Get<Canvas>()->order;
+    });
+    Placement screen;
+    screen.screenSpace = true;
+    for (const SceneObject* c : canvases) Walk(*c, screen, Vec3{}, cam, held, items, nullptr, true);
+    return items;
 }
 
 void SceneRenderer::Draw(const Scene& scene, const Button* held) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, kBarColor.r, kBarColor.g, kBarColor.b, kBarColor.a);
+    SDL_RenderClear(renderer_);  // the whole target, letterbox bars included
     const Camera* cam = LiveCamera(scene);
-    Color bg = cam ? cam->background : Color{0.05f, 0.05f, 0.06f, 1};
+    Color bg = cam ? cam->background : kNoCameraColor;
     SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-    SDL_RenderClear(renderer_);
-    // World first, then every canvas over it.
-    if (cam)
-        for (const SceneObject* r : scene.roots())
-            if (r->IsLive() && !IsCanvasRoot(*r)) DrawTree(*r, Placement{}, Vec3{}, false, cam, held);
-    std::vector<const SceneObject*> canvases;
-    for (const SceneObject* r : scene.roots())
-        if (r->IsLive() && IsCanvasRoot(*r)) canvases.push_back(r);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](auto* a, auto* b) { return a->template Get<Canvas>()->order < b->template Get<Canvas>()->order; });
-    for (const SceneObject* c : canvases) DrawTree(*c, Placement{}, Vec3{}, true, nullptr, held);
+    SDL_FRect all{0, 0, static_cast<float>(w_), static_cast<float>(h_)};
+    SDL_RenderFillRectF(renderer_, &all);
+    for (const Item& item : Layout(scene, held)) DrawItem(item, held);
 }
 
-void SceneRenderer::DrawTree(const SceneObject& o, Placement parent, Vec3 parentWorld, bool screenSpace,
-                             const Camera* cam, const Button* held) {
-    if (!o.IsLive()) return;
-    Vec3 world = o.position();
-    Placement p;
-    // Animated parents move and scale their children with them.
-    Vec2 rel{world.x - parentWorld.x, world.y - parentWorld.y};
-    if (o.parent()) {
-        p.centre = {parent.centre.x + rel.x * parent.scale.x, parent.centre.y + rel.y * parent.scale.y};
-    } else {
-        p.centre = screenSpace ? world.xy() : cam->WorldToScreen(world);
-    }
-    p.scale = parent.scale;
-    p.alpha = parent.alpha;
-    if (auto* anim = o.Get<Animator>()) {
-        auto pose = anim->pose();
-        p.scale = {p.scale.x * pose.scale.x, p.scale.y * pose.scale.y};
-        p.centre = {p.centre.x + pose.offset.x, p.centre.y + pose.offset.y};
-        p.alpha *= pose.alpha;
-    }
-    DrawObject(o, p, held);
-    for (const SceneObject* c : o.children()) DrawTree(*c, p, world, screenSpace, cam, held);
-}
-
-void SceneRenderer::DrawObject(const SceneObject& o, const Placement& p, const Button* held) {
-    Vec3 ws = o.worldScale();
-    Vec2 size{o.size.x * std::abs(ws.x) * p.scale.x, o.size.y * std::abs(ws.y) * p.scale.y};
-    // Cull what lies wholly off screen.
-    if (p.centre.x + size.x / 2 < 0 || p.centre.x - size.x / 2 > w_ || p.centre.y + size.y / 2 < 0 ||
-        p.centre.y - size.y / 2 > h_)
-        return;
+void SceneRenderer::DrawItem(const Item& item, const Button* held) {
+    const Placement& p = item.at;
+    float hw = std::abs(item.size.x) / 2, hh = std::abs(item.size.y) / 2;
+    const SceneObject& o = *item.object;
+    auto* text = o.Get<Text>();
+    // Cull what lies wholly off screen; a label may overflow its box.
+    if (!text && (p.centre.x + hw < 0 || p.centre.x - hw > w_ || p.centre.y + hh < 0 || p.centre.y - hh > h_)) return;
+    if (p.alpha <= 0) return;
     const Button* button = o.Get<Button>();
-    bool pressed = button && button == held;
-    bool disabled = button && !button->enabled();
-    auto drawPicture = [&](const Sprite* sprite, Color color, const Image* img) {
-        if (!sprite) return;
-        if (pressed && button->pressedSprite) sprite = button->pressedSprite;
-        SDL_Texture* tex = res_.Picture(*sprite);
-        float shade = pressed && !button->pressedSprite ? 0.75f : (disabled ? 0.6f : 1.0f);
-        SDL_FRect dst = ToSdl(p.centre, size);
-        if (!tex) {
-            // A missing picture still shows where it is.
-            Color t = sprite->tint;
+    bool pressed = button && button == held && button->enabled();
+    auto pick = [&](const Sprite* s) { return pressed && button->pressedSprite ? button->pressedSprite : s; };
+    if (auto* sr = o.Get<SpriteRenderer>(); sr && sr->sprite) DrawPicture(item, pick(sr->sprite), sr->color, nullptr);
+    if (auto* img = o.Get<Image>()) DrawPicture(item, pick(img->sprite), img->color, img);
+    if (text) DrawLabel(item, *text);
+}
+
+void SceneRenderer::DrawPicture(const Item& item, const Sprite* sprite, Color color, const Image* img) {
+    const Placement& p = item.at;
+    SDL_Texture* tex = sprite ? res_.Picture(*sprite) : nullptr;
+    // Without a picture file the sprite's tint shows where it is; an image
+    // without any sprite is a plain block of its colour.
+    Color c = color;
+    if (!tex && sprite) c = {c.r * sprite->tint.r, c.g * sprite->tint.g, c.b * sprite->tint.b, c.a * sprite->tint.a};
+    Uint8 r = Byte(c.r * p.shade), g = Byte(c.g * p.shade), b = Byte(c.b * p.shade), a = Byte(c.a * p.alpha);
+    if (a == 0) return;
+    SDL_FRect dst = ToSdl(p.centre, item.size);
+    int flip = (item.size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (item.size.y < 0 ? SDL_FLIP_VERTICAL : 0);
+    int tw = 1, th = 1;
+    if (tex) {
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        SDL_SetTextureColorMod(tex, r, g, b);
+        SDL_SetTextureAlphaMod(tex, a);
+        bool cover = a == 255 && res_.Opaque(tex) && !(img && img->filled && img->fillMethod == FillMethod::Radial);
+        SDL_SetTextureBlendMode(tex, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
+    auto copy = [&](const SDL_Rect* src, const SDL_FRect& to) {
+        if (tex) {
+            SDL_RenderCopyExF(renderer_, tex, src, &to, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        } else {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(renderer_, Byte(t.r * color.r * shade), Byte(t.g * color.g * shade),
-                                   Byte(t.b * color.b * shade), Byte(t.a * color.a * p.alpha));
-            SDL_RenderFillRectF(renderer_, &dst);
-            return;
+            SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+            SDL_RenderFillRectF(renderer_, &to);
         }
-        SDL_SetTextureColorMod(tex, Byte(color.r * shade), Byte(color.g * shade), Byte(color.b * shade));
-        SDL_SetTextureAlphaMod(tex, Byte(color.a * p.alpha));
-        if (img && img->filled && img->fillAmount() < 1.0f) {
-            int tw = 0, th = 0;
-            SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-            float f = img->fillAmount();
-            if (f <= 0) return;
-            if (img->fillMethod == FillMethod::Horizontal) {
-                SDL_Rect src{0, 0, std::max(1, static_cast<int>(tw * f)), th};
-                dst.w *= f;
-                SDL_RenderCopyF(renderer_, tex, &src, &dst);
-            } else {
-                int sh = std::max(1, static_cast<int>(th * f));
-                SDL_Rect src{0, th - sh, tw, sh};
-                dst.y += dst.h * (1 - f);
-                dst.h *= f;
-                SDL_RenderCopyF(renderer_, tex, &src, &dst);
-            }
-            return;
-        }
-        SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
     };
-    if (auto* sr = o.Get<SpriteRenderer>()) drawPicture(sr->sprite, sr->color, nullptr);
-    if (auto* img = o.Get<Image>()) drawPicture(img->sprite, img->color, img);
-    if (auto* text = o.Get<Text>()) {
-        auto label = res_.Label(*text, o.size.x);
-        if (label.texture) {
-            // Texture pixels back to logical pixels.
-            float k = res_.pixelScale();
-            float lw = label.w / k * p.scale.x * std::abs(ws.x);
-            float lh = label.h / k * p.scale.y * std::abs(ws.y);
-            SDL_FRect dst = ToSdl(p.centre, {lw, lh});
-            SDL_SetTextureAlphaMod(label.texture, Byte(text->color.a * p.alpha));
-            SDL_RenderCopyF(renderer_, label.texture, nullptr, &dst);
+    float f = img && img->filled ? img->fillAmount() : 1.0f;
+    if (f <= 0) return;
+    if (f >= 1) return copy(nullptr, dst);
+    switch (img->fillMethod) {
+        case FillMethod::Horizontal: {  // from the left
+            SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(tw * f))), th};
+            SDL_FRect to = dst;
+            to.w *= f;
+            return copy(&src, to);
+        }
+        case FillMethod::Vertical: {  // from the bottom
+            int sh = std::max(1, static_cast<int>(std::lround(th * f)));
+            SDL_Rect src{0, th - sh, tw, sh};
+            SDL_FRect to = dst;
+            to.y += to.h * (1 - f);
+            to.h *= f;
+            return copy(&src, to);
+        }
+        case FillMethod::Radial: {
+            // A clock hand from twelve o'clock, clockwise: a fan of triangles.
+            const float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2, hw = dst.w / 2, hh = dst.h / 2;
+            SDL_Color col{r, g, b, a};
+            auto vertex = [&](float angle) {
+                float dx = std::sin(angle), dy = -std::cos(angle);
+                float t = std::min(std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e30f,
+                                   std::abs(dy) > 1e-6f ? hh / std::abs(dy) : 1e30f);
+                float x = cx + dx * t, y = cy + dy * t;
+                return SDL_Vertex{{x, y}, col, {(x - dst.x) / dst.w, (y - dst.y) / dst.h}};
+            };
+            const int segments = std::max(2, static_cast<int>(std::ceil(64 * f)));
+            const float sweep = 2 * std::numbers::pi_v<float> * f;
+            std::vector<SDL_Vertex> v;
+            v.reserve(static_cast<std::size_t>(segments) * 3);
+            SDL_Vertex centre{{cx, cy}, col, {0.5f, 0.5f}};
+            for (int i = 0; i < segments; ++i) {
+                v.push_back(centre);
+                v.push_back(vertex(sweep * i / segments));
+                v.push_back(vertex(sweep * (i + 1) / segments));
+            }
+            if (!tex) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(renderer_, tex, v.data(), static_cast<int>(v.size()), nullptr, 0);
+            return;
         }
     }
+}
+
+void SceneRenderer::DrawLabel(const Item& item, const Text& text) {
+    const SceneObject& o = *item.object;
+    auto label = res_.Label(text, std::abs(o.size.x));
+    if (!label.texture) return;
+    // Texture pixels back to logical pixels, then the object's scale.
+    Vec3 ws = o.worldScale();
+    float k = res_.pixelScale();
+    float sx = std::abs(ws.x * item.at.scale.x), sy = std::abs(ws.y * item.at.scale.y);
+    SDL_FRect dst = ToSdl(item.at.centre, {label.w / k * sx, label.h / k * sy});
+    if (dst.x > w_ || dst.x + dst.w < 0 || dst.y > h_ || dst.y + dst.h < 0) return;
+    Uint8 shade = Byte(item.at.shade);
+    SDL_SetTextureColorMod(label.texture, shade, shade, shade);
+    SDL_SetTextureAlphaMod(label.texture, Byte(item.at.alpha));
+    SDL_RenderCopyF(renderer_, label.texture, nullptr, &dst);
 }
 
 Button* SceneRenderer::ButtonAt(const Scene& scene, Vec2 screen) const {
-    const Camera* cam = LiveCamera(scene);
-    Button* hit = nullptr;
-    // Later in draw order is on top: canvases over the world, children over parents.
-    auto consider = [&](Button* b, bool screenSpace) {
-        const SceneObject& o = b->object();
-        Vec3 wp = o.position();
-        Vec2 c = screenSpace ? wp.xy() : (cam ? cam->WorldToScreen(wp) : wp.xy());
-        Vec3 ws = o.worldScale();
-        float hw = o.size.x * std::abs(ws.x) / 2, hh = o.size.y * std::abs(ws.y) / 2;
-        if (screen.x >= c.x - hw && screen.x <= c.x + hw && screen.y >= c.y - hh && screen.y <= c.y + hh) hit = b;
-    };
-    struct Walk {
-        static void Run(const SceneObject& o, bool screenSpace, const decltype(consider)& f) {
-            if (!o.IsLive()) return;
-            if (auto* b = o.Get<Button>()) f(b, screenSpace);
-            for (auto* c : o.children()) Run(*c, screenSpace, f);
-        }
-    };
-    if (cam)
-        for (const SceneObject* r : scene.roots())
-            if (!IsCanvasRoot(*r)) Walk::Run(*r, false, consider);
-    for (const SceneObject* r : scene.roots())
-        if (IsCanvasRoot(*r)) Walk::Run(*r, true, consider);
-    return hit;
+    auto items = Layout(scene, nullptr);
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        const SceneObject& o = *it->object;
+        float hw = std::abs(it->size.x) / 2, hh = std::abs(it->size.y) / 2;
+        if (std::abs(screen.x - it->at.centre.x) > hw || std::abs(screen.y - it->at.centre.y) > hh) continue;
+        // Screen pictures catch the finger (labels let it through); in the
+        // world only buttons do.
+        auto* img = o.Get<Image>();
+        bool catches = o.Get<Button>() || (it->at.screenSpace && img && img->color.a * it->at.alpha > 0);
+        if (!catches) continue;
+        for (const SceneObject* up = &o; up; up = up->parent())
+            if (auto* b = up->Get<Button>()) return b;
+        return nullptr;
+    }
+    return nullptr;
 }
 
 }  // namespace regrow::sdl

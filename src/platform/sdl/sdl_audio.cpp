@@ -32,32 +32,70 @@ std::vector<std::uint8_t> MakeWav(const Pcm& pcm) {
 }
 }  // namespace
 
-SdlAudio::SdlAudio(ClipSource source, DebugLog* log) : source_(std::move(source)), log_(log) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) {
+SdlAudio::SdlAudio(ClipSource source, DebugLog* log, std::vector<std::string> preload)
+    : source_(std::move(source)), log_(log) {
+    std::string why;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = SDL_GetError();
+    } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        why = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else {
         open_ = true;
         Mix_AllocateChannels(32);
-    } else if (log_) {
-        log_->Write(std::string("No audio device; the game runs silent (") + SDL_GetError() + ")");
     }
+    if (!open_ && log_) log_->Write("No audio device; the game runs silent (" + why + ")");
+    if (!open_ || !source_ || preload.empty()) return;
+    queued_.insert(preload.begin(), preload.end());
+    worker_ = std::thread([this, names = std::move(preload)] {
+        for (const std::string& name : names) {
+            if (stop_) break;
+            Pcm pcm = source_(name);
+            std::lock_guard lock(mutex_);
+            ready_[name] = std::move(pcm);
+            queued_.erase(name);
+            made_.notify_all();
+        }
+        std::lock_guard lock(mutex_);
+        queued_.clear();
+        made_.notify_all();
+    });
 }
 
 SdlAudio::~SdlAudio() {
+    stop_ = true;
+    if (worker_.joinable()) worker_.join();
     if (!open_) return;
     Mix_HaltChannel(-1);
     for (auto& [c, chunk] : chunks_)
         if (chunk) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Pcm SdlAudio::Take(const std::string& name) {
+    {
+        std::unique_lock lock(mutex_);
+        made_.wait(lock, [&] { return !queued_.count(name); });
+        if (auto it = ready_.find(name); it != ready_.end()) {
+            Pcm pcm = std::move(it->second);
+            ready_.erase(it);
+            return pcm;
+        }
+    }
+    return source_ ? source_(name) : Pcm{};
 }
 
 Mix_Chunk* SdlAudio::Chunk(const AudioClip& clip) {
-    if (auto it = chunks_.find(&clip); it != chunks_.end()) return it->second;
+    if (auto it = chunks_.find(clip.assetName); it != chunks_.end()) return it->second;
     Mix_Chunk* chunk = nullptr;
-    Pcm pcm = source_ ? source_(clip) : Pcm{};
+    Pcm pcm = Take(clip.assetName);
     if (!pcm.samples.empty()) {
         auto wav = MakeWav(pcm);
         chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+        if (!chunk && log_) log_->Write("Sound " + clip.assetName + " could not be loaded: " + Mix_GetError());
     }
-    chunks_[&clip] = chunk;
+    chunks_[clip.assetName] = chunk;
     return chunk;
 }
 

@@ -1,10 +1,17 @@
 #pragma once
+#include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <set>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -20,13 +27,16 @@ struct Pcm {
     int sampleRate = 44100;
     std::vector<std::int16_t> samples;
 };
-using ClipSource = std::function<Pcm(const AudioClip&)>;
+// The samples of a clip by its name; called from a worker thread too.
+using ClipSource = std::function<Pcm(std::string_view name)>;
 
 // Audio sources on SDL_mixer: one channel per source. Without an audio
 // device the game runs silent and says so once.
 class SdlAudio : public AudioDevice {
 public:
-    SdlAudio(ClipSource source, DebugLog* log);
+    // Clips named in `preload` are made on a worker thread from the start,
+    // so that a long music loop does not stall the frame that first plays it.
+    SdlAudio(ClipSource source, DebugLog* log, std::vector<std::string> preload = {});
     ~SdlAudio() override;
     bool available() const { return open_; }
 
@@ -39,11 +49,19 @@ public:
 private:
     int Channel(AudioSource& s);
     Mix_Chunk* Chunk(const AudioClip& clip);
+    Pcm Take(const std::string& name);
 
     ClipSource source_;
     DebugLog* log_;
     bool open_ = false;
-    std::map<const AudioClip*, Mix_Chunk*> chunks_;
+    std::map<std::string, Mix_Chunk*, std::less<>> chunks_;
+    // Clips the worker has still to make, and those it has made.
+    std::mutex mutex_;
+    std::condition_variable made_;
+    std::set<std::string, std::less<>> queued_;
+    std::map<std::string, Pcm, std::less<>> ready_;
+    std::atomic<bool> stop_{false};
+    std::thread worker_;
     std::map<const AudioSource*, int> channels_;
     std::vector<int> freeChannels_;
     int nextChannel_ = 0;

@@ -3,7 +3,10 @@
 #include <SDL_image.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <vector>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -19,6 +22,7 @@ std::string FindFont(const char* family, bool bold) {
     FcPattern* pat = FcPatternCreate();
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult result;
@@ -32,6 +36,25 @@ std::string FindFont(const char* family, bool bold) {
     return path;
 }
 
+namespace {
+bool IsOpaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return false;
+    bool opaque = true;
+    for (int y = 0; y < argb->h && opaque; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+            if ((row[x] >> 24) != 0xFF) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_FreeSurface(argb);
+    return opaque;
+}
+}  // namespace
+
 Resources::Resources(SDL_Renderer* renderer, float pixelScale, DebugLog* log)
     : renderer_(renderer), scale_(pixelScale), log_(log) {
     if (!TTF_WasInit()) TTF_Init();
@@ -40,20 +63,19 @@ Resources::Resources(SDL_Renderer* renderer, float pixelScale, DebugLog* log)
     if (fontPath_.empty() && log_) log_->Write("No font found through fontconfig; labels are not drawn");
 }
 
-Resources::~Resources() {
-    for (auto& [s, t] : pictures_)
-        if (t) SDL_DestroyTexture(t);
-    for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
-    for (auto& [k, f] : fonts_)
-        if (f) TTF_CloseFont(f);
-}
+Resources::~Resources() { Clear(); }
 
 void Resources::SetPixelScale(float scale) {
     if (std::abs(scale - scale_) < 1e-3f) return;
     scale_ = scale;
+    Clear();
+}
+
+void Resources::Clear() {
     for (auto& [s, t] : pictures_)
         if (t) SDL_DestroyTexture(t);
     pictures_.clear();
+    opaque_.clear();
     for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
     texts_.clear();
     textAges_.clear();
@@ -76,6 +98,7 @@ SDL_Texture* Resources::Picture(const Sprite& sprite) {
         }
         if (surf) {
             tex = SDL_CreateTextureFromSurface(renderer_, surf);
+            if (tex && IsOpaque(surf)) opaque_.insert(tex);
             SDL_FreeSurface(surf);
         } else if (log_) {
             log_->Write("Picture " + sprite.assetName + " could not be loaded from " + sprite.file);
@@ -89,30 +112,85 @@ SDL_Texture* Resources::Picture(const Sprite& sprite) {
 TTF_Font* Resources::Font(int pixelSize, bool bold) {
     auto key = std::make_pair(pixelSize, bold);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    const std::string& path = bold && !boldPath_.empty() ? boldPath_ : fontPath_;
+    bool ownBold = bold && !boldPath_.empty() && boldPath_ != fontPath_;
+    const std::string& path = ownBold ? boldPath_ : fontPath_;
     TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
+    if (f && bold && !ownBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);  // no bold face: embolden
+    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     fonts_[key] = f;
     return f;
 }
+
+namespace {
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+int Width(TTF_Font* font, const std::string& s) {
+    int w = 0, h = 0;
+    if (!s.empty()) TTF_SizeUTF8(font, s.c_str(), &w, &h);
+    return w;
+}
+
+void Append(std::vector<TextRun>& line, std::string_view piece, Color color) {
+    if (!line.empty() && line.back().color == color)
+        line.back().text += piece;
+    else
+        line.push_back({std::string(piece), color});
+}
+
+// Breaks coloured lines at spaces so that each fits `wrap` pixels (0: never).
+std::vector<std::vector<TextRun>> Wrap(TTF_Font* font, const std::vector<std::vector<TextRun>>& lines, int wrap) {
+    if (wrap <= 0) return lines;
+    std::vector<std::vector<TextRun>> out;
+    for (const auto& line : lines) {
+        out.emplace_back();
+        int x = 0;
+        bool wrapped = false, atSpace = true;  // colour changes inside a word do not break it
+        for (const TextRun& run : line) {
+            std::string_view rest = run.text;
+            while (!rest.empty()) {
+                // One word with the spaces after it.
+                std::size_t wordEnd = std::min(rest.find(' '), rest.size());
+                std::size_t pieceEnd = std::min(rest.find_first_not_of(' ', wordEnd), rest.size());
+                std::string word(rest.substr(0, wordEnd)), piece(rest.substr(0, pieceEnd));
+                rest.remove_prefix(pieceEnd);
+                if (x > 0 && atSpace && !word.empty() && x + Width(font, word) > wrap) {
+                    out.emplace_back();
+                    x = 0;
+                    wrapped = true;
+                }
+                if (x == 0 && wrapped && word.empty()) continue;  // a wrapped line starts at its word
+                Append(out.back(), piece, run.color);
+                x += Width(font, piece);
+                atSpace = pieceEnd > wordEnd;
+            }
+        }
+    }
+    return out;
+}
+}  // namespace
 
 SDL_Surface* Resources::RenderRich(const Text& text, float boxWidth) {
     int px = std::max(6, static_cast<int>(std::lround(text.fontSize * scale_)));
     TTF_Font* font = Font(px, text.bold);
     if (!font) return nullptr;
-    auto lines = ParseRichText(text.text, text.color);
-    // Measure each line of runs, then blit runs into one surface.
-    int lineH = TTF_FontLineSkip(font);
-    int width = 0;
-    std::vector<int> lineW(lines.size(), 0);
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        for (auto& run : lines[i]) {
-            int w = 0, h = 0;
-            TTF_SizeUTF8(font, run.text.c_str(), &w, &h);
-            lineW[i] += w;
+    int boxPx = static_cast<int>(std::lround(boxWidth * scale_));
+    auto lines = Wrap(font, ParseRichText(text.text, text.color), boxPx);
+    // Trailing spaces neither count for alignment nor show.
+    for (auto& line : lines) {
+        while (!line.empty()) {
+            auto& t = line.back().text;
+            t.erase(t.find_last_not_of(' ') + 1);
+            if (!t.empty()) break;
+            line.pop_back();
         }
-    for (int w : lineW) width = std::max(width, w);
-    int boxPx = static_cast<int>(boxWidth * scale_);
-    if (boxPx > width) width = boxPx;
+    }
+    const int lineH = TTF_FontLineSkip(font);
+    std::vector<int> lineW(lines.size(), 0);
+    int width = boxPx;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        for (auto& run : lines[i]) lineW[i] += Width(font, run.text);
+        width = std::max(width, lineW[i]);
+    }
     if (width <= 0) return nullptr;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, lineH * static_cast<int>(lines.size()), 32,
                                                       SDL_PIXELFORMAT_ARGB8888);
@@ -124,9 +202,9 @@ SDL_Surface* Resources::RenderRich(const Text& text, float boxWidth) {
         if (text.align == TextAlign::Right) x = width - lineW[i];
         for (auto& run : lines[i]) {
             if (run.text.empty()) continue;
-            auto c = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-            SDL_Color col{c(run.color.r), c(run.color.g), c(run.color.b), c(run.color.a)};
+            SDL_Color col{Channel(run.color.r), Channel(run.color.g), Channel(run.color.b), Channel(run.color.a)};
             if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, run.text.c_str(), col)) {
+                // Runs sit side by side and never overlap: copy, do not blend.
                 SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
                 SDL_Rect dst{x, static_cast<int>(i) * lineH, s->w, s->h};
                 SDL_BlitSurface(s, nullptr, out, &dst);

@@ -6,9 +6,14 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/assets/asset.h"
 #include "platform/ui/ui.h"
+
+namespace regrow {
+class DebugLog;
+}
 
 namespace regrow::sdl {
 
@@ -16,14 +21,19 @@ namespace regrow::sdl {
 // the output's pixel scale, so they stay sharp on high-DPI screens.
 class Resources {
 public:
-    Resources(SDL_Renderer* renderer, float pixelScale, class DebugLog* log);
+    Resources(SDL_Renderer* renderer, float pixelScale, DebugLog* log);
     ~Resources();
     Resources(const Resources&) = delete;
     Resources& operator=(const Resources&) = delete;
 
     void SetPixelScale(float scale);
+    // Drops every texture (the renderer lost them, or the scale changed).
+    void Clear();
     float pixelScale() const { return scale_; }
     SDL_Texture* Picture(const Sprite& sprite);
+    // Whether every pixel of a picture covers what lies below: it may then be
+    // copied without blending, which the software renderer does far faster.
+    bool Opaque(SDL_Texture* picture) const { return opaque_.count(picture) > 0; }
     // A text texture with its size in logical pixels; null for empty text.
     struct TextImage {
         SDL_Texture* texture = nullptr;
@@ -41,6 +51,7 @@ private:
     DebugLog* log_;
     std::string fontPath_, boldPath_;
     std::unordered_map<const Sprite*, SDL_Texture*> pictures_;
+    std::unordered_set<const SDL_Texture*> opaque_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     struct CachedText {
         SDL_Texture* texture;

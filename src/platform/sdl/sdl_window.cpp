@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
+#include "platform/sdl/offscreen.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/sdl_resources.h"
 #include "platform/services/debug_log.h"
@@ -25,33 +27,159 @@ std::string PrefPath() {
 
 bool SdlBrowser::OpenExternally(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
 
+// --- frame clock ---
+
+int FrameClock::Advance(double elapsed) {
+    const double p = kPeriod;
+    if (first_) {
+        first_ = false;
+        int n = std::max(1, static_cast<int>(std::floor(speed_ + 1e-9)));
+        carry_ = std::max(0.0, (speed_ - n) * p);
+        return n;
+    }
+    carry_ += std::max(0.0, elapsed) * speed_;
+    // A frame shown a little early still runs its step: the jitter of a
+    // sleeping or vsynced loop never gives a frame of two steps and one of none.
+    int n = static_cast<int>(std::floor(carry_ / p + 0.25));
+    carry_ -= n * p;
+    // A long stall (a dragged window, a debugger) is not made up.
+    const int burst = std::max(4, static_cast<int>(std::ceil(speed_ * 4)));
+    if (n > burst) {
+        n = burst;
+        carry_ = 0;
+    }
+    return n;
+}
+
+float FrameClock::NextStepSeconds() {
+    if (!stepped_) {
+        stepped_ = true;
+        return 0;
+    }
+    return static_cast<float>(kPeriod);
+}
+
+// --- pointers ---
+
 namespace {
-// The background event may come on another thread: only raise a flag here.
+// With a logical size set, SDL hands mouse coordinates over in logical pixels
+// and fingers normalised over the logical screen (outside it below 0 or
+// above 1); only the y axis is left to turn.
+Vec2 Flip(float x, float y, int h) { return {x, static_cast<float>(h) - y}; }
+bool Inside(Vec2 p, int w, int h) { return p.x >= 0 && p.y >= 0 && p.x <= w && p.y <= h; }
+constexpr long long kMouse = -1;
+}  // namespace
+
+bool PointerInput::Handle(const SDL_Event& e, TouchTracker& touches, const SceneRenderer& r, Scene& scene) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                Down(kMouse, Flip(e.button.x, e.button.y, h_), touches, r, scene);
+            else
+                Up(kMouse, Flip(e.button.x, e.button.y, h_), touches, r, scene);
+            return true;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) return false;
+            Move(kMouse, Flip(e.motion.x, e.motion.y, h_), touches, r, scene);
+            return true;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            Vec2 p = Flip(e.tfinger.x * w_, e.tfinger.y * h_, h_);
+            long long id = static_cast<long long>(e.tfinger.fingerId);
+            if (id == kMouse) id = -2;
+            if (e.type == SDL_FINGERDOWN)
+                Down(id, p, touches, r, scene);
+            else if (e.type == SDL_FINGERMOTION)
+                Move(id, p, touches, r, scene);
+            else
+                Up(id, p, touches, r, scene);
+            return true;
+        }
+        default: return false;
+    }
+}
+
+void PointerInput::Down(long long pointer, Vec2 p, TouchTracker& touches, const SceneRenderer& r, Scene& scene) {
+    if (!Inside(p, w_, h_)) return;  // on a letterbox bar
+    bool first = !touches.anyDown();
+    touches.Down(static_cast<int>(pointer), p);
+    if (first) {
+        held_ = r.ButtonAt(scene, p);
+        heldPointer_ = pointer;
+        over_ = true;
+    }
+}
+
+void PointerInput::Move(long long pointer, Vec2 p, TouchTracker& touches, const SceneRenderer& r, Scene& scene) {
+    touches.Move(static_cast<int>(pointer), p);
+    if (pointer == heldPointer_ && held_) over_ = r.ButtonAt(scene, p) == held_.get();
+}
+
+void PointerInput::Up(long long pointer, Vec2 p, TouchTracker& touches, const SceneRenderer& r, Scene& scene) {
+    touches.Up(static_cast<int>(pointer), p);
+    if (pointer != heldPointer_) return;
+    Button* b = held_.get();
+    held_ = nullptr;
+    if (b && r.ButtonAt(scene, p) == b) b->Press();
+}
+
+const Button* PointerInput::shownPressed() const {
+    Button* b = held_.get();
+    return b && over_ && b->object().IsLive() ? b : nullptr;
+}
+
+// --- the window ---
+
+namespace {
+// Called on whatever thread the system uses: only raise flags here.
 std::atomic<bool> gBackground{false};
+std::atomic<bool> gTerminating{false};
 int SDLCALL Filter(void*, SDL_Event* e) {
-    if (e->type == SDL_APP_WILLENTERBACKGROUND || e->type == SDL_APP_TERMINATING) gBackground = true;
+    if (e->type == SDL_APP_WILLENTERBACKGROUND) gBackground = true;
+    if (e->type == SDL_APP_TERMINATING) {
+        gBackground = true;
+        gTerminating = true;
+    }
     return 1;
 }
 
-Vec2 ToLogical(SDL_Renderer* r, int logicalH, int wx, int wy) {
-    float lx = 0, ly = 0;
-    SDL_RenderWindowToLogical(r, wx, wy, &lx, &ly);
-    return {lx, static_cast<float>(logicalH) - ly};
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+bool SixtyHertz(SDL_Window* win) {
+    SDL_DisplayMode mode{};
+    int display = win ? SDL_GetWindowDisplayIndex(win) : 0;
+    return SDL_GetCurrentDisplayMode(std::max(0, display), &mode) == 0 && mode.refresh_rate >= 59 &&
+           mode.refresh_rate <= 61;
+}
+
+bool SaveWindow(SDL_Renderer* ren, const std::string& path) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(ren, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return false;
+    bool ok = SDL_RenderReadPixels(ren, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+              IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
 }
 }  // namespace
 
 int RunWindow(Engine& engine, TouchTracker& touches, const WindowConfig& cfg, const LoopHooks& hooks) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive once, as fingers
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         engine.log().Write(std::string("No window could be opened: ") + SDL_GetError());
         return 3;
     }
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetEventFilter(Filter, nullptr);
     SDL_DisplayMode mode{};
-    bool sixty = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate == 60;
-    int winH = 960, winW = 540;
-    if (mode.h > 0) {
+    int winH = cfg.logicalH / 2, winW = cfg.logicalW / 2;
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.h > 0) {
         winH = std::min(cfg.logicalH / 2, mode.h * 85 / 100);
         winW = winH * cfg.logicalW / cfg.logicalH;
     }
@@ -59,148 +187,119 @@ int RunWindow(Engine& engine, TouchTracker& touches, const WindowConfig& cfg, co
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!win) {
         engine.log().Write(std::string("No window could be opened: ") + SDL_GetError());
-        SDL_Quit();
+        SDL_SetEventFilter(nullptr, nullptr);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return 3;
     }
-    Uint32 flags = SDL_RENDERER_ACCELERATED | (sixty ? SDL_RENDERER_PRESENTVSYNC : 0);
-    SDL_Renderer* ren = SDL_CreateRenderer(win, -1, flags);
+    // Vsync paces the loop only on a 60 Hz display; elsewhere a limiter does.
+    const bool vsync = SixtyHertz(win);
+    SDL_Renderer* ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (!ren) ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+    if (!ren) {
+        engine.log().Write(std::string("No renderer for the window: ") + SDL_GetError());
+        SDL_DestroyWindow(win);
+        SDL_SetEventFilter(nullptr, nullptr);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return 3;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(ren, &info);
+    const bool vsynced = vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    engine.log().Write(std::string("Window renderer: ") + (info.name ? info.name : "?") +
+                       (vsynced ? ", vsync" : ", frame limiter"));
     SDL_RenderSetLogicalSize(ren, cfg.logicalW, cfg.logicalH);
     auto pixelScale = [&] {
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(ren, &ow, &oh);
         return std::max(0.25f, std::min(ow / float(cfg.logicalW), oh / float(cfg.logicalH)));
     };
-    Resources res(ren, pixelScale(), &engine.log());
-    SceneRenderer renderer(ren, res, cfg.logicalW, cfg.logicalH);
-
-    const double period = 1.0 / 60;
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    bool firstFrame = true;
-    bool running = true;
-    Button* held = nullptr;
-    double carry = 0;
-    long long frames = 0;
-    while (running) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-                case SDL_QUIT: running = false; break;
-                case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) res.SetPixelScale(pixelScale());
-                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
-                    break;
-                case SDL_KEYDOWN:
-                    if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat &&
-                        hooks.onBack)
-                        hooks.onBack();
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-                        Vec2 p = ToLogical(ren, cfg.logicalH, e.button.x, e.button.y);
-                        touches.Down(-1, p);
-                        held = renderer.ButtonAt(engine.scene(), p);
-                    }
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
-                        touches.Move(-1, ToLogical(ren, cfg.logicalH, e.motion.x, e.motion.y));
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-                        Vec2 p = ToLogical(ren, cfg.logicalH, e.button.x, e.button.y);
-                        touches.Up(-1, p);
-                        if (held && renderer.ButtonAt(engine.scene(), p) == held) held->Press();
-                        held = nullptr;
-                    }
-                    break;
-                case SDL_FINGERDOWN:
-                case SDL_FINGERMOTION:
-                case SDL_FINGERUP: {
-                    int ww = 0, wh = 0;
-                    SDL_GetWindowSize(win, &ww, &wh);
-                    Vec2 p = ToLogical(ren, cfg.logicalH, static_cast<int>(e.tfinger.x * ww),
-                                       static_cast<int>(e.tfinger.y * wh));
-                    int id = static_cast<int>(e.tfinger.fingerId);
-                    if (e.type == SDL_FINGERDOWN) {
-                        bool first = !touches.anyDown();
-                        touches.Down(id, p);
-                        if (first) held = renderer.ButtonAt(engine.scene(), p);
-                    } else if (e.type == SDL_FINGERMOTION) {
-                        touches.Move(id, p);
-                    } else {
-                        touches.Up(id, p);
-                        if (held && renderer.ButtonAt(engine.scene(), p) == held) held->Press();
-                        held = nullptr;
-                    }
-                    break;
+    bool saved = false;
+    {
+        Resources res(ren, pixelScale(), &engine.log());
+        SceneRenderer renderer(ren, res, cfg.logicalW, cfg.logicalH);
+        PointerInput pointers(cfg.logicalW, cfg.logicalH);
+        FrameClock clock(cfg.speed);
+        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FrameClock::kPeriod));
+        Clock::time_point last = Clock::now(), deadline = last;
+        bool running = true, background = false;
+        long long frames = 0;
+        while (running) {
+            const Clock::time_point frameStart = Clock::now();
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                if (pointers.Handle(e, touches, renderer, engine.scene())) continue;
+                switch (e.type) {
+                    case SDL_QUIT: running = false; break;
+                    case SDL_APP_DIDENTERFOREGROUND: background = false; break;
+                    case SDL_WINDOWEVENT:
+                        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) res.SetPixelScale(pixelScale());
+                        if (e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
+                        break;
+                    case SDL_RENDER_TARGETS_RESET:
+                    case SDL_RENDER_DEVICE_RESET: res.Clear(); break;
+                    case SDL_KEYDOWN:
+                        if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat &&
+                            hooks.onBack)
+                            hooks.onBack();
+                        break;
+                    default: break;
                 }
-                default: break;
             }
-        }
-        if (gBackground.exchange(false) && hooks.onBackground) hooks.onBackground();
-        if (!running) break;
-
-        Uint64 now = SDL_GetPerformanceCounter();
-        double elapsed = (now - last) / freq;
-        last = now;
-        // Game frames to run now: one per 1/60 s of real time (times the speed).
-        carry += firstFrame ? period * cfg.speed : elapsed * cfg.speed;
-        int steps = 0;
-        while (carry + 1e-9 >= period && steps < 240) {
-            carry -= period;
-            if (hooks.beforeFrame) hooks.beforeFrame(frames);
-            engine.input().SetTouches(touches.NextFrame());
-            engine.Step(firstFrame ? 0.0f : static_cast<float>(period));
-            firstFrame = false;
-            ++frames;
-            ++steps;
-            if (hooks.shouldQuit && hooks.shouldQuit()) running = false;
-            if (cfg.maxFrames >= 0 && frames >= cfg.maxFrames) running = false;
+            if (gBackground.exchange(false)) {
+                background = true;
+                if (hooks.onBackground) hooks.onBackground();
+            }
+            if (gTerminating.exchange(false)) running = false;
             if (!running) break;
-        }
-        if (carry > period * 4) carry = 0;  // a long stall is not made up
-        Uint32 wflags = SDL_GetWindowFlags(win);
-        bool visible = !(wflags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
-        if (visible) {
-            if (held && !held->object().IsLive()) held = nullptr;
-            renderer.Draw(engine.scene(), held);
-            SDL_RenderPresent(ren);
-        }
-        if (!visible || !sixty) {
-            // Sleep to the next 1/60 s boundary: the pace never follows the display.
-            double spent = (SDL_GetPerformanceCounter() - last) / freq;
-            double wait = period - spent - carry;
-            if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+
+            const Clock::time_point now = Clock::now();
+            int steps = clock.Advance(Seconds(now - last));
+            last = now;
+            for (int i = 0; i < steps && running; ++i) {
+                if (hooks.beforeFrame) hooks.beforeFrame(frames);
+                engine.input().SetTouches(touches.NextFrame());
+                engine.Step(clock.NextStepSeconds());
+                ++frames;
+                if (hooks.shouldQuit && hooks.shouldQuit()) running = false;
+                if (cfg.maxFrames >= 0 && frames >= cfg.maxFrames) running = false;
+            }
+            const Uint32 flags = SDL_GetWindowFlags(win);
+            const bool visible = !background && !(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+            if (visible) {
+                renderer.Draw(engine.scene(), pointers.shownPressed());
+                if (!running && !cfg.screenshotPath.empty()) saved = SaveWindow(ren, cfg.screenshotPath);
+                SDL_RenderPresent(ren);
+            }
+            // Pace: a working vsync has already waited; otherwise sleep to the
+            // next 1/60 s, so the pace never follows the display (or its absence).
+            const Clock::time_point after = Clock::now();
+            deadline += period;
+            if (visible && vsynced && after - frameStart >= period / 2) {
+                deadline = after;
+            } else if (after > deadline + 4 * period) {
+                deadline = after;  // far behind: start afresh rather than rush
+            } else if (deadline > after) {
+                std::this_thread::sleep_for(deadline - after);
+            }
         }
     }
     SDL_DestroyRenderer(ren);
     SDL_DestroyWindow(win);
-    SDL_Quit();
+    SDL_SetEventFilter(nullptr, nullptr);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!cfg.screenshotPath.empty() && !saved && !SaveScreenshot(engine, cfg.screenshotPath)) {
+        engine.log().Write("Could not write " + cfg.screenshotPath);
+        return 1;
+    }
     return 0;
 }
 
 bool SaveScreenshot(Engine& engine, const std::string& path) {
     const int w = engine.input().screenWidth(), h = engine.input().screenHeight();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) return false;
-    SDL_Renderer* ren = SDL_CreateSoftwareRenderer(surface);
-    if (!ren) {
-        SDL_FreeSurface(surface);
-        return false;
-    }
-    bool ok;
-    {
-        Resources res(ren, 1.0f, &engine.log());
-        SceneRenderer renderer(ren, res, w, h);
-        renderer.Draw(engine.scene(), nullptr);
-        SDL_RenderPresent(ren);
-        ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    }
-    SDL_DestroyRenderer(ren);
-    SDL_FreeSurface(surface);
-    return ok;
+    Offscreen out(w, h, w, h, &engine.log());
+    if (!out.ok()) return false;
+    out.Draw(engine.scene());
+    return out.SavePng(path);
 }
 
 }  // namespace regrow::sdl

@@ -1,13 +1,19 @@
 #pragma once
+#include <SDL.h>
+
 #include <functional>
 #include <string>
 
 #include "platform/input/input.h"
 #include "platform/input/touch_tracker.h"
 #include "platform/loop/engine.h"
+#include "platform/scene/component.h"
 #include "platform/services/browser.h"
+#include "platform/ui/ui.h"
 
 namespace regrow::sdl {
+
+class SceneRenderer;
 
 // The per-user save folder (SDL's preference path), with a trailing slash;
 // empty when there is none.
@@ -23,8 +29,9 @@ struct WindowConfig {
     std::string title = "regrow";
     int logicalW = Input::kScreenWidth;
     int logicalH = Input::kScreenHeight;
-    double speed = 1;          // game frames per displayed frame at 60 Hz
+    double speed = 1;          // game frames per 1/60 s of real time
     long long maxFrames = -1;  // stop after that many frames (-1: until closed)
+    std::string screenshotPath;  // the window's last picture, as a PNG
 };
 
 struct LoopHooks {
@@ -34,11 +41,53 @@ struct LoopHooks {
     std::function<bool()> shouldQuit;             // checked after each frame
 };
 
+// The game runs at 60 frames per second of real time whatever the display
+// does: this says how many game frames each shown frame runs.
+class FrameClock {
+public:
+    static constexpr double kPeriod = 1.0 / 60;
+    explicit FrameClock(double speed = 1) : speed_(speed > 0 ? speed : 1) {}
+    // Real seconds since the previous shown frame (unused for the first).
+    int Advance(double elapsedSeconds);
+    // The time of the game frame about to run: 0 for the very first.
+    float NextStepSeconds();
+
+private:
+    double speed_;
+    double carry_ = 0;
+    bool first_ = true;
+    bool stepped_ = false;
+};
+
+// Pointer events of the window as the game's touches, plus the buttons they
+// press: a button is pressed on release when the finger that went down on it
+// comes up on it too.
+class PointerInput {
+public:
+    PointerInput(int logicalW, int logicalH) : w_(logicalW), h_(logicalH) {}
+    // True when the event was a pointer's.
+    bool Handle(const SDL_Event& e, TouchTracker& touches, const SceneRenderer& renderer, Scene& scene);
+    // The button to draw pressed: held, with its finger still on it.
+    const Button* shownPressed() const;
+
+private:
+    void Down(long long pointer, Vec2 p, TouchTracker& touches, const SceneRenderer& r, Scene& scene);
+    void Move(long long pointer, Vec2 p, TouchTracker& touches, const SceneRenderer& r, Scene& scene);
+    void Up(long long pointer, Vec2 p, TouchTracker& touches, const SceneRenderer& r, Scene& scene);
+
+    int w_, h_;
+    Ref<Button> held_;
+    long long heldPointer_ = 0;
+    bool over_ = false;
+    bool anyDown_ = false;
+};
+
 // Runs the engine in a window at 60 frames per second until it is closed.
 // Returns the process exit status.
 int RunWindow(Engine& engine, TouchTracker& touches, const WindowConfig& config, const LoopHooks& hooks);
 
-// Renders the scene as it stands with the software renderer and writes a PNG.
+// Renders the scene as it stands with the software renderer and writes a PNG
+// of the logical screen's size.
 bool SaveScreenshot(Engine& engine, const std::string& path);
 
 }  // namespace regrow::sdl

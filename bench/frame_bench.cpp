@@ -1,0 +1,118 @@
+// The tap screen's frame: one engine step and one draw, for a minute of
+// frames (3600) with a tap on the pile every 10th frame. The software
+// renderer at the window's usual half size and at full size, and, where a
+// window opens (run it under xvfb-run), the window's own renderer.
+// Counters: median, 99th percentile and worst frame in milliseconds; the
+// first frame (pictures rasterised) apart.
+//
+// Needs the window driver: the target must link regrow_sdl.
+#include <benchmark/benchmark.h>
+
+#if defined(REGROW_HAVE_SDL)
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <vector>
+
+#include "content/game_scene.h"
+#include "platform/headless/headless_driver.h"
+#include "platform/sdl/offscreen.h"
+#include "platform/sdl/scene_renderer.h"
+#include "platform/sdl/sdl_resources.h"
+#include "platform/store/memory_store.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kFrames = 3600;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Runs the minute, timing each frame's step and draw.
+void Minute(benchmark::State& state, regrow::HeadlessDriver& driver, const std::function<void()>& draw) {
+    std::vector<double> frame, step;
+    frame.reserve(kFrames);
+    step.reserve(kFrames);
+    double first = 0;
+    for (auto _ : state) {
+        frame.clear();
+        step.clear();
+        for (int i = 0; i < kFrames; ++i) {
+            if (i % 10 == 0) driver.QueueTouch({540, 900});
+            auto t0 = Clock::now();
+            driver.Frame(1.0f / 60);
+            auto t1 = Clock::now();
+            draw();
+            auto t2 = Clock::now();
+            if (i == 0 && first == 0) {
+                first = Ms(t2 - t0);
+                continue;
+            }
+            step.push_back(Ms(t1 - t0));
+            frame.push_back(Ms(t2 - t0));
+        }
+    }
+    auto at = [](std::vector<double> v, double q) {
+        std::sort(v.begin(), v.end());
+        return v[static_cast<std::size_t>(q * (v.size() - 1))];
+    };
+    state.counters["first_ms"] = first;
+    state.counters["step_median_ms"] = at(step, 0.5);
+    state.counters["median_ms"] = at(frame, 0.5);
+    state.counters["p99_ms"] = at(frame, 0.99);
+    state.counters["worst_ms"] = at(frame, 1.0);
+}
+
+struct Game {
+    regrow::MemoryStore store;
+    regrow::HeadlessDriver driver{store, 1};
+    Game() {
+        regrow::content::RegisterScenes(driver.engine());
+        driver.LoadScene("1");
+    }
+};
+
+void BM_TapScreenSoftware(benchmark::State& state) {
+    Game g;
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    regrow::sdl::Offscreen out(w, h, 1080, 1920, &g.driver.log());
+    if (!out.ok()) return state.SkipWithError(SDL_GetError());
+    Minute(state, g.driver, [&] { out.Draw(g.driver.engine().scene()); });
+}
+BENCHMARK(BM_TapScreenSoftware)->Args({540, 960})->Args({1080, 1920})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_TapScreenWindow(benchmark::State& state) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return state.SkipWithError(SDL_GetError());
+    SDL_Window* win = SDL_CreateWindow("bench", 0, 0, 540, 960, 0);
+    SDL_Renderer* ren = win ? SDL_CreateRenderer(win, -1, 0) : nullptr;
+    if (!ren) {
+        if (win) SDL_DestroyWindow(win);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return state.SkipWithError("no window renderer");
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(ren, &info);
+    state.SetLabel(std::string(SDL_GetCurrentVideoDriver()) + "/" + info.name);
+    SDL_RenderSetLogicalSize(ren, 1080, 1920);
+    {
+        Game g;
+        regrow::sdl::Resources res(ren, 0.5f, &g.driver.log());
+        regrow::sdl::SceneRenderer renderer(ren, res, 1080, 1920);
+        Minute(state, g.driver, [&] {
+            SDL_PumpEvents();
+            renderer.Draw(g.driver.engine().scene(), nullptr);
+            SDL_RenderPresent(ren);
+        });
+    }
+    SDL_DestroyRenderer(ren);
+    SDL_DestroyWindow(win);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_TapScreenWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+#endif
+
+BENCHMARK_MAIN();

@@ -1,0 +1,302 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "platform/input/camera.h"
+#include "platform/input/touch_tracker.h"
+#include "platform/sdl/offscreen.h"
+#include "platform/sdl/scene_renderer.h"
+#include "platform/sdl/sdl_resources.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/ui/ui.h"
+#include "support/test_world.h"
+
+namespace regrow {
+namespace {
+
+// A square window on SDL's dummy video driver: the portrait screen sits
+// letterboxed in it, as on a desktop monitor turned sideways.
+class WindowPointers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        win = SDL_CreateWindow("test", 0, 0, 1000, 1000, 0);
+        ASSERT_NE(win, nullptr) << SDL_GetError();
+        ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+        ASSERT_NE(ren, nullptr) << SDL_GetError();
+        SDL_RenderSetLogicalSize(ren, 1080, 1920);
+        res = std::make_unique<sdl::Resources>(ren, 0.5f, &w.log);
+        renderer = std::make_unique<sdl::SceneRenderer>(ren, *res, 1080, 1920);
+        pointers = std::make_unique<sdl::PointerInput>(1080, 1920);
+        SceneObject& canvas = w.scene().Create("Canvas");
+        canvas.Add<Canvas>();
+        ok = &MakeButton(canvas, {540, 300}, okPresses);
+        shielded = &MakeButton(canvas, {540, 1500}, shieldedPresses);
+        SceneObject& panel = w.scene().Create("Panel", &canvas);
+        panel.localPosition = {540, 1500, 0};
+        panel.size = {600, 400};
+        panel.Add<Image>();
+    }
+    void TearDown() override {
+        pointers.reset();
+        renderer.reset();
+        res.reset();
+        if (ren) SDL_DestroyRenderer(ren);
+        if (win) SDL_DestroyWindow(win);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    Button& MakeButton(SceneObject& canvas, Vec2 at, int& presses) {
+        SceneObject& o = w.scene().Create("Button", &canvas);
+        o.localPosition = {at.x, at.y, 0};
+        o.size = {200, 100};
+        o.Add<Image>();
+        auto& b = o.Add<Button>();
+        b.Bind([&presses](Button&) { ++presses; });
+        return b;
+    }
+    // Sends a pointer event at a logical point (from the bottom-left) through
+    // SDL's queue, as the window would get it, and hands it to the input.
+    void Send(Uint32 type, Vec2 logical, bool finger) {
+        int wx = 0, wy = 0;
+        SDL_RenderLogicalToWindow(ren, logical.x, 1920 - logical.y, &wx, &wy);
+        SDL_Event e{};
+        e.type = type;
+        if (finger) {
+            e.tfinger.windowID = SDL_GetWindowID(win);
+            e.tfinger.touchId = 1;
+            e.tfinger.fingerId = 7;
+            e.tfinger.x = wx / 1000.0f;
+            e.tfinger.y = wy / 1000.0f;
+        } else if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = SDL_GetWindowID(win);
+            e.motion.x = wx;
+            e.motion.y = wy;
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.windowID = SDL_GetWindowID(win);
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = wx;
+            e.button.y = wy;
+        }
+        SDL_PushEvent(&e);
+        SDL_Event got;
+        while (SDL_PollEvent(&got)) pointers->Handle(got, touches, *renderer, w.scene());
+    }
+    void Down(Vec2 p, bool finger) { Send(finger ? SDL_FINGERDOWN : SDL_MOUSEBUTTONDOWN, p, finger); }
+    void Move(Vec2 p, bool finger) { Send(finger ? SDL_FINGERMOTION : SDL_MOUSEMOTION, p, finger); }
+    void Up(Vec2 p, bool finger) { Send(finger ? SDL_FINGERUP : SDL_MOUSEBUTTONUP, p, finger); }
+
+    test::TestWorld w;
+    SDL_Window* win = nullptr;
+    SDL_Renderer* ren = nullptr;
+    std::unique_ptr<sdl::Resources> res;
+    std::unique_ptr<sdl::SceneRenderer> renderer;
+    std::unique_ptr<sdl::PointerInput> pointers;
+    TouchTracker touches;
+    Button* ok = nullptr;
+    Button* shielded = nullptr;
+    int okPresses = 0, shieldedPresses = 0;
+};
+
+TEST_F(WindowPointers, TouchesReachTheGameInLogicalPixelsFromTheBottomLeft) {
+    for (bool finger : {false, true}) {
+        Down({200, 1700}, finger);
+        auto frame = touches.NextFrame();
+        ASSERT_EQ(frame.size(), 1u);
+        EXPECT_EQ(frame[0].phase, TouchPhase::Began);
+        EXPECT_NEAR(frame[0].position.x, 200, 3) << (finger ? "finger" : "mouse");
+        EXPECT_NEAR(frame[0].position.y, 1700, 3) << (finger ? "finger" : "mouse");
+        Up({200, 1700}, finger);
+        touches.NextFrame();
+    }
+    // A press on a letterbox bar is not on the screen at all.
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = SDL_GetWindowID(win);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 50;
+    e.button.y = 500;
+    SDL_PushEvent(&e);
+    SDL_Event got;
+    while (SDL_PollEvent(&got)) pointers->Handle(got, touches, *renderer, w.scene());
+    EXPECT_TRUE(touches.NextFrame().empty());
+}
+
+TEST_F(WindowPointers, AButtonIsPressedOnReleaseOnlyWhenTheFingerStaysOnIt) {
+    struct Case {
+        const char* what;
+        Vec2 down, via, up;
+        int presses;
+    };
+    const Vec2 on{540, 300}, edge{630, 340}, off{540, 700};
+    const Case cases[] = {
+        {"down and up on it", on, on, on, 1},
+        {"near its edge", edge, edge, edge, 1},
+        {"dragged off", on, off, off, 0},
+        {"dragged off and back", on, off, on, 1},
+        {"came from elsewhere", off, on, on, 0},
+    };
+    for (bool finger : {false, true})
+        for (const Case& k : cases) {
+            okPresses = 0;
+            Down(k.down, finger);
+            Move(k.via, finger);
+            Up(k.up, finger);
+            touches.NextFrame();
+            touches.NextFrame();
+            EXPECT_EQ(okPresses, k.presses) << k.what << (finger ? " (finger)" : " (mouse)");
+        }
+}
+
+TEST_F(WindowPointers, HeldButtonShowsPressedOnlyWhileTheFingerIsOnIt) {
+    Down({540, 300}, false);
+    EXPECT_EQ(pointers->shownPressed(), ok);
+    Move({540, 700}, false);
+    EXPECT_EQ(pointers->shownPressed(), nullptr);
+    Move({560, 310}, false);
+    EXPECT_EQ(pointers->shownPressed(), ok);
+    Up({560, 310}, false);
+    EXPECT_EQ(pointers->shownPressed(), nullptr);
+}
+
+TEST_F(WindowPointers, APictureOverAButtonShieldsIt) {
+    Down({540, 1500}, false);
+    Up({540, 1500}, false);
+    EXPECT_EQ(shieldedPresses, 0);
+    // A disabled button takes the touch but does nothing with it.
+    ok->SetEnabled(false);
+    Down({540, 300}, false);
+    Up({540, 300}, false);
+    EXPECT_EQ(okPresses, 0);
+}
+
+// --- the loop ---
+
+class FrameLog : public Component {
+public:
+    std::vector<float>* times = nullptr;
+
+protected:
+    void OnFrame() override { times->push_back(FrameTime()); }
+};
+
+void Push(Uint32 type, SDL_Keycode key = SDLK_UNKNOWN) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+}
+
+TEST(WindowLoop, RunsTheGameAndAnswersBackBackgroundAndQuit) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    test::TestWorld w;
+    std::vector<float> times;
+    w.scene().Create("Log").Add<FrameLog>().times = &times;
+    TouchTracker touches;
+    sdl::WindowConfig cfg;
+    cfg.maxFrames = 600;
+    int backs = 0, backgrounds = 0;
+    sdl::LoopHooks hooks;
+    hooks.onBack = [&] { ++backs; };
+    hooks.onBackground = [&] { ++backgrounds; };
+    hooks.beforeFrame = [&](long long frame) {
+        if (frame == 2) Push(SDL_KEYDOWN, SDLK_ESCAPE);
+        if (frame == 4) Push(SDL_APP_WILLENTERBACKGROUND);  // raised by the event filter
+        if (frame == 6) Push(SDL_QUIT);
+    };
+    EXPECT_EQ(sdl::RunWindow(w.engine, touches, cfg, hooks), 0);
+    EXPECT_EQ(backs, 1);
+    EXPECT_EQ(backgrounds, 1);
+    ASSERT_GE(times.size(), 7u);
+    EXPECT_LT(times.size(), 20u) << "quit ends the loop";
+    EXPECT_EQ(times[0], 0.0f) << "the first frame has no time";
+    for (std::size_t i = 1; i < times.size(); ++i) EXPECT_FLOAT_EQ(times[i], 1.0f / 60) << "frame " << i;
+}
+
+TEST(WindowLoop, StopsAfterItsFramesAndKeepsTheWindowsLastPicture) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    test::TestWorld w;
+    std::vector<float> times;
+    w.scene().Create("Log").Add<FrameLog>().times = &times;
+    SceneObject& cam = w.scene().Create("Camera");
+    cam.localPosition = {540, 960, -10};
+    cam.Add<Camera>().background = {1, 0, 0, 1};
+    TouchTracker touches;
+    sdl::WindowConfig cfg;
+    cfg.maxFrames = 5;
+    cfg.screenshotPath = (std::filesystem::temp_directory_path() / ("regrow_window_" + std::to_string(::getpid()) + ".png")).string();
+    EXPECT_EQ(sdl::RunWindow(w.engine, touches, cfg, sdl::LoopHooks{}), 0);
+    EXPECT_EQ(times.size(), 5u);
+    SDL_Surface* shot = IMG_Load(cfg.screenshotPath.c_str());
+    ASSERT_NE(shot, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(static_cast<Uint32*>(rgba->pixels)[rgba->w / 2 + rgba->h / 2 * rgba->pitch / 4], rgba->format, &r, &g, &b, &a);
+    EXPECT_EQ(r, 255);
+    EXPECT_EQ(g, 0);
+    EXPECT_NEAR(rgba->w * 1920.0, rgba->h * 1080.0, rgba->h * 4.0) << "a portrait window";
+    EXPECT_LT(rgba->h, 1920) << "the window's own picture, not a fresh render";
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(shot);
+    std::filesystem::remove(cfg.screenshotPath);
+}
+
+// --- the frame clock ---
+
+TEST(FrameClock, SixtyGameFramesASecondWhateverTheDisplay) {
+    struct Case {
+        const char* what;
+        std::vector<double> frameTimes;  // real seconds between shown frames, repeated for a second
+        int maxPerFrame;
+    };
+    const double p = 1.0 / 60;
+    const Case cases[] = {
+        {"60 Hz", {p}, 1},
+        {"60 Hz with jitter", {p * 0.8, p * 1.2, p * 0.9, p * 1.1}, 1},
+        {"30 Hz", {2 * p}, 2},
+        {"120 Hz", {p / 2}, 1},
+        {"75 Hz", {1.0 / 75}, 1},
+        {"50 Hz", {1.0 / 50}, 2},
+    };
+    for (const Case& k : cases) {
+        sdl::FrameClock clock;
+        int total = clock.Advance(0);
+        EXPECT_EQ(total, 1) << k.what;
+        EXPECT_EQ(clock.NextStepSeconds(), 0.0f) << "the very first frame has no time";
+        double elapsed = 0;
+        int most = 0;
+        for (std::size_t i = 0; elapsed < 10 - 1e-9; ++i) {
+            double dt = k.frameTimes[i % k.frameTimes.size()];
+            elapsed += dt;
+            int n = clock.Advance(dt);
+            most = std::max(most, n);
+            total += n;
+        }
+        EXPECT_NEAR(total, 601, 1) << k.what;
+        EXPECT_LE(most, k.maxPerFrame) << k.what;
+        EXPECT_FLOAT_EQ(clock.NextStepSeconds(), static_cast<float>(p)) << k.what;
+    }
+}
+
+TEST(FrameClock, SpeedMultipliesAndALongStallIsNotMadeUp) {
+    const double p = 1.0 / 60;
+    sdl::FrameClock fast(3);
+    int total = fast.Advance(0);
+    for (int i = 0; i < 60; ++i) total += fast.Advance(p);
+    EXPECT_EQ(total, 183);
+
+    sdl::FrameClock clock;
+    clock.Advance(0);
+    EXPECT_EQ(clock.Advance(3 * p), 3) << "a short hiccup is caught up";
+    EXPECT_LE(clock.Advance(2.0), 4) << "two seconds away are dropped";
+    EXPECT_EQ(clock.Advance(p), 1) << "and the pace goes on as before";
+}
+
+}  // namespace
+}  // namespace regrow
