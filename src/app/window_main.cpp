@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <memory>
 
+#include "autoplay/auto_player.h"
 #include "content/game_scene.h"
 #include "content/sound/synth.h"
 #include "platform/sdl/sdl_audio.h"
@@ -11,8 +13,36 @@
 #include "platform/services/debug_log.h"
 #include "platform/services/random.h"
 #include "platform/store/prefs_store.h"
+#include "platform/ui/ui.h"
 
 namespace regrow {
+
+namespace {
+// The built-in player's fingers in the window: its taps join the touches of
+// the mouse and the screen.
+class WindowHands : public autoplay::Hands {
+public:
+    explicit WindowHands(TouchTracker& touches) : touches_(touches) {}
+    void Tap(Vec2 screen) override {
+        touches_.Down(kPointer, screen);
+        touches_.Up(kPointer, screen);
+        framesLeft_ = 2;  // the frame it begins and the one it ends
+    }
+    bool Press(SceneObject& obj) override {
+        auto* b = obj.Get<Button>();
+        return b && b->Press();
+    }
+    bool busy() const override { return framesLeft_ > 0; }
+    void FramePassed() {
+        if (framesLeft_ > 0) --framesLeft_;
+    }
+
+private:
+    static constexpr int kPointer = -1000;
+    TouchTracker& touches_;
+    int framesLeft_ = 0;
+};
+}  // namespace
 
 int RunWindowed(const Options& o, PrefsStore& store) {
     DebugLog log;
@@ -55,6 +85,15 @@ int RunWindowed(const Options& o, PrefsStore& store) {
             engine.FlushNow();
             store.Checkpoint(true);
         };
+        WindowHands hands(touches);
+        std::unique_ptr<autoplay::AutoPlayer> player;
+        if (o.autoplay) {
+            player = std::make_unique<autoplay::AutoPlayer>(engine, hands, o.seed, o.newGame);
+            hooks.beforeFrame = [&](long long frame) {
+                if (frame > 0) hands.FramePassed();
+                player->BeforeFrame();
+            };
+        }
         status = sdl::RunWindow(engine, touches, cfg, hooks);
         engine.Shutdown();
     }
