@@ -19,6 +19,7 @@
 #include "plants/seed_button.h"
 #include "plants/tree_upgrades.h"
 #include "quests/reward.h"
+#include "quests/reward_scriptable.h"
 #include "quests/reward_upgrades.h"
 #include "shell/audio_manager.h"
 #include "tapping/property_menu.h"
@@ -103,7 +104,7 @@ void AutoPlayer::BeforeFrame() {
     KeepTapping();
     if (frame_ < nextDecision_) return;
     // A person needs a moment between decisions.
-    nextDecision_ = frame_ + 9 + rng_.Range(0, 6);
+    nextDecision_ = frame_ + 40 + rng_.Range(0, 40);
     InGame();
 }
 
@@ -327,12 +328,25 @@ bool AutoPlayer::TryBuy() {
             options.push_back({"resow", priceOf(kWisteria), (powerOf(kWisteria) - power) * f, viaMenu("Wisteria", "resow", priceOf(kWisteria))});
         }
     }
+    // Save up for a quest on offer that a few minutes of income will reach.
+    double reserve = 0;
+    if (auto* quests = Any<RewardUpgrades>(s)) {
+        double income = cash->cashPerSecond + cash->cashPerTap * tapsPerSecond;
+        for (auto& offer : quests->rewardUpgrades)
+            if (Live(offer.get()))
+                if (auto* r = offer->Get<Reward>(); r && r->reward && r->reward->prize - cash->cash <= 180 * income)
+                    reserve = std::max(reserve, r->reward->prize);
+    }
+    const double spendable = cash->cash - reserve;
+    if (reserve > 0)  // while saving, only what leaves the quest's cash untouched
+        for (auto& o : options)
+            if (o.price > spendable) o.value = 0;
     // Oxygen that is cheap against what we have is bought at once: cash
     // cannot buy more than the slots hold, and every frame of oxygen counts.
     {
         Option* cheap = nullptr;
         for (auto& o : options)
-            if (o.price > 0 && o.value > 0 && o.price <= 0.25 * cash->cash &&
+            if (o.price > 0 && o.value > 0 && o.price <= 0.25 * spendable &&
                 (!cheap || o.value / o.price > cheap->value / cheap->price))
                 cheap = &o;
         if (cheap) {
@@ -366,11 +380,11 @@ bool AutoPlayer::TryBuy() {
         if (o.price > 0 && o.value > 0 && (!best || o.value / o.price > best->value / best->price)) best = &o;
     if (!best) return false;
     Option* pick = nullptr;
-    if (best->price <= cash->cash) {
+    if (best->price <= spendable) {
         pick = best;
     } else {
         for (auto& o : options)
-            if (o.price > 0 && o.value > 0 && o.price <= cash->cash &&
+            if (o.price > 0 && o.value > 0 && o.price <= spendable &&
                 o.value / o.price >= 0.6 * best->value / best->price &&
                 (!pick || o.value / o.price > pick->value / pick->price))
                 pick = &o;

@@ -51,7 +51,7 @@ public:
     const PlayerStats& stats() const { return stats_; }
     bool inGame() const;
 
-    double tapsPerSecond = 5.0;
+    double tapsPerSecond = 4.0;  // what holds the oxygen indicator steady
 
 private:
     enum class Want { Tap, Environment, Productive };

@@ -30,11 +30,13 @@ struct QuestContent {
     double prize;
 };
 constexpr std::array<QuestContent, 5> kQuests = {{
-    {"Bird", "RewardBird", "BIRDS", "quest_bird", 5e3},
-    {"Deer", "RewardDeer", "DEER", "quest_deer", 5e4},
-    {"Grass", "RewardGrass", "GRASS", "quest_grass", 5e5},
-    {"Flower", "RewardFlower", "FLOWERS", "quest_flower", 2e6},
-    {"Animal", "RewardAnimal", "ANIMALS", "quest_animal", 1e7},
+    // Prizes tuned with the balance report: each asks for a minute or two of
+    // saving at the income a player has when its state arrives.
+    {"Bird", "RewardBird", "BIRDS", "quest_bird", 1.5e6},
+    {"Deer", "RewardDeer", "DEER", "quest_deer", 4e6},
+    {"Grass", "RewardGrass", "GRASS", "quest_grass", 8e6},
+    {"Flower", "RewardFlower", "FLOWERS", "quest_flower", 2e7},
+    {"Animal", "RewardAnimal", "ANIMALS", "quest_animal", 4e7},
 }};
 
 // Environment screen, in the area's own coordinates (centre 0,0). The lore

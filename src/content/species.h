@@ -7,7 +7,7 @@
 namespace regrow::species {
 
 // Designer-tuned starting values, in species order (Mushro, Sakura, Wisteria).
-inline constexpr float kGrowTimes[3] = {60.0f, 120.0f, 240.0f};
+inline constexpr float kGrowTimes[3] = {300.0f, 900.0f, 1800.0f};
 inline constexpr float kPowers[3] = {5.0f, 15.0f, 25.0f};
 inline constexpr double kPrices[3] = {150.0, 250.0, 2500.0};
 inline constexpr double kFactors[3] = {3.5, 5.0, 7.5};
