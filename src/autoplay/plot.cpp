@@ -189,6 +189,7 @@ Raster Plot(const PlotSpec& spec, int w, int h) {
             ymax = std::max(ymax, s.y[i]);
         }
     if (xmin > xmax) xmin = 0, xmax = 1;
+    if (xmin > 0 && xmin < 0.05 * xmax) xmin = 0;  // time axes start at zero
     if (spec.yMin != 0 || spec.yMax != 0) ymin = spec.yMin, ymax = spec.yMax;
     if (ymin > ymax) ymin = 0, ymax = 1;
     if (spec.logY) {
