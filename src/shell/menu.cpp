@@ -37,16 +37,20 @@ void ApplySwitch(AudioManager* table, const std::vector<Sound*>* entries, bool s
 AudioManager* Menu::Table() const { return AudioManager::Find(*this); }
 
 void Menu::OnStart() {
-    saving::LoadAtStart(
+    auto writeBack = [&](Data& d) {
+        d.sfx = sfx;
+        d.music = music;
+    };
+    bool loaded = saving::LoadAtStart(
         *this, keys::MySound, loadedData, data,
         [&](const Data& r) {
             sfx = r.sfx;
             music = r.music;
         },
-        [&](Data& d) {
-            d.sfx = sfx;
-            d.music = music;
-        });
+        writeBack);
+    // The record's defaults silence both (true), the menu's do not: without
+    // this, a first launch killed after one frame would come back mute.
+    if (!loaded) writeBack(data);
 }
 
 void Menu::OnFrame() {

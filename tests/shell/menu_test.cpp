@@ -114,6 +114,15 @@ TEST(MainMenu, StoredSwitchesTrailByOneFrameAndComeBackAfterARestart) {
     EXPECT_TRUE(StoredSound(w).music);  // the first store already holds the loaded switches
 }
 
+TEST(MainMenu, AFirstLaunchKilledAfterOneFrameComesBackWithSoundOn) {
+    test::TestWorld w;
+    MenuScene m(w);
+    w.Frames(1);
+    Data stored = StoredSound(w);
+    EXPECT_FALSE(stored.sfx) << "the record's own default (silenced) must not reach the store";
+    EXPECT_FALSE(stored.music);
+}
+
 TEST(MainMenu, FirstActiveClearsTheFlagAfterFourSecondsOnlyWhileTheMenuLives) {
     {
         // No game scene to go to: the menu stays and its routine finishes.
