@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "economy/number_format.h"
+
 #include <memory>
 #include <string>
 
@@ -50,7 +52,7 @@ TEST(SpeciesValues, FirstRunShowsTheAssetValuesAndStoresUnderTheSpeciesKey) {
     EXPECT_EQ(m.picture->sprite, m.p->plant->seedSpriteArt);
     EXPECT_EQ(m.price->text, "150.00");
     EXPECT_EQ(m.name->text, "MUSHRO");
-    EXPECT_EQ(m.description->text, "Grow Time: 60s\n Oxygen Affect: 5");
+    EXPECT_EQ(m.description->text, "Grow Time: " + PlainNumber(m.p->plant->growTime) + "s\n Oxygen Affect: 5");
     EXPECT_FALSE(m.p->loadedData.has_value());
     EXPECT_FALSE(m.w.Logged("NotNull"));
     EXPECT_TRUE(m.Stored(keys::MyShopDataM));
