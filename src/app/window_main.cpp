@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "autoplay/auto_player.h"
@@ -46,7 +47,9 @@ private:
 
 int RunWindowed(const Options& o, PrefsStore& store) {
     DebugLog log;
-    log.EchoTo(stderr);
+    // The game's debug lines (a "1" and a "2" on every tap among them) are for
+    // developers: REGROW_LOG=1 shows them.
+    if (const char* v = std::getenv("REGROW_LOG"); v && *v && *v != '0') log.EchoTo(stderr);
     log.KeepLines(false);
     Random random(o.seedGiven ? o.seed : static_cast<std::uint64_t>(SDL_GetPerformanceCounter()));
     Input input;
