@@ -32,6 +32,10 @@ SceneObject& Arrow(GameLayout& g, const char* name, const char* sprite, float x,
 void UpgradeRow(GameLayout& g, SceneObject& page, const char* name, float y, UpgradeSystem& up,
                 void (UpgradeSystem::*buy)(), Ref<Text>& rateLabel, Ref<Text>& priceLabel) {
     SceneObject& row = g.kit.Group(&page, name, {0, y});
+    // The rate's white figures need a dark backing on the cream panel.
+    SceneObject& back = g.kit.Group(&row, "RateBack", {-170, 0});
+    back.size = {380, 130};
+    back.Add<Image>().color = Color{0.10f, 0.11f, 0.13f, 0.88f};
     SceneObject& rate = g.kit.Label(&row, "Rate", {-170, 0}, {400, 150}, "", 38, palette::kWhite);
     rateLabel = &TextOf(rate);
     SceneObject& button = g.kit.MakeButton(&row, "Buy", "button_green", {200, 0}, {}, {300, 110});
