@@ -51,8 +51,7 @@ Sample TakeSample(Engine& engine, double seconds) {
     if (auto* t = scene.FindSingle<TapEvents>()) s.taps = t->tapCount;
     for (PlantGrow* tree : scene.FindAll<PlantGrow>()) {
         if (!tree->plant) continue;
-        std::string up = UpperName(tree->plant->plantName);
-        int i = up == "MUSHRO" ? 0 : up == "SAKURA" ? 1 : up == "WISTERIA" ? 2 : -1;
+        int i = SpeciesIndex(UpperName(tree->plant->plantName));
         if (i >= 0) ++s.trees[i];
         int lv = tree->level >= 1 && tree->level <= 3 ? tree->level : 1;
         ++s.levels[lv - 1];

@@ -199,17 +199,9 @@ void PlantGrow::UpdateLevelPrizes() {
 
 void PlantGrow::SetLevelPrizes() {
     if (!plant) return;
-    const std::string name = UpperName(plant->assetName);
-    std::size_t i;
-    if (name == "MUSHRO")
-        i = 0;
-    else if (name == "SAKURA")
-        i = 1;
-    else if (name == "WISTERIA")
-        i = 2;
-    else
-        return;
-    PlantProperties* p = PropertiesAt(tree, i);
+    const int i = SpeciesIndex(UpperName(plant->assetName));
+    if (i < 0) return;
+    PlantProperties* p = PropertiesAt(tree, static_cast<std::size_t>(i));
     if (!p) return;
     level2p = p->level2Prize;
     level3p = p->level3Prize;

@@ -19,4 +19,11 @@ std::string UpperName(std::string_view name) {
     return out;
 }
 
+int SpeciesIndex(std::string_view upperName) {
+    if (upperName == "MUSHRO") return 0;
+    if (upperName == "SAKURA") return 1;
+    if (upperName == "WISTERIA") return 2;
+    return -1;
+}
+
 }  // namespace regrow

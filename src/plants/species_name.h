@@ -9,4 +9,8 @@ namespace regrow {
 // sequence is kept as it is, so the result never depends on a locale.
 std::string UpperName(std::string_view name);
 
+// The species index of an upper-cased name: "MUSHRO" 0, "SAKURA" 1,
+// "WISTERIA" 2; -1 for any other name.
+int SpeciesIndex(std::string_view upperName);
+
 }  // namespace regrow

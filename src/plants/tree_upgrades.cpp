@@ -50,16 +50,8 @@ void TreeUpgrades::OpenUpdateMenu(Button& btn) {
 void TreeUpgrades::UpgradeTree(Button& btn) {
     PlantGrow* t = TreeOf(seedWillBeUpgrade);
     if (!t || !t->plant) return;
-    const std::string name = UpperName(t->plant->plantName);
-    int i;
-    if (name == "MUSHRO")
-        i = 0;
-    else if (name == "SAKURA")
-        i = 1;
-    else if (name == "WISTERIA")
-        i = 2;
-    else
-        return;
+    const int i = SpeciesIndex(UpperName(t->plant->plantName));
+    if (i < 0) return;
     ButtonExponent(&btn.object(), i);
 }
 

@@ -77,6 +77,10 @@ void Scheduler::RunDue(double now, unsigned long long frame) {
         }
     }
     running_ = false;
+    Sweep();
+}
+
+void Scheduler::Sweep() {
     calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }), calls_.end());
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
                                    [](Task& t) {
@@ -93,14 +97,7 @@ void Scheduler::CancelOwner(const Component* owner) {
     for (auto& t : routines_)
         if (t.owner == owner) t.cancelled = true;
     if (running_) return;  // RunDue sweeps at its end
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }), calls_.end());
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](Task& t) {
-                                       if (!t.cancelled) return false;
-                                       if (t.handle) t.handle.destroy();
-                                       return true;
-                                   }),
-                    routines_.end());
+    Sweep();
 }
 
 }  // namespace regrow

@@ -41,6 +41,7 @@ private:
         bool cancelled = false;
     };
     bool Park(Task& t, double now, unsigned long long frame);
+    void Sweep();  // drops what was cancelled
 
     std::vector<Call> calls_;
     std::vector<Task> routines_;
