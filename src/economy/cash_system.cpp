@@ -53,8 +53,9 @@ void CashSystem::OnStart() {
 void CashSystem::CashSytem() {
     // The cash label shows the value before this frame's accrual.
     if (cashText) CashExponent(cash, cashText);
-    SetText(cashPerTapText, RateLabel(cashPerTap, 2, "\n <color=white>per tap</color>"));
-    SetText(cashPerSecondText, RateLabel(cashPerSecond, 2.75, "\n <color=white>per second</color>"));
+    if (Text* t = cashPerTapText.get()) RateLabelInto(t->text, cashPerTap, 2, "\n <color=white>per tap</color>");
+    if (Text* t = cashPerSecondText.get())
+        RateLabelInto(t->text, cashPerSecond, 2.75, "\n <color=white>per second</color>");
     if (!GameEnded()) cash = cash + cashPerSecond * static_cast<double>(FrameTime());
 }
 

@@ -57,6 +57,12 @@ std::string PlainNumber(double x) { return General(x, 15); }
 std::string PlainNumber(float x) { return General(static_cast<double>(x), 7); }
 
 std::string RateLabel(double v, double k, std::string_view ending) {
+    std::string label;
+    RateLabelInto(label, v, k, ending);
+    return label;
+}
+
+void RateLabelInto(std::string& label, double v, double k, std::string_view ending) {
     std::string now, next;
     if (v <= 1000 || !std::isfinite(v)) {
         now = Fixed2(v);
@@ -66,9 +72,10 @@ std::string RateLabel(double v, double k, std::string_view ending) {
         now = Fixed2(s.m) + "e" + Exponent(s.a);
         next = Fixed2(k * s.m) + "e" + Exponent(s.a);
     }
-    std::string label = "<color=white>" + now + "</color> <color=green>> " + next + "</color>";
-    label += ending;
-    return label;
+    // Into the label's own string: the ledger writes both rates every frame.
+    label.clear();
+    label.append("<color=white>").append(now).append("</color> <color=green>> ").append(next).append("</color>");
+    label.append(ending);
 }
 
 }  // namespace regrow

@@ -27,5 +27,7 @@ std::string PlainNumber(float x);
 // is the value after an upgrade by factor k. Above 1000 both slots use the
 // current value's exponent (6000, k 2: "6.00e3" and "12.00e3").
 std::string RateLabel(double v, double k, std::string_view ending);
+// The same, written into `out` (its storage is reused).
+void RateLabelInto(std::string& out, double v, double k, std::string_view ending);
 
 }  // namespace regrow

@@ -87,8 +87,12 @@ void PlantProperties::SetValues() {
 }
 
 void PlantProperties::DisplayDescription() {
-    if (Text* t = plantDescription.get())
-        t->text = "Grow Time: " + PlainNumber(growTime) + "s\n Oxygen Affect: " + PlainNumber(plantPower);
+    if (Text* t = plantDescription.get()) {
+        // Written into the label's own string: this runs on every fixed step.
+        t->text.clear();
+        t->text.append("Grow Time: ").append(PlainNumber(growTime)).append("s\n Oxygen Affect: ");
+        t->text.append(PlainNumber(plantPower));
+    }
     if (Text* t = plantNameText.get()) t->text = UpperName(plantName);
 }
 

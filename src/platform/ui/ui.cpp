@@ -24,9 +24,9 @@ bool Button::Press() {
     return true;
 }
 
-void Animator::Play(const std::string& state) {
+void Animator::Play(std::string_view state) {
     if (state_ == state) return;  // continues from its current time
-    state_ = state;
+    state_.assign(state);
     stateTime_ = 0;
 }
 

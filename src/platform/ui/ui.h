@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/assets/asset.h"
@@ -102,7 +103,7 @@ public:
         auto it = bools_.find(name);
         return it != bools_.end() && it->second;
     }
-    void Play(const std::string& state);
+    void Play(std::string_view state);
     const std::string& currentState() const { return state_; }
     float stateTime() const { return stateTime_; }
 
