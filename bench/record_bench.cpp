@@ -205,6 +205,40 @@ void BM_FrameSqlite(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_FrameSqlite)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+// A late-game frame as it is: every record is serialized and stored, but with
+// the trees adult only the ledger, the timer and the oxygen records change,
+// so only those reach the file.
+void TickLate(LateGame& g) {
+    g.data[0].cashData += g.data[0].cashPerSecondData / 60;
+    g.data[1].timer += 1.0f / 60;
+    g.data[2].oxygenAffect += 375;
+}
+
+void BM_LateFrameSqlite(benchmark::State& state) {
+    LateGame& g = Game();
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "regrow_record_bench_late";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    DebugLog log;
+    {
+        auto store = SqliteStore::Open((dir / "prefs.db").string(), &log);
+        StoreFrame(g, *store);
+        const double writtenBefore = WrittenBytes();
+        const auto rowsBefore = store->rowsWritten();
+        for (auto _ : state) {
+            state.PauseTiming();
+            TickLate(g);
+            state.ResumeTiming();
+            StoreFrame(g, *store);
+        }
+        const double frames = static_cast<double>(state.iterations());
+        state.counters["written_bytes_per_frame"] = (WrittenBytes() - writtenBefore) / frames;
+        state.counters["rows_per_frame"] = static_cast<double>(store->rowsWritten() - rowsBefore) / frames;
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_LateFrameSqlite)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 #endif
 
 void BM_WriteData(benchmark::State& state) {
