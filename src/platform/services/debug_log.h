@@ -18,6 +18,14 @@ public:
             std::fputc('\n', echo_);
         }
     }
+    // Writes `line` only the first time `topic` is reported in this run (a
+    // damaged save key that several components read says so once).
+    void WriteOnce(std::string_view topic, std::string_view line) {
+        for (auto& t : onceTopics_)
+            if (t == topic) return;
+        onceTopics_.emplace_back(topic);
+        Write(line);
+    }
     void EchoTo(std::FILE* f) { echo_ = f; }
     // Long runs keep only a count, not every line.
     void KeepLines(bool keep) { keep_ = keep; }
@@ -27,6 +35,7 @@ public:
 
 private:
     std::vector<std::string> lines_;
+    std::vector<std::string> onceTopics_;
     std::FILE* echo_ = nullptr;
     bool keep_ = true;
     std::size_t count_ = 0;

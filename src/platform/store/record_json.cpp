@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <functional>
 #include <string>
 #include <system_error>
 
@@ -303,12 +304,16 @@ bool ReadAssetName(Tape& t, std::string_view& name, bool& isNull) {
     return true;
 }
 
-void ReportDamaged(const RecordContext& ctx, std::string_view key) {
+void ReportDamaged(const RecordContext& ctx, std::string_view key, std::string_view text) {
     if (!ctx.log) return;
     std::string line = "Record under \"";
     line.append(key);
     line.append("\" is damaged; using defaults");
-    ctx.log->Write(line);
+    // Every tree reads "MyDataPlant" at start: the same damaged text is
+    // reported once.
+    std::string topic(key);
+    topic.append(":").append(std::to_string(std::hash<std::string_view>{}(text)));
+    ctx.log->WriteOnce(topic, line);
 }
 
 }  // namespace regrow::record_json

@@ -241,7 +241,7 @@ bool ReadValue(Tape& t, List<T>& list, const RecordContext& ctx) {
     return end && end->kind == Tape::Kind::ArrayEnd;
 }
 
-void ReportDamaged(const RecordContext& ctx, std::string_view key);
+void ReportDamaged(const RecordContext& ctx, std::string_view key, std::string_view text);
 
 template <class R>
 struct FieldTable {
@@ -315,7 +315,7 @@ std::optional<R> ReadRecord(std::string_view text, const RecordContext& ctx, std
         std::optional<R> record(std::in_place);
         if (record_json::ReadMembers(tape, *record, ctx)) return record;
     }
-    record_json::ReportDamaged(ctx, key);
+    record_json::ReportDamaged(ctx, key, text);
     return std::nullopt;
 }
 
