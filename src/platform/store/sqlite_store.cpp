@@ -445,7 +445,14 @@ void SqliteStore::Work() {
         }
         if (db) {
             if (auto n = commits_.load(std::memory_order_relaxed); n != checkpointed) {
-                sqlite3_wal_checkpoint_v2(db->conn, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+                // Back-to-back flushes (a fast headless game) never leave the
+                // log a moment to start over after a passive checkpoint; past
+                // the limit this one waits for the writer and truncates.
+                std::error_code ec;
+                auto size = fs::file_size(path_ + "-wal", ec);
+                int mode = !ec && size > config_.truncateWalAboveBytes ? SQLITE_CHECKPOINT_TRUNCATE
+                                                                       : SQLITE_CHECKPOINT_PASSIVE;
+                sqlite3_wal_checkpoint_v2(db->conn, nullptr, mode, nullptr, nullptr);
                 checkpointed = n;
             }
             if (Clock::now() >= nextBackup) {

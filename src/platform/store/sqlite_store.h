@@ -21,6 +21,9 @@ struct SqliteStoreConfig {
     std::size_t checkpointAfterWalBytes = 4u << 20;   // wakes the background thread early
     double backupEverySeconds = 180;
     double retryEverySeconds = 2;                     // while saves only live in memory
+    // Past this size the background checkpoint waits for the writer and
+    // truncates the log; real-time play never gets near it.
+    std::uint64_t truncateWalAboveBytes = 32u << 20;
 };
 
 // Preferences in one SQLite file. Every value lives in memory; Flush writes
