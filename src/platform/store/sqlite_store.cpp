@@ -339,7 +339,10 @@ void SqliteStore::Flush() {
         return;
     }
     if (Write()) {
-        if (unsaved_) Note("saving works again");
+        if (unsaved_ && !toldSavedAgain_) {
+            Note("saving works again");
+            toldSavedAgain_ = true;
+        }
         unsaved_ = false;
     } else {
         Unsaved(db_->error);
@@ -465,7 +468,12 @@ void SqliteStore::Work() {
 }
 
 void SqliteStore::Unsaved(const std::string& why) {
-    if (!unsaved_) Note("saves are kept in memory only: " + why);
+    // Said once a run: a disk at its limit may take some flushes and refuse
+    // the next, and the player should not be told every time.
+    if (!unsaved_ && !toldUnsaved_) {
+        Note("saves are kept in memory only: " + why);
+        toldUnsaved_ = true;
+    }
     unsaved_ = true;
     nextTry_ = Clock::now() + Seconds(config_.retryEverySeconds);
 }

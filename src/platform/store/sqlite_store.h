@@ -80,6 +80,7 @@ private:
     std::size_t dirty_ = 0;
     bool erasePending_ = false;
     bool unsaved_ = false;
+    bool toldUnsaved_ = false, toldSavedAgain_ = false;
     bool retry_ = true;
     std::chrono::steady_clock::time_point nextTry_;
     std::uint64_t rowsWritten_ = 0;
