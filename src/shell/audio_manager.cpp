@@ -46,7 +46,10 @@ void AudioManager::OnCreate() {
 void AudioManager::OnStart() {
     // `first` reaches the stored record only through the menu, so the loaded
     // flag is not written back into `data`.
-    if (saving::Load(*this, keys::MySoundAudio, loadedData)) first = loadedData->first;
+    if (saving::Load(*this, keys::MySoundAudio, loadedData))
+        first = loadedData->first;
+    else if (!Prefs().GetString(keys::MySoundAudio).empty())
+        first = false;  // a damaged flag is no first launch: keep the stored game reachable
 }
 
 void AudioManager::OnFrame() {
