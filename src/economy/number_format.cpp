@@ -46,7 +46,9 @@ std::string General(double x, int digits) {
 }  // namespace
 
 std::string ShortNumber(double x) {
-    if (x > 1000 && std::isfinite(x)) {
+    // Below -1e15 only a damaged save can bring a value; its fixed form would
+    // run to hundreds of digits, so it takes the exponent form too.
+    if ((x > 1000 || x < -1e15) && std::isfinite(x)) {
         Mantissa s = Split(x);
         return Fixed2(s.m) + "e" + Exponent(s.a);
     }

@@ -16,6 +16,8 @@ TEST(ShortNumber, TwoDecimalsUpToOneThousandThenMantissaAndExponent) {
         {12345.678, "1.23e4"}, {2500000, "2.50e6"},     {999999.999, "10.00e5"},   {-5, "-5.00"},
         {-3, "-3.00"},         {-2000, "-2000.00"},     {2562.890625, "2.56e3"},   {318.75, "318.75"},
         {2358.75, "2.36e3"},   {1e15, "1.00e15"},       {1.5e300, "1.50e300"},     {-0.001, "0.00"},
+        // A damaged save's absurd negative stays short enough to read.
+        {-1e15, "-1000000000000000.00"}, {-1.7976931348623157e308, "-1.80e308"},
     };
     for (const auto& c : cases) EXPECT_EQ(ShortNumber(c.x), c.text) << c.x;
 }
