@@ -19,7 +19,8 @@ using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 constexpr int kMinKills = 200;
-constexpr auto kBudget = 120s;  // of wall time for the whole loop
+constexpr auto kBudget = 120s;     // of wall time, once there are enough kills
+constexpr auto kHardLimit = 240s;  // of wall time in any case
 // The store truncates its log past 32 MB; far past that it grows without bound.
 constexpr std::uintmax_t kMaxLogBytes = 64u << 20;
 
@@ -80,19 +81,33 @@ TEST(KillLoop, KilledAtRandomMomentsTheGameAlwaysContinuesWhereItWas) {
     int kills = 0, restarts = 0, resumed = 0, killedBeforeProgress = 0;
     std::uintmax_t largestLog = 0;
     bool ended = false;
+    bool freshGame = true;  // the next start begins a new game
+    int games = 0;
     const auto start = Clock::now();
-    for (int run = 0; !ended && Clock::now() - start < kBudget; ++run) {
+    auto goOn = [&] {
+        const auto spent = Clock::now() - start;
+        return !ended && spent < kHardLimit && (spent < kBudget || kills < kMinKills);
+    };
+    for (int run = 0; goOn(); ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         std::vector<std::string> args{"--headless", "--autoplay", "--save", save, "--seed", "7"};
-        if (run == 0) args.push_back("--new-game");
-        else ++restarts;
+        if (freshGame) {
+            args.push_back("--new-game");
+            freshGame = false;
+            ++games;
+        } else {
+            ++restarts;
+        }
         test::GameProcess game(args, out, err);
         ASSERT_TRUE(game.started());
         if (auto status = game.WaitFor(std::chrono::milliseconds(killAfterMs(rng)))) {
             ASSERT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
                 << "status " << *status << "\n" << test::ReadFile(err);
             ASSERT_EQ(test::ReadFile(out).find("did not end"), std::string::npos) << "ran out of play time";
-            ended = true;
+            // On a loaded machine a game may end before enough kills: play
+            // another one on the same save, from a new game.
+            if (kills >= kMinKills) ended = true;
+            else freshGame = true;
         } else {
             game.Kill();
             ++kills;
@@ -122,12 +137,12 @@ TEST(KillLoop, KilledAtRandomMomentsTheGameAlwaysContinuesWhereItWas) {
             if (*now.playTime > *before.playTime) ++resumed;
             else ++killedBeforeProgress;
         }
-        before = now;
+        before = freshGame ? Progress{} : now;
     }
 
     std::printf("[ kill loop ] a start takes %d ms; %d kills, %d restarts, %d resumed and played on, "
-                "%d killed before playing on; game %s after %.0f s; largest log %.1f MB; final save: %s\n",
-                upMs, kills, restarts, resumed, killedBeforeProgress, ended ? "ended" : "not ended within the budget",
+                "%d killed before playing on; %d game(s), the last %s after %.0f s; largest log %.1f MB; final save: %s\n",
+                upMs, kills, restarts, resumed, killedBeforeProgress, games, ended ? "ended" : "not ended within the budget",
                 std::chrono::duration<double>(Clock::now() - start).count(),
                 static_cast<double>(largestLog) / (1 << 20), Describe(before).c_str());
     std::fflush(stdout);
