@@ -64,7 +64,7 @@ TEST(KillLoop, KilledAtRandomMomentsTheGameAlwaysContinuesWhereItWas) {
     test::TempFolder dir;
     ASSERT_FALSE(dir.path().empty());
     const std::string save = dir / "s.db", out = dir / "run.out", err = dir / "run.err";
-    // Kills land from a third of the way into a start to 100 ms after the
+    // Kills land from a third of the way into a start to 150 ms after the
     // game is up: short enough for 200 within one game, and some in the start.
     const auto upAt = Clock::now();
     {
@@ -75,7 +75,7 @@ TEST(KillLoop, KilledAtRandomMomentsTheGameAlwaysContinuesWhereItWas) {
     const int upMs =
         static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - upAt).count());
     std::mt19937 rng(20261222);
-    std::uniform_int_distribution<int> killAfterMs(upMs / 3, upMs + 100);
+    std::uniform_int_distribution<int> killAfterMs(upMs / 3, upMs + 150);
 
     Progress before;
     int kills = 0, restarts = 0, resumed = 0, killedBeforeProgress = 0;
@@ -141,8 +141,10 @@ TEST(KillLoop, KilledAtRandomMomentsTheGameAlwaysContinuesWhereItWas) {
     }
 
     std::printf("[ kill loop ] a start takes %d ms; %d kills, %d restarts, %d resumed and played on, "
-                "%d killed before playing on; %d game(s), the last %s after %.0f s; largest log %.1f MB; final save: %s\n",
-                upMs, kills, restarts, resumed, killedBeforeProgress, games, ended ? "ended" : "not ended within the budget",
+                "%d killed before playing on; %d game(s), the last %s after %.0f s; largest log %.1f MB; "
+                "final save: %s\n",
+                upMs, kills, restarts, resumed, killedBeforeProgress, games,
+                ended ? "ended" : "not ended within the budget",
                 std::chrono::duration<double>(Clock::now() - start).count(),
                 static_cast<double>(largestLog) / (1 << 20), Describe(before).c_str());
     std::fflush(stdout);
