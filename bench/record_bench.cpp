@@ -181,9 +181,11 @@ double WrittenBytes() {
     return bytes;
 }
 
-void BM_FrameSqlite(benchmark::State& state) {
+// Frames into the real store on a temporary file; `tick` changes what one
+// frame of play changes.
+void RunSqliteFrames(benchmark::State& state, const char* folder, void (*tick)(LateGame&)) {
     LateGame& g = Game();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "regrow_record_bench";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / folder;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     DebugLog log;
@@ -192,18 +194,22 @@ void BM_FrameSqlite(benchmark::State& state) {
         StoreFrame(g, *store);
         const double writtenBefore = WrittenBytes();
         const auto walBefore = store->walBytes();
+        const auto rowsBefore = store->rowsWritten();
         for (auto _ : state) {
             state.PauseTiming();
-            Tick(g);
+            tick(g);
             state.ResumeTiming();
             StoreFrame(g, *store);
         }
         const double frames = static_cast<double>(state.iterations());
         state.counters["written_bytes_per_frame"] = (WrittenBytes() - writtenBefore) / frames;
         state.counters["wal_bytes_per_frame"] = static_cast<double>(store->walBytes() - walBefore) / frames;
+        state.counters["rows_per_frame"] = static_cast<double>(store->rowsWritten() - rowsBefore) / frames;
     }
     std::filesystem::remove_all(dir);
 }
+
+void BM_FrameSqlite(benchmark::State& state) { RunSqliteFrames(state, "regrow_record_bench", Tick); }
 BENCHMARK(BM_FrameSqlite)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 // A late-game frame as it is: every record is serialized and stored, but with
@@ -215,29 +221,7 @@ void TickLate(LateGame& g) {
     g.data[2].oxygenAffect += 375;
 }
 
-void BM_LateFrameSqlite(benchmark::State& state) {
-    LateGame& g = Game();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "regrow_record_bench_late";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    DebugLog log;
-    {
-        auto store = SqliteStore::Open((dir / "prefs.db").string(), &log);
-        StoreFrame(g, *store);
-        const double writtenBefore = WrittenBytes();
-        const auto rowsBefore = store->rowsWritten();
-        for (auto _ : state) {
-            state.PauseTiming();
-            TickLate(g);
-            state.ResumeTiming();
-            StoreFrame(g, *store);
-        }
-        const double frames = static_cast<double>(state.iterations());
-        state.counters["written_bytes_per_frame"] = (WrittenBytes() - writtenBefore) / frames;
-        state.counters["rows_per_frame"] = static_cast<double>(store->rowsWritten() - rowsBefore) / frames;
-    }
-    std::filesystem::remove_all(dir);
-}
+void BM_LateFrameSqlite(benchmark::State& state) { RunSqliteFrames(state, "regrow_record_bench_late", TickLate); }
 BENCHMARK(BM_LateFrameSqlite)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 #endif
 
