@@ -259,6 +259,33 @@ TEST_F(StoreBasics, BackgroundThreadKeepsABackup) {
     EXPECT_EQ(Open()->GetString("cash"), "77");
 }
 
+// Where there are no threads (the browser) the frame's own flushes keep the
+// log small and the backups coming.
+TEST_F(StoreBasics, FrameThreadCheckpointsKeepTheLogSmallWithoutAThread) {
+    auto threads = [] { return std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()); };
+    const auto before = threads();
+    SqliteStoreConfig frame;
+    frame.checkpointOnFrameThread = true;
+    frame.checkpointEverySeconds = 1e9;  // only the log's size wakes it
+    frame.checkpointAfterWalBytes = 64 * 1024;
+    frame.backupEverySeconds = 0;
+    frame.truncateWalAboveBytes = 96 * 1024;
+    auto s = Open(frame);
+    EXPECT_EQ(threads(), before);
+    std::uintmax_t largest = 0;
+    for (int f = 0; f < 300; ++f) {
+        for (int k = 0; k < 10; ++k) s->SetString(Numbered("key", k), Numbered("frame ", f) + std::string(500, 'x'));
+        s->Flush();
+        largest = std::max(largest, fs::file_size(path + "-wal"));
+    }
+    EXPECT_LT(largest, 128u * 1024) << "without checkpoints 300 frames make megabytes of log";
+    EXPECT_GT(largest, 0u);
+    EXPECT_FALSE(FilesStartingWith("save.db.bak-").empty());
+    s.reset();
+    EXPECT_EQ(ReadRows(path)["key3"], "frame 299" + std::string(500, 'x'));
+    EXPECT_TRUE(log.lines().empty());
+}
+
 TEST_F(StoreDamagedFile, IsKeptAsideAndTheNewestGoodBackupTakesItsPlace) {
     using Damage = void (*)(const std::string& path, std::mt19937& rng);
     const Damage randomBytes = [](const std::string& p, std::mt19937& rng) { WriteFile(p, RandomBytes(rng, 16384)); };

@@ -199,6 +199,12 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, DebugLog
                                                const SqliteStoreConfig& config) {
     std::unique_ptr<SqliteStore> store(new SqliteStore(path, log, config));
     store->Connect(true);
+    if (config.checkpointOnFrameThread) {
+        store->nextCheckpoint_ = Clock::now() + Seconds(config.checkpointEverySeconds);
+        store->nextBackup_ = Clock::now() + Seconds(config.backupEverySeconds);
+        store->DrainNotes();
+        return store;
+    }
     try {
         store->worker_ = std::thread(&SqliteStore::Work, store.get());
     } catch (const std::system_error& e) {
@@ -344,10 +350,26 @@ void SqliteStore::Flush() {
             toldSavedAgain_ = true;
         }
         unsaved_ = false;
+        if (config_.checkpointOnFrameThread) CheckpointOnFrame();
     } else {
         Unsaved(db_->error);
     }
     DrainNotes();
+}
+
+void SqliteStore::CheckpointOnFrame() {
+    const auto now = Clock::now();
+    if (wake_.exchange(false) || now >= nextCheckpoint_) {
+        std::error_code ec;
+        auto size = fs::file_size(path_ + "-wal", ec);
+        int mode = !ec && size > config_.truncateWalAboveBytes ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE;
+        sqlite3_wal_checkpoint_v2(db_->conn, nullptr, mode, nullptr, nullptr);
+        nextCheckpoint_ = now + Seconds(config_.checkpointEverySeconds);
+    }
+    if (now >= nextBackup_) {
+        BackupWith(*db_);
+        nextBackup_ = Clock::now() + Seconds(config_.backupEverySeconds);
+    }
 }
 
 bool SqliteStore::Write() {
@@ -390,6 +412,10 @@ std::uint64_t SqliteStore::walBytes() const {
 }
 
 void SqliteStore::Checkpoint(bool full) {
+    if (!full && config_.checkpointOnFrameThread) {
+        nextCheckpoint_ = Clock::now();
+        return;
+    }
     if (!full) {
         wake_ = true;
         wakeup_.notify_one();

@@ -24,6 +24,15 @@ struct SqliteStoreConfig {
     // Past this size the background checkpoint waits for the writer and
     // truncates the log; real-time play never gets near it.
     std::uint64_t truncateWalAboveBytes = 32u << 20;
+    // No background thread: Flush itself checkpoints (and backs up) on the
+    // same schedule. A passive checkpoint on the only connection always
+    // finishes, so each one costs at most the log written since the last.
+    // Builds without threads (the browser) have no other way.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    bool checkpointOnFrameThread = true;
+#else
+    bool checkpointOnFrameThread = false;
+#endif
 };
 
 // Preferences in one SQLite file. Every value lives in memory; Flush writes
@@ -32,6 +41,8 @@ struct SqliteStoreConfig {
 // written leaves the game running from memory until saving works again.
 // Nothing here throws. Destroying the store flushes it.
 class SqliteStore : public PrefsStore {
+    using Clock = std::chrono::steady_clock;
+
 public:
     static std::unique_ptr<SqliteStore> Open(const std::string& path, DebugLog* log,
                                              const SqliteStoreConfig& config = SqliteStoreConfig());
@@ -68,6 +79,7 @@ private:
     bool Write();
     void BackupWith(Db& db);
     void Work();
+    void CheckpointOnFrame();
     void Unsaved(const std::string& why);
     void Note(std::string line);
     void DrainNotes();
@@ -82,10 +94,11 @@ private:
     bool unsaved_ = false;
     bool toldUnsaved_ = false, toldSavedAgain_ = false;
     bool retry_ = true;
-    std::chrono::steady_clock::time_point nextTry_;
+    Clock::time_point nextTry_;
     std::uint64_t rowsWritten_ = 0;
     std::uint64_t frameBytes_ = 4096 + 24;
     int wakeFrames_ = 1024;
+    Clock::time_point nextCheckpoint_, nextBackup_;  // checkpointOnFrameThread only
 
     // Shared with the background thread.
     std::thread worker_;
