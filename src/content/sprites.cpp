@@ -3,12 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
-#include <sstream>
+
+#include "content/svg_size.h"
 
 namespace regrow::content {
 
-std::string AssetDir() {
+namespace {
+std::string FindAssetDir() {
     if (const char* env = std::getenv("REGROW_ASSETS"); env && *env) return env;
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -22,23 +23,22 @@ std::string AssetDir() {
     return "assets";
 #endif
 }
+}  // namespace
+
+// Looked up once: every sprite of every scene asks.
+std::string AssetDir() {
+    static const std::string dir = FindAssetDir();
+    return dir;
+}
 
 namespace {
+// The root element sits at the top of the file: its head is enough.
 Vec2 ReadSvgSize(const std::string& path) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) return {100, 100};
-    std::string head(2048, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
-    auto number = [&](const char* attr) -> float {
-        std::regex re(std::string("\\b") + attr + "\\s*=\\s*\"([0-9.]+)");
-        std::smatch m;
-        if (std::regex_search(head, m, re)) return std::strtof(m[1].str().c_str(), nullptr);
-        return 0;
-    };
-    float w = number("width"), h = number("height");
-    if (w <= 0 || h <= 0) return {100, 100};
-    return {w, h};
+    char head[4096];
+    in.read(head, sizeof head);
+    return SvgRootSize(std::string_view(head, static_cast<std::size_t>(in.gcount())));
 }
 }  // namespace
 

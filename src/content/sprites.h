@@ -11,7 +11,7 @@ namespace regrow::content {
 std::string AssetDir();
 
 // The picture assets/sprites/<name>.svg, registered once under `name`; its
-// native size comes from the file's width and height.
+// native size comes from its root element (width and height, else viewBox).
 const Sprite* LoadSprite(AssetRegistry& assets, std::string_view name);
 
 }  // namespace regrow::content
