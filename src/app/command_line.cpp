@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include <charconv>
+#include "platform/core/charconv.h"
 
 namespace regrow {
 
@@ -33,7 +33,7 @@ ParsedOptions ParseCommandLine(const std::vector<std::string>& args) {
         return &args[++i];
     };
     auto number = [&](const std::string& text, long long& out) {
-        auto res = std::from_chars(text.data(), text.data() + text.size(), out);
+        auto res = port::from_chars(text.data(), text.data() + text.size(), out);
         return res.ec == std::errc() && res.ptr == text.data() + text.size();
     };
     for (std::size_t i = 0; i < args.size() && r.error.empty(); ++i) {
@@ -71,7 +71,7 @@ ParsedOptions ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--speed") {
             if (auto* v = value(i, a)) {
                 double s = 0;
-                auto res = std::from_chars(v->data(), v->data() + v->size(), s);
+                auto res = port::from_chars(v->data(), v->data() + v->size(), s);
                 if (res.ec != std::errc() || res.ptr != v->data() + v->size() || !(s > 0) || s > 1000)
                     r.error = "--speed takes a number above 0";
                 o.speed = s;

@@ -1,6 +1,6 @@
 #include "platform/headless/headless_driver.h"
 
-#include <charconv>
+#include "platform/core/charconv.h"
 #include <cstdio>
 #include <ostream>
 
@@ -24,7 +24,7 @@ std::string Quote(std::string_view s) {
 }
 std::string Num(float f) {
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, f);
+    auto r = port::to_chars(buf, buf + sizeof buf, f);
     return std::string(buf, r.ptr);
 }
 void Walk(const SceneObject& o, std::vector<std::string>& out) {
@@ -92,7 +92,7 @@ bool HeadlessDriver::Press(std::string_view path, std::string* why) {
 
 bool HeadlessDriver::LoadScene(std::string_view nameOrIndex) {
     int index = 0;
-    auto r = std::from_chars(nameOrIndex.data(), nameOrIndex.data() + nameOrIndex.size(), index);
+    auto r = port::from_chars(nameOrIndex.data(), nameOrIndex.data() + nameOrIndex.size(), index);
     if (r.ec != std::errc() || r.ptr != nameOrIndex.data() + nameOrIndex.size()) index = engine_->SceneIndex(nameOrIndex);
     if (index < 0) return false;
     engine_->LoadScene(index);

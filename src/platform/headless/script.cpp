@@ -1,6 +1,6 @@
 #include "platform/headless/script.h"
 
-#include <charconv>
+#include "platform/core/charconv.h"
 #include <cmath>
 #include <sstream>
 
@@ -23,11 +23,11 @@ std::vector<std::string_view> Words(std::string_view s) {
     return out;
 }
 bool ToInt(std::string_view w, int& out) {
-    auto r = std::from_chars(w.data(), w.data() + w.size(), out);
+    auto r = port::from_chars(w.data(), w.data() + w.size(), out);
     return r.ec == std::errc() && r.ptr == w.data() + w.size();
 }
 bool ToFloat(std::string_view w, float& out) {
-    auto r = std::from_chars(w.data(), w.data() + w.size(), out);
+    auto r = port::from_chars(w.data(), w.data() + w.size(), out);
     return r.ec == std::errc() && r.ptr == w.data() + w.size() && std::isfinite(out);
 }
 }  // namespace

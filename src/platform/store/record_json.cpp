@@ -12,7 +12,7 @@
 // Its events go onto a flat tape that the typed readers walk; numbers stay
 // text until the field's own type converts them.
 #include <algorithm>
-#include <charconv>
+#include "platform/core/charconv.h"
 #include <cmath>
 #include <limits>
 #include <functional>
@@ -209,11 +209,11 @@ bool NumberText(Tape& t, std::string_view& text) {
 template <class F>
 bool ParseFloating(std::string_view s, F& out) {
     const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
+    auto [p, ec] = port::from_chars(s.data(), end, out);
     if (ec == std::errc() && p == end) return true;
     if (ec != std::errc::result_out_of_range) return false;
     long double wide = 0;
-    auto [p2, ec2] = std::from_chars(s.data(), end, wide);
+    auto [p2, ec2] = port::from_chars(s.data(), end, wide);
     if (ec2 != std::errc() || p2 != end || !(std::fabs(wide) < 1)) return false;
     out = static_cast<F>(wide);
     return true;
@@ -235,7 +235,7 @@ bool ReadValue(Tape& t, int& v, const RecordContext&) {
     std::string_view s;
     if (!NumberText(t, s)) return false;
     const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, v);
+    auto [p, ec] = port::from_chars(s.data(), end, v);
     if (ec == std::errc() && p == end) return true;
     // 1e3 and 5.0 are whole numbers too.
     double d = 0;
@@ -281,7 +281,7 @@ bool ReadValue(Tape& t, ObjectRef& v, const RecordContext& ctx) {
         }
         std::string_view s;
         if (!NumberText(t, s)) return false;
-        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), id);
+        auto [p, ec] = port::from_chars(s.data(), s.data() + s.size(), id);
         if (ec != std::errc() || p != s.data() + s.size()) return false;
         haveId = true;
     }

@@ -3,7 +3,7 @@
 // instantiate them for a record type include this; everyone else uses
 // record_json.h.
 #include <array>
-#include <charconv>
+#include "platform/core/charconv.h"
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -64,13 +64,13 @@ public:
         if (char* end = WholeNumber(p_, v))
             p_ = end;
         else
-            p_ = std::to_chars(p_, end_, v).ptr;
+            p_ = port::to_chars(p_, end_, v).ptr;
     }
     template <class I>
     void Integer(I v) {
         static_assert(std::is_integral_v<I>);
         Reserve(24);
-        p_ = std::to_chars(p_, end_, v).ptr;
+        p_ = port::to_chars(p_, end_, v).ptr;
     }
     void Bool(bool v) { v ? Raw("true", 4) : Raw("false", 5); }
     void Null() { Raw("null", 4); }
@@ -96,7 +96,7 @@ private:
             const int exponentForm = significant + (significant > 1 ? 1 : 0) + 4;
             if (exponentForm < digits) return nullptr;
         }
-        return std::to_chars(p, p + 24, i).ptr;
+        return port::to_chars(p, p + 24, i).ptr;
     }
     void Grow(std::size_t n);
 

@@ -1,0 +1,231 @@
+#include "platform/core/charconv.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace regrow::port {
+namespace {
+
+// A decimal: digits × 10^(exponent - digits + 1), i.e. d.ddd e exponent.
+struct Decimal {
+    std::uint64_t digits = 0;
+    int count = 0;
+    int exponent = 0;
+};
+
+template <class F>
+F ReadBack(const char* s) {
+    if constexpr (std::is_same_v<F, float>)
+        return std::strtof(s, nullptr);
+    else
+        return std::strtod(s, nullptr);
+}
+
+// The nearest decimal of `count` digits to a, correctly rounded (printf's
+// conversion is exact).
+template <class F>
+Decimal Nearest(F a, int count) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.*e", count - 1, static_cast<double>(a));
+    Decimal d;
+    d.count = count;
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') d.digits = d.digits * 10 + static_cast<std::uint64_t>(*p - '0');
+    d.exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+    return d;
+}
+
+std::uint64_t Pow10(int n) {
+    std::uint64_t r = 1;
+    while (n-- > 0) r *= 10;
+    return r;
+}
+
+template <class F>
+bool RoundTrips(const Decimal& d, F a) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%llue%d", static_cast<unsigned long long>(d.digits), d.exponent - d.count + 1);
+    return ReadBack<F>(buf) == a;
+}
+
+// Shortest digits that read back as a, and among those the nearest to it.
+template <class F>
+Decimal Shortest(F a) {
+    int exp2 = 0;
+    const bool powerOfTwo = std::frexp(a, &exp2) == F(0.5);
+    // Just above a power of two the gap below is half the gap above, so the
+    // nearest candidate can miss while the one above it still reads back.
+    auto fits = [&](int count, Decimal& out) {
+        Decimal d = Nearest(a, count);
+        if (RoundTrips(d, a)) {
+            out = d;
+            return true;
+        }
+        if (!powerOfTwo) return false;
+        Decimal up = d;
+        if (++up.digits == Pow10(count)) {
+            up.digits = Pow10(count - 1);
+            ++up.exponent;
+        }
+        if (!RoundTrips(up, a)) return false;
+        out = up;
+        return true;
+    };
+    int lo = 1, hi = std::numeric_limits<F>::max_digits10;
+    Decimal best = Nearest(a, hi);
+    while (lo < hi) {  // reading back is monotonic in the digit count
+        const int mid = (lo + hi) / 2;
+        Decimal d;
+        if (fits(mid, d)) {
+            best = d;
+            hi = mid;
+        } else {
+            lo = mid + 1;
+        }
+    }
+    if (best.count != lo) fits(lo, best);
+    while (best.count > 1 && best.digits % 10 == 0) {
+        best.digits /= 10;
+        --best.count;
+    }
+    return best;
+}
+
+// Writes d in fixed or exponent form, whichever is shorter.
+std::size_t Format(const Decimal& d, double exact, bool negative, char* out) {
+    char digits[24];
+    const int n = std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(d.digits));
+    const int e = d.exponent;
+    char sci[48], fixed[400];
+    std::size_t sl = 0, fl = 0;
+    sci[sl++] = digits[0];
+    if (n > 1) {
+        sci[sl++] = '.';
+        for (int i = 1; i < n; ++i) sci[sl++] = digits[i];
+    }
+    sl += static_cast<std::size_t>(std::snprintf(sci + sl, sizeof sci - sl, "e%c%02d", e < 0 ? '-' : '+', e < 0 ? -e : e));
+    if (e >= n - 1) {
+        for (int i = 0; i < n; ++i) fixed[fl++] = digits[i];
+        for (int i = 0; i < e - n + 1; ++i) fixed[fl++] = '0';
+    } else if (e >= 0) {
+        for (int i = 0; i < n; ++i) {
+            fixed[fl++] = digits[i];
+            if (i == e) fixed[fl++] = '.';
+        }
+    } else {
+        fixed[fl++] = '0';
+        fixed[fl++] = '.';
+        for (int i = 0; i < -e - 1; ++i) fixed[fl++] = '0';
+        for (int i = 0; i < n; ++i) fixed[fl++] = digits[i];
+    }
+    std::size_t len = 0;
+    if (negative) out[len++] = '-';
+    const bool useFixed = fl <= sl;
+    if (useFixed && e >= n - 1) {
+        // A whole number is written out exactly, not as its shortest digits
+        // padded with zeros (the same length).
+        return len + static_cast<std::size_t>(std::snprintf(out + len, 400, "%.0f", exact));
+    }
+    std::memcpy(out + len, useFixed ? fixed : sci, useFixed ? fl : sl);
+    return len + (useFixed ? fl : sl);
+}
+
+template <class F>
+std::to_chars_result ShortestImpl(char* first, char* last, F v) {
+    char buf[420];
+    std::size_t n = 0;
+    const bool negative = std::signbit(v);
+    if (std::isnan(v)) {
+        n = static_cast<std::size_t>(std::snprintf(buf, sizeof buf, "%s", negative ? "-nan" : "nan"));
+    } else if (std::isinf(v)) {
+        n = static_cast<std::size_t>(std::snprintf(buf, sizeof buf, "%s", negative ? "-inf" : "inf"));
+    } else if (v == 0) {
+        n = static_cast<std::size_t>(std::snprintf(buf, sizeof buf, "%s", negative ? "-0" : "0"));
+    } else {
+        n = Format(Shortest(std::fabs(v)), static_cast<double>(std::fabs(v)), negative, buf);
+    }
+    if (static_cast<std::size_t>(last - first) < n) return {last, std::errc::value_too_large};
+    std::memcpy(first, buf, n);
+    return {first + n, std::errc()};
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+bool StartsNoCase(const char* p, const char* last, const char* word) {
+    for (; *word; ++word, ++p)
+        if (p == last || Lower(*p) != *word) return false;
+    return true;
+}
+
+// Length of the longest prefix in the general format: -? (digits [. digits] |
+// . digits) [e [+-] digits], or inf, infinity, nan, nan(...). 0 when none.
+std::size_t Match(const char* first, const char* last) {
+    const char* p = first;
+    if (p != last && *p == '-') ++p;
+    if (StartsNoCase(p, last, "infinity")) return static_cast<std::size_t>(p + 8 - first);
+    if (StartsNoCase(p, last, "inf")) return static_cast<std::size_t>(p + 3 - first);
+    if (StartsNoCase(p, last, "nan")) {
+        p += 3;
+        if (p != last && *p == '(') {
+            const char* q = p + 1;
+            while (q != last && (IsDigit(*q) || (Lower(*q) >= 'a' && Lower(*q) <= 'z') || *q == '_')) ++q;
+            if (q != last && *q == ')') p = q + 1;
+        }
+        return static_cast<std::size_t>(p - first);
+    }
+    int digits = 0;
+    while (p != last && IsDigit(*p)) ++p, ++digits;
+    if (p != last && *p == '.') {
+        const char* q = p + 1;
+        int frac = 0;
+        while (q != last && IsDigit(*q)) ++q, ++frac;
+        if (digits + frac > 0) p = q, digits += frac;
+    }
+    if (digits == 0) return 0;
+    if (p != last && Lower(*p) == 'e') {
+        const char* q = p + 1;
+        if (q != last && (*q == '+' || *q == '-')) ++q;
+        if (q != last && IsDigit(*q)) {
+            while (q != last && IsDigit(*q)) ++q;
+            p = q;
+        }
+    }
+    return static_cast<std::size_t>(p - first);
+}
+
+template <class F>
+std::from_chars_result ParseImpl(const char* first, const char* last, F& v) {
+    const std::size_t n = Match(first, last);
+    if (n == 0) return {first, std::errc::invalid_argument};
+    std::string text(first, n);
+    errno = 0;
+    F r;
+    if constexpr (std::is_same_v<F, float>)
+        r = std::strtof(text.c_str(), nullptr);
+    else if constexpr (std::is_same_v<F, double>)
+        r = std::strtod(text.c_str(), nullptr);
+    else
+        r = std::strtold(text.c_str(), nullptr);
+    if (errno == ERANGE && (std::isinf(r) || r == 0)) return {first + n, std::errc::result_out_of_range};
+    v = r;
+    return {first + n, std::errc()};
+}
+
+}  // namespace
+
+std::to_chars_result ShortestChars(char* first, char* last, float v) { return ShortestImpl(first, last, v); }
+std::to_chars_result ShortestChars(char* first, char* last, double v) { return ShortestImpl(first, last, v); }
+std::from_chars_result ParseChars(const char* first, const char* last, float& v) { return ParseImpl(first, last, v); }
+std::from_chars_result ParseChars(const char* first, const char* last, double& v) { return ParseImpl(first, last, v); }
+std::from_chars_result ParseChars(const char* first, const char* last, long double& v) {
+    return ParseImpl(first, last, v);
+}
+
+}  // namespace regrow::port
