@@ -1,7 +1,5 @@
 #include "app/window_main.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -10,6 +8,7 @@
 #include "content/game_scene.h"
 #include "content/sound/synth.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_session.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/services/debug_log.h"
 #include "platform/services/random.h"
@@ -46,12 +45,13 @@ private:
 }  // namespace
 
 int RunWindowed(const Options& o, PrefsStore& store) {
+    sdl::Session sdlSession;  // outlives the audio and the window below
     DebugLog log;
     // The game's debug lines (a "1" and a "2" on every tap among them) are for
     // developers: REGROW_LOG=1 shows them.
     if (const char* v = std::getenv("REGROW_LOG"); v && *v && *v != '0') log.EchoTo(stderr);
     log.KeepLines(false);
-    Random random(o.seedGiven ? o.seed : static_cast<std::uint64_t>(SDL_GetPerformanceCounter()));
+    Random random(o.seedGiven ? o.seed : sdl::TimeSeed());
     Input input;
     AssetRegistry assets;
     sdl::SdlBrowser browser;
@@ -77,9 +77,7 @@ int RunWindowed(const Options& o, PrefsStore& store) {
         hooks.onBack = [&] {
             // Back leaves the game for the menu, and the menu for good.
             if (engine.currentSceneIndex() == 0) {
-                SDL_Event quit{};
-                quit.type = SDL_QUIT;
-                SDL_PushEvent(&quit);
+                sdl::RequestQuit();
             } else {
                 engine.LoadScene(0);
             }
@@ -100,7 +98,6 @@ int RunWindowed(const Options& o, PrefsStore& store) {
         status = sdl::RunWindow(engine, touches, cfg, hooks);
         engine.Shutdown();
     }
-    SDL_Quit();
     return status;
 }
 

@@ -11,8 +11,10 @@
 #include "platform/input/camera.h"
 #include "platform/input/touch_tracker.h"
 #include "platform/sdl/offscreen.h"
+#include "platform/sdl/pointer_input.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/sdl_resources.h"
+#include "platform/sdl/sdl_session.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/ui/ui.h"
 #include "support/test_world.h"
@@ -218,6 +220,23 @@ TEST(WindowLoop, RunsTheGameAndAnswersBackBackgroundAndQuit) {
     EXPECT_LT(times.size(), 20u) << "quit ends the loop";
     EXPECT_EQ(times[0], 0.0f) << "the first frame has no time";
     for (std::size_t i = 1; i < times.size(); ++i) EXPECT_FLOAT_EQ(times[i], 1.0f / 60) << "frame " << i;
+}
+
+TEST(WindowLoop, AQuitAskedForByTheGameClosesTheWindowAfterThatFrame) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    test::TestWorld w;
+    std::vector<float> times;
+    w.scene().Create("Log").Add<FrameLog>().times = &times;
+    TouchTracker touches;
+    sdl::WindowConfig cfg;
+    cfg.maxFrames = 600;
+    sdl::LoopHooks hooks;
+    hooks.beforeFrame = [&](long long frame) {
+        if (frame == 3) sdl::RequestQuit();
+    };
+    EXPECT_EQ(sdl::RunWindow(w.engine, touches, cfg, hooks), 0);
+    EXPECT_GE(times.size(), 4u);
+    EXPECT_LT(times.size(), 20u);
 }
 
 TEST(WindowLoop, StopsAfterItsFramesAndKeepsTheWindowsLastPicture) {

@@ -1,6 +1,4 @@
 #pragma once
-#include <SDL.h>
-
 #include <functional>
 #include <string>
 
@@ -12,8 +10,6 @@
 #include "platform/ui/ui.h"
 
 namespace regrow::sdl {
-
-class SceneRenderer;
 
 // The per-user save folder (SDL's preference path), with a trailing slash;
 // empty when there is none.
@@ -57,29 +53,6 @@ private:
     double carry_ = 0;
     bool first_ = true;
     bool stepped_ = false;
-};
-
-// Pointer events of the window as the game's touches, plus the buttons they
-// press: a button is pressed on release when the finger that went down on it
-// comes up on it too.
-class PointerInput {
-public:
-    PointerInput(int logicalW, int logicalH) : w_(logicalW), h_(logicalH) {}
-    // True when the event was a pointer's.
-    bool Handle(const SDL_Event& e, TouchTracker& touches, const SceneRenderer& renderer, Scene& scene);
-    // The button to draw pressed: held, with its finger still on it.
-    const Button* shownPressed() const;
-
-private:
-    void Down(long long pointer, Vec2 p, TouchTracker& touches, const SceneRenderer& r, Scene& scene);
-    void Move(long long pointer, Vec2 p, TouchTracker& touches, const SceneRenderer& r, Scene& scene);
-    void Up(long long pointer, Vec2 p, TouchTracker& touches, const SceneRenderer& r, Scene& scene);
-
-    int w_, h_;
-    Ref<Button> held_;
-    long long heldPointer_ = 0;
-    bool over_ = false;
-    bool anyDown_ = false;
 };
 
 // Runs the engine in a window at 60 frames per second until it is closed.
