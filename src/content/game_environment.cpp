@@ -20,20 +20,11 @@ namespace {
 
 constexpr const char* kThemes[] = {"Unproductive", "Balanced", "Standart", "Productive"};
 
-// Where the environment part keeps what it builds until the parts are wired.
+// What the environment part's builders hand each other while it is built.
 struct EnvironmentParts {
     SceneObject* oxygenManager = nullptr;
-    SceneObject* indicator = nullptr;
-    SceneObject* summary = nullptr;
-    OxygenAffect* oxygen = nullptr;
-    ArtWorkManager* art = nullptr;
-    ZoneModify* zones = nullptr;
-    Lore* lore = nullptr;
-    EndGame* end = nullptr;
+    SceneObject* barFill = nullptr;
 };
-
-// One game scene is built at a time: Build fills this, Wire reads it.
-EnvironmentParts parts;
 
 std::vector<const Sprite*> Pics(GameLayout& g, const std::string& stem, int n) {
     std::vector<const Sprite*> out;
@@ -41,24 +32,16 @@ std::vector<const Sprite*> Pics(GameLayout& g, const std::string& stem, int n) {
     return out;
 }
 
-// An area background: the shared one when another part made it, else the
-// area object itself carries the picture (drawn beneath everything in it).
-SceneObject& AreaBackground(GameLayout& g, const char* key, SceneObject* area, const char* sprite) {
-    if (SceneObject* shared = g.Shared(key)) return *shared;
-    if (!area->Get<Image>()) {
-        auto& img = area->Add<Image>();
-        img.sprite = g.kit.Pic(sprite);
-    }
-    g.Share(key, *area);
-    return *area;
+// The environment and productive areas carry their own backgrounds (drawn
+// beneath everything in them).
+SceneObject& AreaBackground(GameLayout& g, SceneObject& area, const char* sprite) {
+    area.Add<Image>().sprite = g.kit.Pic(sprite);
+    return area;
 }
 
 // A frame along the bottom of a screen area, behind the screen's buttons.
-SceneObject& Panel(GameLayout& g, const char* key, SceneObject* area, const char* name, const char* sprite) {
-    if (SceneObject* shared = g.Shared(key)) return *shared;
-    SceneObject& panel = g.kit.Picture(area, name, sprite, {0, -760});
-    g.Share(key, panel);
-    return panel;
+SceneObject& Panel(GameLayout& g, SceneObject* area, const char* name, const char* sprite) {
+    return g.kit.Picture(area, name, sprite, {0, -760});
 }
 
 void CollectButtons(SceneObject& root, std::vector<ObjectRef>& out) {
@@ -79,13 +62,12 @@ void BuildOxygenBar(GameLayout& g, EnvironmentParts& p) {
     SceneObject& percent =
         g.kit.Label(&bar, "OxygenLevelText", {0, 0}, {720, 48}, "0%", 34, palette::kWhite, TextAlign::Center);
     percent.Get<Text>()->bold = true;
-    g.Share("oxygenBar", bar);
+    p.barFill = &front;
 
     // The rate panel: bottom centre of the environment and productive screens,
     // between their arrows.
     SceneObject& o2 = g.kit.Picture(g.canvas, "O2", "o2_panel", {540, 250});
     SceneObject& rate = g.kit.Label(&o2, "O2Text", {60, 0}, {280, 110}, "0.00", 48, palette::kInk);
-    g.Share("o2Panel", o2);
 
     p.oxygenManager = &g.scene.Create("OxygenManager");
     auto& oxygen = p.oxygenManager->Add<OxygenAffect>();
@@ -94,7 +76,6 @@ void BuildOxygenBar(GameLayout& g, EnvironmentParts& p) {
     oxygen.oxygenLevelText = percent.Get<Text>();
     oxygen.o2 = rate.Get<Text>();
     oxygen.oxygenAffect = 0.1f;  // a breath before the first tree grows
-    p.oxygen = &oxygen;
 }
 
 void BuildIndicator(GameLayout& g, EnvironmentParts& p) {
@@ -123,8 +104,7 @@ void BuildIndicator(GameLayout& g, EnvironmentParts& p) {
         stars.Hide();
         indicator.stars.push_back(&stars);
     }
-    p.indicator = &group;
-    g.Share("oxygenIndicator", group);
+    g.environment.indicator.Set(group);
 }
 
 void BuildEnvironmentState(GameLayout& g, EnvironmentParts& p) {
@@ -134,32 +114,35 @@ void BuildEnvironmentState(GameLayout& g, EnvironmentParts& p) {
 
     // The general view: a band across the environment screen, under the lore.
     SceneObject& view = g.kit.Picture(g.environmentArea, "GeneralView", "general_view_0", {0, -100});
-    g.Share("generalView", view);
     env.generalView = &view;
     env.SetArtwork(Pics(g, "general_view_", 4));
-    if (SceneObject* bar = g.Shared("oxygenBar")) env.oxygenBar = bar->FindChild("FrontImage");
+    env.oxygenBar = p.barFill;
     env.soundNames.assign(std::begin(kThemes), std::end(kThemes));
     for (const char* t : kThemes) env.musics.push_back(ThemeMusics{t, g.assets.Find<AudioClip>(t)});
 
     SceneObject& holder = g.scene.Create("EnvironmentArt");
-    p.art = &holder.Add<ArtWorkManager>();
-    p.art->tapAreaSprites = Pics(g, "tap_bg_", 3);
-    p.art->productiveAreaSprites = Pics(g, "prod_bg_", 3);
-    p.art->environmentAreaSprites = Pics(g, "env_bg_", 3);
+    auto& art = holder.Add<ArtWorkManager>();
+    art.tapAreaSprites = Pics(g, "tap_bg_", 3);
+    art.productiveAreaSprites = Pics(g, "prod_bg_", 3);
+    art.environmentAreaSprites = Pics(g, "env_bg_", 3);
+    g.environment.art.Set(art);
 
-    p.zones = &holder.Add<ZoneModify>();
+    auto& zones = holder.Add<ZoneModify>();
     // Pictures by index: 0 unproductive, 1 balanced, 2 productive, 3 standart.
-    p.zones->TapSprites = Pics(g, "panel_tap_", 4);
-    p.zones->ProSprites = Pics(g, "panel_prod_", 4);
-    p.zones->EnvSprites = Pics(g, "panel_env_", 4);
+    zones.TapSprites = Pics(g, "panel_tap_", 4);
+    zones.ProSprites = Pics(g, "panel_prod_", 4);
+    zones.EnvSprites = Pics(g, "panel_env_", 4);
+    g.environment.zones.Set(zones);
 
-    p.lore = &holder.Add<Lore>();
-    p.lore->lore = &EnvironmentLore(g.assets);
+    auto& lore = holder.Add<Lore>();
+    lore.lore = &EnvironmentLore(g.assets);
+    g.environment.lore.Set(lore);
 }
 
-void BuildGameEnd(GameLayout& g, EnvironmentParts& p) {
+void BuildGameEnd(GameLayout& g) {
     SceneObject& gm = *g.gameManager;
-    p.end = &gm.Add<EndGame>();
+    auto& end = gm.Add<EndGame>();
+    g.environment.end.Set(end);
 
     // The summary: big and centred over everything; the way home sits on it.
     SceneObject& summary = g.kit.Picture(g.canvas, "TimerText", "panel", {540, 960}, {960, 900});
@@ -169,10 +152,9 @@ void BuildGameEnd(GameLayout& g, EnvironmentParts& p) {
     text.color = palette::kInk;
     text.align = TextAlign::Center;
     SceneObject& home = g.kit.MakeButton(&summary, "HomeButton", "button_green", {0, -330}, "MENU");
-    home.Get<Button>()->Bind(p.end, &EndGame::ReturnHome);
+    home.Get<Button>()->Bind(&end, &EndGame::ReturnHome);
     summary.Hide();
-    g.Share("timerText", summary);
-    p.summary = &summary;
+    g.environment.summary.Set(summary);
 
     auto& timer = gm.Add<Timer>();
     timer.timerText = &text;
@@ -181,56 +163,50 @@ void BuildGameEnd(GameLayout& g, EnvironmentParts& p) {
 }  // namespace
 
 void BuildEnvironment(GameLayout& g) {
-    parts = {};
-    EnvironmentParts& p = parts;
+    EnvironmentParts p;
     BuildOxygenBar(g, p);
     BuildIndicator(g, p);
     BuildEnvironmentState(g, p);
-    BuildGameEnd(g, p);
+    BuildGameEnd(g);
 }
 
 void WireEnvironment(GameLayout& g) {
-    EnvironmentParts& p = parts;
-    if (!p.oxygen) return;
+    GameLayout::Environment& e = g.environment;
 
-    // Screen pictures: the other parts' objects where they made them.
-    p.art->tapArea = &AreaBackground(g, "tapBackground", g.tapArea, "tap_bg_0");
-    p.art->productiveArea = &AreaBackground(g, "productiveBackground", g.productiveArea, "prod_bg_0");
-    p.art->environmentArea = &AreaBackground(g, "environmentBackground", g.environmentArea, "env_bg_0");
-    p.zones->panels = {&Panel(g, "tapPanel", g.tapArea, "TapPanel", "panel_tap_0"),
-                       &Panel(g, "productivePanel", g.productiveArea, "ProductivePanel", "panel_prod_0"),
-                       &Panel(g, "environmentPanel", g.environmentArea, "EnvironmentPanel", "panel_env_0")};
+    // Screen pictures: the tap part's background; the other two areas show their own.
+    ArtWorkManager& art = e.art.Get();
+    art.tapArea = &g.tap.background.Get();
+    art.productiveArea = &AreaBackground(g, *g.productiveArea, "prod_bg_0");
+    art.environmentArea = &AreaBackground(g, *g.environmentArea, "env_bg_0");
+    e.zones.Get().panels = {&Panel(g, g.tapArea, "TapPanel", "panel_tap_0"),
+                            &Panel(g, g.productiveArea, "ProductivePanel", "panel_prod_0"),
+                            &Panel(g, g.environmentArea, "EnvironmentPanel", "panel_env_0")};
 
-    if (SceneObject* lore = g.Shared("loreText")) p.lore->loreText = lore->Get<Text>();
+    e.lore.Get().loreText = g.tap.loreText.Get().Get<Text>();
 
-    // The viewer: on the tap part's object when it made one, else our own.
-    SceneObject* viewer = g.Shared("o2Viewer");
-    if (!viewer) {
-        viewer = &g.kit.Picture(g.canvas, "O2Viewer", "o2_panel", {230, 1560});
-        g.Share("o2Viewer", *viewer);
-    }
-    if (!viewer->Get<Text>()) {
-        auto& label = viewer->Add<Text>();
-        label.fontSize = 44;
-        label.color = palette::kInk;
-    }
-    auto* anim = viewer->Get<Animator>();
-    if (!anim) anim = &viewer->Add<Animator>();
-    anim->whileTrue["danger"] = Motion{0.4f, true, true, {1, 1}, {1.15f, 1.15f}, {}, {}, 1, 0.6f};
-    auto& view = viewer->Add<OxygenViewer>();
-    view.oxygenViewer = viewer->Get<Text>();
-    view.anim = anim;
+    // The viewer is the tap part's picture, which gets its label and its warning pulse here.
+    SceneObject& viewer = g.tap.o2Viewer.Get();
+    auto& label = viewer.Add<Text>();
+    label.fontSize = 44;
+    label.color = palette::kInk;
+    auto& anim = viewer.Add<Animator>();
+    anim.whileTrue["danger"] = Motion{0.4f, true, true, {1, 1}, {1.15f, 1.15f}, {}, {}, 1, 0.6f};
+    auto& view = viewer.Add<OxygenViewer>();
+    view.oxygenViewer = &label;
+    view.anim = &anim;
 
     // What the end puts away: the tap screen's play objects, and every button
     // of the property menu (upgrades, shop, bag), whoever put it there.
-    p.end->objectsWillBeDestroyed.push_back(p.indicator);
-    for (const char* key : {"garbagePile", "tapEffectHolder"})
-        if (SceneObject* o = g.Shared(key)) p.end->objectsWillBeDestroyed.push_back(o);
-    if (SceneObject* menu = g.Shared("propertyMenu")) CollectButtons(*menu, p.end->buttons);
+    EndGame& end = e.end.Get();
+    end.objectsWillBeDestroyed.push_back(&e.indicator.Get());
+    end.objectsWillBeDestroyed.push_back(&g.tap.garbagePile.Get());
+    end.objectsWillBeDestroyed.push_back(&g.tap.tapEffectHolder.Get());
+    CollectButtons(g.tap.propertyMenu.Get(), end.buttons);
 
     // Drawn last in the canvas, so the summary covers every part's UI.
-    p.summary->SetParent(nullptr);
-    p.summary->SetParent(g.canvas);
+    SceneObject& summary = e.summary.Get();
+    summary.SetParent(nullptr);
+    summary.SetParent(g.canvas);
 }
 
 }  // namespace regrow::content

@@ -68,8 +68,6 @@ constexpr std::array<Tappable, 5> kTappables = {{
 constexpr Vec2 kTappableSize{200, 200};
 constexpr Vec2 kStatsSpot{-400, 145};
 
-// Only used when the tap part has no pile of its own.
-constexpr Vec2 kGarbageSpot{0, -80};
 constexpr Vec2 kBackASpot{0, -140};
 constexpr Vec2 kBackBSpot{0, -300};
 
@@ -145,8 +143,8 @@ void BuildCoins(GameLayout& g) {
 
 void BuildGarbageBack(GameLayout& g) {
     // Behind the pile: made here, before Wire places the pile over them.
-    g.Share("garbageBackA", WorldPicture(g, g.tapArea, "GarbageBackA", "garbage_back_a_0", kBackASpot));
-    g.Share("garbageBackB", WorldPicture(g, g.tapArea, "GarbageBackB", "garbage_back_b_0", kBackBSpot));
+    g.rewards.garbageBackA.Set(WorldPicture(g, g.tapArea, "GarbageBackA", "garbage_back_a_0", kBackASpot));
+    g.rewards.garbageBackB.Set(WorldPicture(g, g.tapArea, "GarbageBackB", "garbage_back_b_0", kBackBSpot));
 }
 
 void BuildResources(GameLayout& g) {
@@ -195,35 +193,26 @@ void BuildResources(GameLayout& g) {
 }
 
 void WireGarbage(GameLayout& g) {
-    SceneObject* pile = g.Shared("garbagePile");
-    if (pile) {
-        // The front layer becomes the pile's art, drawn over the back layers:
-        // re-hanging it under its parent puts it last in draw order.
-        if (!pile->Get<SpriteRenderer>()) {
-            pile->Add<SpriteRenderer>().sprite = g.kit.Pic("garbage_front_0");
-            if (auto* img = pile->Get<Image>()) img->sprite = nullptr;
-        }
-        SceneObject* parent = pile->parent();
-        pile->SetParent(nullptr);
-        pile->SetParent(parent);
-    } else {
-        pile = &WorldPicture(g, g.tapArea, "GarbagePile", "garbage_front_0", kGarbageSpot);
-    }
-    auto& layers = pile->Add<GarbageLayers>();
+    // The tap part's pile is the front layer, drawn over the back layers:
+    // re-hanging it under its parent puts it last in draw order.
+    SceneObject& pile = g.tap.garbagePile.Get();
+    SceneObject* parent = pile.parent();
+    pile.SetParent(nullptr);
+    pile.SetParent(parent);
+    auto& layers = pile.Add<GarbageLayers>();
     for (int i = 0; i < 6; ++i) layers.garbageSprites.push_back(g.kit.Pic("garbage_front_" + std::to_string(i)));
     for (const char* layer : {"garbage_back_a_", "garbage_back_b_"})
         for (int i = 0; i < 3; ++i) layers.backGarbageSprites.push_back(g.kit.Pic(layer + std::to_string(i)));
-    for (const char* key : {"garbageBackA", "garbageBackB"})
-        if (SceneObject* back = g.Shared(key)) layers.spriteRenderers.push_back(back->Get<SpriteRenderer>());
+    for (SceneObject* back : {&g.rewards.garbageBackA.Get(), &g.rewards.garbageBackB.Get()})
+        layers.spriteRenderers.push_back(back->Get<SpriteRenderer>());
 }
 
 void WirePropertyMenu(GameLayout& g) {
-    SceneObject* menuObj = g.Shared("propertyMenu");
-    if (!menuObj) return;
+    SceneObject* menuObj = &g.tap.propertyMenu.Get();
     auto& menu = menuObj->Add<PropertyMenu>();
-    menu.inventory = g.Shared("bagPage");
-    menu.shop = g.Shared("shopPage");
-    menu.upgrades = g.Shared("upgradesPage");
+    menu.inventory = &g.seeds.bagPage.Get();
+    menu.shop = &g.seeds.shopPage.Get();
+    menu.upgrades = &g.tap.upgradesPage.Get();
     for (const char* s : {"title_bag_on", "title_bag_off", "title_shop_on", "title_shop_off", "title_upgrades_on",
                           "title_upgrades_off"})
         menu.titleSprites.push_back(g.kit.Pic(s));
@@ -250,8 +239,7 @@ void WirePropertyMenu(GameLayout& g) {
     SceneObject& hideButton = g.kit.MakeButton(menuObj, "HideMenuButton", "menu_hide", {430, top + 95});
     hideButton.Get<Button>()->Bind(&hider, &PropertyMenuHide::HideMenu);
 
-    Animator* anim = menuObj->Get<Animator>();
-    if (!anim) anim = &menuObj->Add<Animator>();
+    Animator* anim = &menuObj->Add<Animator>();
     // Hidden, only the title row and the tab stay above the screen's edge.
     const float drop = menuObj->size.y;
     Motion show;

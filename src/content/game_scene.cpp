@@ -40,9 +40,7 @@ void BuildGameScene(Scene& scene) {
     BuildTrees(g);
     BuildRewardsAndQuests(g);
 
-    WireTapAndEconomy(g);
     WireEnvironment(g);
-    WireSeeds(g);
     WireTrees(g);
     WireRewardsAndQuests(g);
 }

@@ -1,14 +1,50 @@
 #pragma once
-#include <map>
-#include <string>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <source_location>
 
 #include "content/ui_kit.h"
 #include "platform/scene/scene.h"
+#include "records/planted_trees.h"
+
+namespace regrow {
+class ArtWorkManager;
+class EndGame;
+class Lore;
+class OxygenAffect;
+class PlantSystem;
+class ResowSystem;
+class TreeUpgrades;
+class ZoneModify;
+}  // namespace regrow
 
 namespace regrow::content {
 
-// The game scene's frame that every part hangs its objects on, and the
-// objects the parts share with each other by name.
+class TreeMenu;
+
+// One object a part builds and another part's wiring reads. Reading a link
+// nobody set stops the scene's build and names the reader, so a missing part
+// shows when the scene is built, never as a null pointer during play.
+template <class T>
+class Link {
+public:
+    void Set(T& value) { ptr_ = &value; }
+    T& Get(std::source_location at = std::source_location::current()) const {
+        if (!ptr_) {
+            std::fprintf(stderr, "regrow: %s:%u reads a scene link that no part built\n", at.file_name(),
+                         static_cast<unsigned>(at.line()));
+            std::abort();
+        }
+        return *ptr_;
+    }
+
+private:
+    T* ptr_ = nullptr;
+};
+
+// The game scene's frame that every part hangs its objects on, and what each
+// part builds for the others to wire to.
 //
 // World: three screen areas side by side, each seen through its camera; one
 // world unit is one logical pixel. The tap area is centred on (540, 960), so
@@ -33,24 +69,58 @@ struct GameLayout {
     SceneObject* cameraEnvironment = nullptr;
     SceneObject* cameraProductive = nullptr;
 
-    // Objects one part makes and another wires to.
-    std::map<std::string, SceneObject*> shared;
-    void Share(const std::string& key, SceneObject& obj) { shared[key] = &obj; }
-    SceneObject* Shared(const std::string& key) const {
-        auto it = shared.find(key);
-        return it == shared.end() ? nullptr : it->second;
-    }
+    // Filled by BuildTapAndEconomy.
+    struct Tap {
+        Link<SceneObject> background;   // the tap area's picture
+        Link<SceneObject> garbagePile;
+        Link<SceneObject> o2Viewer;
+        Link<SceneObject> loreText;
+        Link<SceneObject> propertyMenu;  // the other parts' menu pages go in here
+        Link<SceneObject> upgradesPage;
+        Link<SceneObject> tapEffectHolder;
+    } tap;
+
+    // Filled by BuildEnvironment.
+    struct Environment {
+        Link<SceneObject> indicator;
+        Link<SceneObject> summary;
+        Link<ArtWorkManager> art;
+        Link<ZoneModify> zones;
+        Link<Lore> lore;
+        Link<EndGame> end;
+    } environment;
+
+    // Filled by BuildSeeds.
+    struct Seeds {
+        Link<SceneObject> shopPage;
+        Link<SceneObject> bagPage;
+        Link<SceneObject> plantedSeedHolder;
+        std::array<Link<SceneObject>, 3> speciesShops;  // the shop cards, in species order
+        std::array<Link<SceneObject>, PlantedTrees::kSlots> trees;  // by slot
+    } seeds;
+
+    // Filled by BuildTrees.
+    struct Trees {
+        Link<TreeUpgrades> upgrades;
+        Link<ResowSystem> resow;
+        Link<TreeMenu> menu;
+        Link<SceneObject> smoke;
+    } trees;
+
+    // Filled by BuildRewardsAndQuests.
+    struct Rewards {
+        Link<SceneObject> garbageBackA;
+        Link<SceneObject> garbageBackB;
+    } rewards;
 };
 
-// The parts, each in its own file. Build makes the part's objects and
-// components; Wire, run once every part is built, sets what points across
-// parts.
+// The parts, each in its own file, built in this order. Build makes the
+// part's objects and components and fills its links; Wire, run once every
+// part is built, sets what points across parts.
 void BuildTapAndEconomy(GameLayout& g);      // game_tap.cpp
-void WireTapAndEconomy(GameLayout& g);
 void BuildEnvironment(GameLayout& g);        // game_environment.cpp
 void WireEnvironment(GameLayout& g);
-void BuildSeeds(GameLayout& g);              // game_seeds.cpp
-void WireSeeds(GameLayout& g);
+void BuildSeeds(GameLayout& g);              // game_seeds.cpp (pages into the tap part's menu)
 void BuildTrees(GameLayout& g);              // game_trees.cpp
 void WireTrees(GameLayout& g);
 void BuildRewardsAndQuests(GameLayout& g);   // game_rewards.cpp

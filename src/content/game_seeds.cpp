@@ -36,23 +36,11 @@ constexpr Vec2 kMessagePos{540, 420}, kMessageSize{960, 90};
 
 // Pages of the property menu, relative to the menu's centre (owner of the
 // menu places it at (540, 330), 780 x 620).
-constexpr Vec2 kMenuPos{540, 330};
 constexpr Vec2 kPanelPos{0, -40}, kPanelSize{760, 520};
 constexpr float kCardX[3] = {-250, 0, 250};
 constexpr Color kWarning{1.0f, 0.42f, 0.35f, 1};
 
 Text& TextOf(SceneObject& o) { return *o.Get<Text>(); }
-
-struct SeedParts {
-    PlantSystem* plants = nullptr;
-    ShopEvents* shop = nullptr;
-    Inventory* bag = nullptr;
-    SceneObject* shopPage = nullptr;
-    SceneObject* bagPage = nullptr;
-};
-
-// One game scene is built at a time: Build fills this, Wire reads it.
-SeedParts parts;
 
 // A page's inner panel: hidden, with a title and a close control that
 // presses the same toggle as the page's open button.
@@ -64,10 +52,9 @@ SceneObject& PagePanel(GameLayout& g, SceneObject& page, const char* name, const
     return panel;
 }
 
-void BuildShopPage(GameLayout& g, SceneObject* menu, const std::array<Plant*, 3>& species, ShopEvents& shop) {
-    SceneObject& page = g.kit.Group(menu ? menu : g.canvas, "ShopPage", menu ? Vec2{} : kMenuPos);
-    g.Share("shopPage", page);
-    parts.shopPage = &page;
+void BuildShopPage(GameLayout& g, SceneObject& menu, const std::array<Plant*, 3>& species, ShopEvents& shop) {
+    SceneObject& page = g.kit.Group(&menu, "ShopPage");
+    g.seeds.shopPage.Set(page);
 
     SceneObject& open = g.kit.MakeButton(&page, "ShopButton", "button_green", {0, 0}, "SEED SHOP", {420, 140}, 50);
     open.Get<Button>()->Bind(&shop, &ShopEvents::OpenShop);
@@ -83,7 +70,6 @@ void BuildShopPage(GameLayout& g, SceneObject* menu, const std::array<Plant*, 3>
     // values that stopped there would lose raised prices on a kill and leave
     // the trees' level prices at 0 until the shop was first opened.
     SceneObject& holder = g.kit.Group(g.canvas, "ShopCards");
-    g.Share("shopCards", holder);
     auto& follow = holder.Add<SeedShopCards>();
     follow.panel = &panel;
     for (int k = 0; k < 3; ++k) {
@@ -104,14 +90,13 @@ void BuildShopPage(GameLayout& g, SceneObject* menu, const std::array<Plant*, 3>
         values.plantDescription = &TextOf(description);
         values.plantPrize = &TextOf(price);
         follow.cards.push_back(&card);
-        g.Share("speciesShop" + std::to_string(k), card);
+        g.seeds.speciesShops[static_cast<std::size_t>(k)].Set(card);
     }
 }
 
-void BuildBagPage(GameLayout& g, SceneObject* menu, const std::array<Plant*, 3>& species, Inventory& bag) {
-    SceneObject& page = g.kit.Group(menu ? menu : g.canvas, "BagPage", menu ? Vec2{} : kMenuPos);
-    g.Share("bagPage", page);
-    parts.bagPage = &page;
+void BuildBagPage(GameLayout& g, SceneObject& menu, const std::array<Plant*, 3>& species, Inventory& bag) {
+    SceneObject& page = g.kit.Group(&menu, "BagPage");
+    g.seeds.bagPage.Set(page);
 
     SceneObject& open = g.kit.MakeButton(&page, "BagButton", "button_green", {0, 0}, "SEED BAG", {420, 140}, 50);
     open.Get<Button>()->Bind(&bag, &Inventory::OpenBag);
@@ -153,8 +138,7 @@ SceneObject& SeedArea(GameLayout& g, SceneObject& parent, int slot, PlantSystem&
     tree.Hide();
     plants.seedAreas.push_back(&area);
     plants.holders.push_back(&tree);
-    g.Share("seedArea" + std::to_string(slot), area);
-    g.Share("tree" + std::to_string(slot), tree);
+    g.seeds.trees[static_cast<std::size_t>(slot)].Set(tree);
     return area;
 }
 
@@ -162,7 +146,6 @@ void BuildPalette(GameLayout& g, const std::array<Plant*, 3>& species, PlantSyst
     SceneObject& palette = g.kit.Picture(g.canvas, "SeedPalette", "panel_prod_0", kPalettePos, kPaletteSize);
     palette.Hide();
     plants.selectionPanel = &palette;
-    g.Share("seedPalette", palette);
 
     auto& counts = palette.Add<SeedPaletteItems>();
     Ref<Text>* labels[3] = {&counts.mushro, &counts.sakura, &counts.wisteria};
@@ -187,13 +170,13 @@ void BuildPalette(GameLayout& g, const std::array<Plant*, 3>& species, PlantSyst
 }
 
 void BuildSeedAreas(GameLayout& g, PlantSystem& plants) {
-    SceneObject* area = g.productiveArea ? g.productiveArea : g.canvas;
+    SceneObject* area = g.productiveArea;
     SceneObject& open = g.kit.Group(area, "SeedAreas");
     SceneObject& locked = g.kit.Group(area, "LockedSeedAreas");
     // After the seed areas, so planted trees draw over the free slots.
     SceneObject& planted = g.kit.Group(area, "PlantedSeeds");
     plants.plantedSeedHolder = &planted;
-    g.Share("plantedSeedHolder", planted);
+    g.seeds.plantedSeedHolder.Set(planted);
 
     auto& unlock = g.gameManager->Add<UnlockSeedArea>();
     unlock.parentUnlockedSeeds = &open;
@@ -217,35 +200,22 @@ void BuildSeedAreas(GameLayout& g, PlantSystem& plants) {
 }  // namespace
 
 void BuildSeeds(GameLayout& g) {
-    parts = SeedParts{};
     const auto species = species::Ensure(g.assets);
 
     auto& shop = g.gameManager->Add<ShopEvents>();
     auto& bag = g.gameManager->Add<Inventory>();
     g.gameManager->Add<RefactorVariables>();
-    parts.shop = &shop;
-    parts.bag = &bag;
 
     SceneObject& system = g.scene.Create("PlantSystem");
     auto& plants = system.Add<PlantSystem>();
-    parts.plants = &plants;
-    g.Share("plantSystem", system);
 
-    // The pages go straight into the property menu when it is already built,
-    // so whoever collects the menu's buttons finds them too.
-    SceneObject* menu = g.Shared("propertyMenu");
+    // The pages go straight into the property menu, so whoever collects the
+    // menu's buttons finds them too.
+    SceneObject& menu = g.tap.propertyMenu.Get();
     BuildShopPage(g, menu, species, shop);
     BuildBagPage(g, menu, species, bag);
     BuildSeedAreas(g, plants);
     BuildPalette(g, species, plants);
-}
-
-void WireSeeds(GameLayout& g) {
-    SceneObject* menu = g.Shared("propertyMenu");
-    if (!menu) return;
-    // Built before the menu existed: move the pages in, keeping their place.
-    for (SceneObject* page : {parts.shopPage, parts.bagPage})
-        if (page && page->parent() != menu) page->SetParent(menu);
 }
 
 }  // namespace regrow::content

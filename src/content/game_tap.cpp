@@ -51,7 +51,7 @@ void BuildTapAndEconomy(GameLayout& g) {
 
     // --- the world's tap area: background and the garbage pile ---
     SceneObject& background = g.kit.Picture(g.tapArea, "TapBackground", "tap_bg_0", {0, 0}, {1080, 1920});
-    g.Share("tapBackground", background);
+    g.tap.background.Set(background);
 
     SceneObject& pile = s.Create("GarbagePile", g.tapArea);
     pile.localPosition = {0, -80, 0};
@@ -59,7 +59,7 @@ void BuildTapAndEconomy(GameLayout& g) {
     pile.Add<SpriteRenderer>().sprite = g.kit.Pic("garbage_front_0");
     auto& squash = pile.Add<Animator>();
     squash.whileTrue["scaleDown"] = Motion{0.1f, false, false, {1, 1}, {1.08f, 0.9f}};
-    g.Share("garbagePile", pile);
+    g.tap.garbagePile.Set(pile);
 
     // --- ledger labels at the top of the screen ---
     auto& cash = g.gameManager->Add<CashSystem>();
@@ -75,17 +75,17 @@ void BuildTapAndEconomy(GameLayout& g) {
     SceneObject& perTap = g.kit.Label(g.canvas, "TapCountText", {540, kPerTapY}, {400, 70}, "+1", 56, palette::kSun);
 
     SceneObject& o2 = g.kit.Picture(g.canvas, "O2Viewer", "o2_panel", {230, kO2Y});
-    g.Share("o2Viewer", o2);
+    g.tap.o2Viewer.Set(o2);
 
     SceneObject& lore = g.kit.Label(g.canvas, "LoreText", {540, kLoreY}, {960, 520}, "", 44, palette::kWhite);
     lore.Hide();
-    g.Share("loreText", lore);
+    g.tap.loreText.Set(lore);
 
     // --- property menu with the upgrades page ---
     SceneObject& menu = g.kit.Picture(g.canvas, "PropertyMenu", "panel", kMenuPos, kMenuSize);
-    g.Share("propertyMenu", menu);
+    g.tap.propertyMenu.Set(menu);
     SceneObject& upgradesPage = g.kit.Group(&menu, "Upgrades", {0, 0});
-    g.Share("upgradesPage", upgradesPage);
+    g.tap.upgradesPage.Set(upgradesPage);
     auto& up = g.gameManager->Add<UpgradeSystem>();
     UpgradeRow(g, upgradesPage, "PerTap", 80, up, &UpgradeSystem::UpgradePerClickCash, cash.cashPerTapText,
                up.PerClickCashText);
@@ -95,10 +95,9 @@ void BuildTapAndEconomy(GameLayout& g) {
     // --- tap effects: a hidden template and the holder that animates copies ---
     SceneObject& effect = g.kit.Picture(g.canvas, "TapEffect", "tap_effect", {540, 960});
     effect.Hide();
-    g.Share("tapEffect", effect);
     SceneObject& holder = g.kit.Group(g.canvas, "TapEffects");
     holder.Add<TapEffectMotion>();
-    g.Share("tapEffectHolder", holder);
+    g.tap.tapEffectHolder.Set(holder);
 
     // --- screens ---
     auto& sm = g.displayHolder->Add<ScreenManager>();
@@ -123,9 +122,5 @@ void BuildTapAndEconomy(GameLayout& g) {
     tap.tapCountText = &TextOf(perTap);
     tap.pileOfGarbage = &pile;
 }
-
-// Nothing to point across parts: the others find these components by class
-// and take the shared objects in their own Wire step.
-void WireTapAndEconomy(GameLayout& g) { (void)g; }
 
 }  // namespace regrow::content

@@ -3,7 +3,6 @@
 #include "content/game_scene.h"
 #include "content/species.h"
 #include "content/trees_panel.h"
-#include "plants/check_seed.h"
 #include "plants/load_plant.h"
 #include "plants/plant_grow.h"
 #include "plants/replant_system.h"
@@ -84,7 +83,8 @@ void BuildTrees(GameLayout& g) {
     auto& upgrades = manager.Add<TreeUpgrades>();
     auto& resow = manager.Add<ResowSystem>();
     manager.Add<RestorePlants>();
-    g.Share("treeManager", manager);
+    g.trees.upgrades.Set(upgrades);
+    g.trees.resow.Set(resow);
 
     // The tree menu: the level half over the resow half, opened together
     // from a tree's upgrade button.
@@ -92,7 +92,7 @@ void BuildTrees(GameLayout& g) {
     auto& panel = menu.Add<TreeMenu>();
     panel.levels = &upgrades;
     panel.resow = &resow;
-    g.Share("treeMenu", menu);
+    g.trees.menu.Set(panel);
 
     SceneObject& levelHalf = MenuHalf(g, menu, "LevelMenu", kLevelHalfY, "RAISE LEVEL");
     upgrades.updateMenu = &levelHalf;
@@ -126,31 +126,28 @@ void BuildTrees(GameLayout& g) {
 
     SceneObject& smoke = g.kit.Picture(g.canvas, "Smoke", "smoke", {0, 0});
     smoke.Hide();
-    g.Share("smoke", smoke);
+    g.trees.smoke.Set(smoke);
 }
 
 void WireTrees(GameLayout& g) {
-    SceneObject* manager = g.Shared("treeManager");
-    SceneObject* menu = g.Shared("treeMenu");
-    if (!manager || !menu) return;
-    auto& upgrades = *manager->Get<TreeUpgrades>();
-    auto& resow = *manager->Get<ResowSystem>();
-    auto& panel = *menu->Get<TreeMenu>();
+    auto& upgrades = g.trees.upgrades.Get();
+    auto& resow = g.trees.resow.Get();
+    auto& panel = g.trees.menu.Get();
     const auto species = species::Ensure(g.assets);
 
-    SceneObject* shops[3] = {g.Shared("speciesShop0"), g.Shared("speciesShop1"), g.Shared("speciesShop2")};
+    SceneObject* shops[3] = {&g.seeds.speciesShops[0].Get(), &g.seeds.speciesShops[1].Get(),
+                             &g.seeds.speciesShops[2].Get()};
     upgrades.referencePlants = {shops[0], shops[1], shops[2]};
     resow.referencePlants = {shops[1], shops[2]};
     resow.Sakura = shops[1];
     resow.Wisteria = shops[2];
 
     // The smoke puffs where the planted trees stand, over them.
-    SceneObject* smoke = g.Shared("smoke");
-    if (SceneObject* planted = g.Shared("plantedSeedHolder"); smoke && planted) smoke->SetParent(planted);
+    SceneObject* smoke = &g.trees.smoke.Get();
+    smoke->SetParent(&g.seeds.plantedSeedHolder.Get());
 
-    for (int i = 0; i < 15; ++i) {
-        SceneObject* tree = g.Shared("tree" + std::to_string(i));
-        if (!tree) continue;
+    for (int i = 0; i < static_cast<int>(g.seeds.trees.size()); ++i) {
+        SceneObject* tree = &g.seeds.trees[static_cast<std::size_t>(i)].Get();
 
         SceneObject& bar = g.kit.Picture(tree, "GrowTimeEvent", "indicator_back", kBarPos, kBarSize);
         MakeFirstChild(*tree, bar);
@@ -159,7 +156,7 @@ void WireTrees(GameLayout& g) {
         bar.Hide();
 
         // The seed picture only tells the species; the stage pictures are what the player sees.
-        if (Image* seedPicture = tree->Get<Image>()) seedPicture->color.a = 0;
+        tree->Get<Image>()->color.a = 0;
 
         auto& grow = tree->Add<PlantGrow>();
         grow.slotIndex = i;
@@ -182,8 +179,7 @@ void WireTrees(GameLayout& g) {
         rule.resow = &tree->Add<ReplantSystem>();
         rule.button = &button;
 
-        if (SceneObject* area = tree->parent(); area && area->Get<CheckSeed>() && !area->Get<LoadPlant>())
-            area->Add<LoadPlant>();
+        tree->parent()->Add<LoadPlant>();  // on the slot's seed area
     }
 }
 
