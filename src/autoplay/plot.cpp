@@ -1,11 +1,13 @@
 #include "autoplay/plot.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
 
 namespace regrow::report {
 
@@ -72,17 +74,6 @@ const Glyph* Find(char c) {
     return nullptr;
 }
 
-void Put32(std::vector<std::uint8_t>& v, std::uint32_t x) {
-    for (int s = 24; s >= 0; s -= 8) v.push_back(static_cast<std::uint8_t>(x >> s));
-}
-void Chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
-    Put32(out, static_cast<std::uint32_t>(data.size()));
-    std::vector<std::uint8_t> body(type, type + 4);
-    body.insert(body.end(), data.begin(), data.end());
-    out.insert(out.end(), body.begin(), body.end());
-    Put32(out, static_cast<std::uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
-}
-
 std::string TickText(double v) {
     char buf[32];
     double a = std::abs(v);
@@ -146,30 +137,19 @@ void Raster::Print(int x, int y, std::string_view text, Rgb c, int scale) {
 }
 
 std::vector<std::uint8_t> Raster::EncodePng() const {
-    std::vector<std::uint8_t> raw;
-    raw.reserve(static_cast<std::size_t>((w_ * 3 + 1) * h_));
-    for (int y = 0; y < h_; ++y) {
-        raw.push_back(0);  // no filter
-        auto row = rgb_.begin() + y * w_ * 3;
-        raw.insert(raw.end(), row, row + w_ * 3);
-    }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<std::uint8_t> packed(packedSize);
-    compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9);
-    packed.resize(packedSize);
-    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    std::vector<std::uint8_t> ihdr;
-    Put32(ihdr, static_cast<std::uint32_t>(w_));
-    Put32(ihdr, static_cast<std::uint32_t>(h_));
-    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
-    Chunk(out, "IHDR", ihdr);
-    Chunk(out, "IDAT", packed);
-    Chunk(out, "IEND", {});
+    std::vector<std::uint8_t> out;
+    auto append = [](void* context, void* data, int size) {
+        auto& to = *static_cast<std::vector<std::uint8_t>*>(context);
+        auto* bytes = static_cast<const std::uint8_t*>(data);
+        to.insert(to.end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &out, w_, h_, 3, rgb_.data(), w_ * 3)) out.clear();
     return out;
 }
 
 bool Raster::SavePng(const std::string& path) const {
     auto png = EncodePng();
+    if (png.empty()) return false;
     std::ofstream f(path, std::ios::binary);
     f.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     return static_cast<bool>(f);

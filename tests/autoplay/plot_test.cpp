@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <zlib.h>
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
 
 #include "autoplay/plot.h"
 
@@ -20,14 +22,24 @@ TEST(Plot, PngHasItsSignatureSizeAndAValidImageChunk) {
     };
     EXPECT_EQ(be32(16), 40u);
     EXPECT_EQ(be32(20), 30u);
-    // The image data inflates back to one filter byte and 40 pixels per row.
-    std::uint32_t idatLen = be32(33);
-    std::vector<std::uint8_t> raw(30 * (40 * 3 + 1));
-    uLongf rawLen = raw.size();
-    ASSERT_EQ(uncompress(raw.data(), &rawLen, &png[41], idatLen), Z_OK);
-    EXPECT_EQ(rawLen, raw.size());
-    EXPECT_EQ(raw[1], 255);  // the line's first pixel is red
-    EXPECT_EQ(raw[2], 0);
+    // The image data decodes back to the raster's pixels.
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
+    EXPECT_EQ(w, 40);
+    EXPECT_EQ(h, 30);
+    EXPECT_EQ(pixels[0], 255);  // the line's first pixel is red
+    EXPECT_EQ(pixels[1], 0);
+    bool same = true;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const stbi_uc* p = pixels + (y * w + x) * 3;
+            Rgb c = r.At(x, y);
+            same = same && p[0] == c.r && p[1] == c.g && p[2] == c.b;
+        }
+    EXPECT_TRUE(same) << "every pixel as drawn";
+    stbi_image_free(pixels);
+    EXPECT_FALSE(r.SavePng("/nonexistent-folder/plot.png")) << "a file that cannot be written is no success";
 }
 
 TEST(Plot, DrawsEachSeriesInItsColourAndMarkers) {
