@@ -14,10 +14,7 @@
 #include "content/game_scene.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/store/memory_store.h"
-#if __has_include("platform/store/sqlite_store.h")
 #include "platform/store/sqlite_store.h"
-#define REGROW_HAVE_SQLITE_STORE 1
-#endif
 #if defined(REGROW_HAVE_SDL)
 #include "app/window_main.h"
 #include "platform/sdl/sdl_window.h"
@@ -25,7 +22,7 @@
 
 namespace {
 
-[[maybe_unused]] std::string DefaultSavePath() {
+std::string DefaultSavePath() {
 #if defined(REGROW_HAVE_SDL)
     if (auto p = regrow::sdl::PrefPath(); !p.empty()) return p + "regrow.db";
 #endif
@@ -40,12 +37,7 @@ namespace {
 
 std::unique_ptr<regrow::PrefsStore> OpenStore(const regrow::Options& o, regrow::DebugLog* log) {
     if (o.memoryStore) return std::make_unique<regrow::MemoryStore>();
-#if defined(REGROW_HAVE_SQLITE_STORE)
     return regrow::SqliteStore::Open(o.savePath.empty() ? DefaultSavePath() : o.savePath, log);
-#else
-    (void)log;
-    return std::make_unique<regrow::MemoryStore>();
-#endif
 }
 
 int RunHeadless(const regrow::Options& o) {

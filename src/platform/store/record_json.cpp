@@ -24,9 +24,6 @@
 #include "platform/services/debug_log.h"
 #include "platform/store/record_json_impl.h"
 
-#if !defined(REGROW_HAVE_RAPIDJSON)
-#error "record_json.cpp needs RapidJSON (Debian: rapidjson-dev)"
-#endif
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 

@@ -1,1 +1,0 @@
-#include "plants/check_seed.h"
