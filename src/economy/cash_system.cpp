@@ -11,12 +11,15 @@ namespace {
 void SetText(const Ref<Text>& label, std::string text) {
     if (Text* t = label.get()) t->text = std::move(text);
 }
-void WriteBack(const CashSystem& c, Data& d) {
-    d.cashData = c.cash;
-    d.cashPerSecondData = c.cashPerSecond;
-    d.cashPerTapData = c.cashPerTap;
-}
 }  // namespace
+
+template <>
+struct SaveFields<CashSystem> {
+    static constexpr auto fields =
+        std::make_tuple(Keep(&CashSystem::cash, &Data::cashData),
+                        Keep(&CashSystem::cashPerSecond, &Data::cashPerSecondData),
+                        Keep(&CashSystem::cashPerTap, &Data::cashPerTapData));
+};
 
 void CashSystem::CashExponent(double value, Text& cashT) const { cashT.text = ShortNumber(value); }
 
@@ -40,14 +43,7 @@ void CashSystem::EndChecker() {
 
 void CashSystem::OnStart() {
     endGame = FindSingle<EndGame>();
-    saving::LoadAtStart(
-        *this, keys::MyData, loadedData, data,
-        [&](const Data& r) {
-            cash = r.cashData;
-            cashPerSecond = r.cashPerSecondData;
-            cashPerTap = r.cashPerTapData;
-        },
-        [&](Data& d) { WriteBack(*this, d); });
+    saving::LoadAtStart(*this, keys::MyData, loadedData, data);
 }
 
 void CashSystem::CashSytem() {
@@ -62,7 +58,7 @@ void CashSystem::CashSytem() {
 void CashSystem::OnFrame() {
     CashSytem();
     if (cash <= 0) cash = 0;
-    saving::CopyThenStore(*this, keys::MyData, data, myJsonString, [&](Data& d) { WriteBack(*this, d); });
+    saving::CopyThenStore(*this, keys::MyData, data, myJsonString);
     // After the store: this frame's record still holds the cash before the end.
     if (GameEnded()) cash = 0;
     if (pSecondText) CashExponent(cashPerSecond, pSecondText);

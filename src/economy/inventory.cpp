@@ -17,28 +17,24 @@ void Mend(List<std::string>& names, List<int>& counts) {
 }
 }  // namespace
 
+template <>
+struct SaveFields<Inventory> {
+    // The lists themselves, not copies: the record and loadedData share them.
+    static constexpr auto fields =
+        std::make_tuple(Keep(&Inventory::seedNames, &Data::seedNamesData),
+                        Keep(&Inventory::seedCounts, &Data::seedCountsData));
+};
+
 void Inventory::OnStart() {
     isOpen = false;
     shop = FindSingle<ShopEvents>();
-    saving::LoadAtStart(
-        *this, keys::MyInventoryData, loadedData, data,
-        [&](const Data& r) {
-            // The read lists themselves, so loadedData shares them too.
-            seedNames = r.seedNamesData;
-            seedCounts = r.seedCountsData;
-            Mend(seedNames, seedCounts);
-        },
-        [&](Data& d) {
-            d.seedNamesData = seedNames;
-            d.seedCountsData = seedCounts;
-        });
+    // The bag, the record and loadedData share the lists, so mending the
+    // bag mends all three.
+    if (saving::LoadAtStart(*this, keys::MyInventoryData, loadedData, data)) Mend(seedNames, seedCounts);
 }
 
 void Inventory::OnFrame() {
-    saving::StoreThenCopy(*this, keys::MyInventoryData, data, myJsonStringInventory, [&](Data& d) {
-        d.seedNamesData = seedNames;
-        d.seedCountsData = seedCounts;
-    });
+    saving::StoreThenCopy(*this, keys::MyInventoryData, data, myJsonStringInventory);
 }
 
 void Inventory::OpenBag() {

@@ -15,18 +15,20 @@ void PlayNamed(const Component& from, std::string_view name) {
 }
 }  // namespace
 
+template <>
+struct SaveFields<ShopEvents> {
+    static constexpr auto fields = std::make_tuple(Keep(&ShopEvents::itemCount, &Data::itemCount));
+};
+
 void ShopEvents::OnStart() {
     isOpen = false;
     cash = FindSingle<CashSystem>();
     bag = FindSingle<Inventory>();
-    saving::LoadAtStart(
-        *this, keys::MyUpgradeShop, loadedData, data, [&](const Data& r) { itemCount = r.itemCount; },
-        [&](Data& d) { d.itemCount = itemCount; });
+    saving::LoadAtStart(*this, keys::MyUpgradeShop, loadedData, data);
 }
 
 void ShopEvents::OnFrame() {
-    saving::StoreThenCopy(*this, keys::MyUpgradeShop, data, myJsonStringShop,
-                          [&](Data& d) { d.itemCount = itemCount; });
+    saving::StoreThenCopy(*this, keys::MyUpgradeShop, data, myJsonStringShop);
 }
 
 void ShopEvents::BuyPlant(Button& button) {

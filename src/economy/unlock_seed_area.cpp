@@ -17,6 +17,16 @@ void PlayNamed(const Component& from, std::string_view name) {
 }
 }  // namespace
 
+template <>
+struct SaveFields<UnlockSeedArea> {
+    static constexpr auto fields = std::make_tuple(
+        Keep(&UnlockSeedArea::seedUpgradeCash, &Data::seedUpgradeCash),
+        Keep(&UnlockSeedArea::cashMultiplier, &Data::cashMultiplier),
+        Keep(&UnlockSeedArea::unlockedSeedAreas, &Data::unlockedSeedAreas),
+        Keep(&UnlockSeedArea::unlockedSeedCount, &Data::unlockedSeedCount),
+        Keep(&UnlockSeedArea::itemBaseNumber, &Data::itemBaseNumber));
+};
+
 void UnlockSeedArea::OnStart() {
     itemBaseNumber = 0;
     for (const ObjectRef& area : lockedSeedAreas) {
@@ -27,23 +37,7 @@ void UnlockSeedArea::OnStart() {
         }
     }
     cash = FindSingle<CashSystem>();
-    const auto writeBack = [&](Data& d) {
-        d.seedUpgradeCash = seedUpgradeCash;
-        d.cashMultiplier = cashMultiplier;
-        d.unlockedSeedAreas = unlockedSeedAreas;
-        d.unlockedSeedCount = unlockedSeedCount;
-        d.itemBaseNumber = itemBaseNumber;
-    };
-    saving::LoadAtStart(
-        *this, keys::MySeedData, loadedData, data,
-        [&](const Data& r) {
-            seedUpgradeCash = r.seedUpgradeCash;
-            cashMultiplier = r.cashMultiplier;
-            unlockedSeedAreas = r.unlockedSeedAreas;
-            unlockedSeedCount = r.unlockedSeedCount;
-            itemBaseNumber = r.itemBaseNumber;
-        },
-        writeBack);
+    saving::LoadAtStart(*this, keys::MySeedData, loadedData, data);
     // A stored count may exceed this scene's list: restore only what exists.
     const int areas = static_cast<int>(lockedSeedAreas.size());
     for (int k = 0; k < unlockedSeedCount && k < areas; ++k) {
@@ -66,13 +60,7 @@ void UnlockSeedArea::OnFrame() {
         SetMax();
     }
     if (Text* t = unlockedSeedAreaCountText.get()) t->text = "Seed Areas: " + std::to_string(unlockedSeedAreas);
-    saving::StoreThenCopy(*this, keys::MySeedData, data, myJsonStringSeed, [&](Data& d) {
-        d.seedUpgradeCash = seedUpgradeCash;
-        d.cashMultiplier = cashMultiplier;
-        d.unlockedSeedAreas = unlockedSeedAreas;
-        d.unlockedSeedCount = unlockedSeedCount;
-        d.itemBaseNumber = itemBaseNumber;
-    });
+    saving::StoreThenCopy(*this, keys::MySeedData, data, myJsonStringSeed);
 }
 
 void UnlockSeedArea::ActivateNewSeedArea() {

@@ -11,6 +11,8 @@
 namespace regrow {
 
 class CashSystem;
+template <class C>
+struct SaveFields;
 
 // Sells the locked seed areas one by one, in list order, at a growing price.
 // Stored under "MySeedData".
@@ -54,6 +56,9 @@ public:
 protected:
     void OnStart() override;
     void OnFrame() override;
+
+private:
+    friend struct SaveFields<UnlockSeedArea>;  // itemBaseNumber is saved
 };
 
 }  // namespace regrow

@@ -9,30 +9,25 @@
 namespace regrow {
 
 namespace {
-void WriteBack(const UpgradeSystem& u, Data& d) {
-    d.clickUpgradeCash = u.clickUpgradeCash;
-    d.secondUpgradeCash = u.secondUpgradeCash;
-}
 void PlayNamed(const Component& from, std::string_view name) {
     if (AudioManager* table = AudioManager::Find(from)) table->Play(name);
 }
 }  // namespace
 
+template <>
+struct SaveFields<UpgradeSystem> {
+    static constexpr auto fields = std::make_tuple(Keep(&UpgradeSystem::clickUpgradeCash, &Data::clickUpgradeCash),
+                                                   Keep(&UpgradeSystem::secondUpgradeCash, &Data::secondUpgradeCash));
+};
+
 void UpgradeSystem::OnStart() {
     cash = FindSingle<CashSystem>();
-    saving::LoadAtStart(
-        *this, keys::MyUpgradeData, loadedData, data,
-        [&](const Data& r) {
-            clickUpgradeCash = r.clickUpgradeCash;
-            secondUpgradeCash = r.secondUpgradeCash;
-        },
-        [&](Data& d) { WriteBack(*this, d); });
+    saving::LoadAtStart(*this, keys::MyUpgradeData, loadedData, data);
 }
 
 void UpgradeSystem::OnFrame() {
     ClickUpgradeLogSummery();
-    saving::StoreThenCopy(*this, keys::MyUpgradeData, data, myJsonStringUpgrade,
-                          [&](Data& d) { WriteBack(*this, d); });
+    saving::StoreThenCopy(*this, keys::MyUpgradeData, data, myJsonStringUpgrade);
 }
 
 void UpgradeSystem::ClickUpgradeLogSummery() {

@@ -11,6 +11,14 @@
 
 namespace regrow {
 
+// The bar's fill is kept too, but it lives in the bar's image, not here.
+template <>
+struct SaveFields<OxygenAffect> {
+    static constexpr auto fields =
+        std::make_tuple(Keep(&OxygenAffect::oxygen, &Data::oxygen),
+                        Keep(&OxygenAffect::oxygenAffect, &Data::oxygenAffect));
+};
+
 Image* OxygenAffect::FrontImage() const {
     if (!oxygenBar) return nullptr;
     SceneObject* front = oxygenBar->FindChild("FrontImage");
@@ -58,19 +66,14 @@ void OxygenAffect::OnStart() {
     oxygen = 0;
     oxygenBarValueChanger = 7.5e-8f;
 
-    saving::LoadAtStart(
-        *this, keys::MyOxygenData, loadedData, data,
-        [&](const Data& r) {
-            oxygen = r.oxygen;
-            oxygenAffect = r.oxygenAffect;
-            if (Image* img = FrontImage()) img->SetFillAmount(r.bar);
-        },
-        [&](Data& d) {
-            d.oxygen = oxygen;
-            d.oxygenAffect = oxygenAffect;
-            if (Image* img = FrontImage()) d.bar = img->fillAmount();
-            else if (loadedData) d.bar = loadedData->bar;
-        });
+    if (saving::LoadAtStart(*this, keys::MyOxygenData, loadedData, data)) {
+        if (Image* img = FrontImage()) {
+            img->SetFillAmount(loadedData->bar);
+            data.bar = img->fillAmount();
+        } else {
+            data.bar = loadedData->bar;
+        }
+    }
 
     if (o2) o2Displayer();
     CallRepeating(&OxygenAffect::o2Displayer, 3.0f, 3.0f);
@@ -87,12 +90,9 @@ void OxygenAffect::OnFrame() {
         oxygenLevelText->text = std::to_string(percent) + "%";
     }
 
-    saving::StoreThenCopy(*this, keys::MyOxygenData, data, myJsonStringOxygen, [&](Data& d) {
-        d.oxygen = oxygen;
-        d.oxygenAffect = oxygenAffect;
-        if (Image* img = FrontImage()) bar = img->fillAmount();
-        d.bar = bar;
-    });
+    saving::StoreThenCopy(*this, keys::MyOxygenData, data, myJsonStringOxygen);
+    if (Image* img = FrontImage()) bar = img->fillAmount();
+    data.bar = bar;
 
     oxygen += oxygenAffect;
 

@@ -10,6 +10,11 @@
 
 namespace regrow {
 
+template <>
+struct SaveFields<Timer> {
+    static constexpr auto fields = std::make_tuple(Keep(&Timer::timer, &Data::timer));
+};
+
 void Timer::OnStart() {
     oxygen = FindSingle<OxygenAffect>();
     tap = FindSingle<TapEvents>();
@@ -18,15 +23,13 @@ void Timer::OnStart() {
     if (timerText) timerText->object().Hide();
     CallLater(&Timer::ChaseTime, 5.0f);
     gameFinished = false;
-    saving::LoadAtStart(
-        *this, keys::MyTimerData, loadedData, data, [&](const Data& r) { timer = r.timer; },
-        [&](Data& d) { d.timer = timer; });
+    saving::LoadAtStart(*this, keys::MyTimerData, loadedData, data);
 }
 
 void Timer::OnFrame() {
     if (!gameFinished) timer += FrameTime();
     if (begin) ChaseTime();
-    saving::StoreThenCopy(*this, keys::MyTimerData, data, myJsonStringTimer, [&](Data& d) { d.timer = timer; });
+    saving::StoreThenCopy(*this, keys::MyTimerData, data, myJsonStringTimer);
 }
 
 void Timer::ChaseTime() {

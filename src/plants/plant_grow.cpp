@@ -18,14 +18,23 @@ bool Reaches(const List<T>& l, int slot) {
     return l.InRange(slot);
 }
 
-// Per-slot flags must cover every slot a tree can stand in, or a tree planted
-// there would never be marked and would be lost on the next start.
-template <class T>
-bool Cover(List<T>& l, int slot, const T& fill) {
-    if (slot < 0 || slot >= static_cast<int>(PlantedTrees::kSlots)) return false;
-    while (!l.InRange(slot)) l.push_back(fill);
-    return true;
-}
+using saving::CoverSlot;
+using saving::KeepSlot;
+using saving::Way;
+
+// What a tree keeps at its slot of the system's tree record. Its countdown
+// flag and its grow-time bar are only read back; its unlocked flag is only
+// stored.
+constexpr auto kSlotFields = std::make_tuple(
+    KeepSlot(&PlantGrow::timer, &PlantedTrees::currentGrowTime),
+    KeepSlot(&PlantGrow::plantGrowed, &PlantedTrees::plantGrowed),
+    KeepSlot(&PlantGrow::growTimerActive, &PlantedTrees::growTimerActive, Way::LoadOnly),
+    KeepSlot(&PlantGrow::indexGrowSprite, &PlantedTrees::indexGrowSprite),
+    KeepSlot(&PlantGrow::timerAvailable, &PlantedTrees::timerAvailable),
+    KeepSlot(&PlantGrow::spriteMatched, &PlantedTrees::spriteMatched),
+    KeepSlot(&PlantGrow::timeViewer, &PlantedTrees::timeViewer, Way::LoadOnly),
+    KeepSlot(&PlantGrow::isUnlocked, &PlantedTrees::isUnlocked, Way::StoreOnly),
+    KeepSlot(&PlantGrow::plant, &PlantedTrees::plantType), KeepSlot(&PlantGrow::level, &PlantedTrees::level));
 
 Image* ImageOf(const ObjectRef& obj) { return obj ? obj->Get<Image>() : nullptr; }
 
@@ -60,23 +69,13 @@ void PlantGrow::OnStart() {
     tree = FindSingle<TreeUpgrades>();
 
     if (plantSystem && plantSystem->loadedData) {
-        PlantedTrees& r = *plantSystem->loadedData;
-        const int s = slotIndex;
-        if (Reaches(r.currentGrowTime, s)) timer = r.currentGrowTime[s];
-        if (Reaches(r.plantGrowed, s)) plantGrowed = r.plantGrowed[s];
-        if (Reaches(r.growTimerActive, s)) growTimerActive = r.growTimerActive[s];
-        if (Reaches(r.indexGrowSprite, s)) indexGrowSprite = r.indexGrowSprite[s];
-        if (Reaches(r.timerAvailable, s)) timerAvailable = r.timerAvailable[s];
-        if (Reaches(r.spriteMatched, s)) spriteMatched = r.spriteMatched[s];
-        if (Reaches(r.timeViewer, s)) timeViewer = r.timeViewer[s];
-        if (Reaches(r.plantType, s)) plant = r.plantType[s];
-        if (Reaches(r.level, s)) level = r.level[s];
+        saving::CopyInSlot(*this, *plantSystem->loadedData, slotIndex, kSlotFields);
         // A tree identified in an earlier run is not identified again; its
         // stages follow the grow time of the species it has now.
         if (spriteMatched && plant) SetGrowTimeLimits();
     }
 
-    if (plantSystem && Cover(plantSystem->openSeeds, slotIndex, false)) plantSystem->openSeeds[slotIndex] = true;
+    if (plantSystem && CoverSlot(plantSystem->openSeeds, slotIndex)) plantSystem->openSeeds[slotIndex] = true;
 }
 
 void PlantGrow::OnFrame() {
@@ -120,7 +119,7 @@ void PlantGrow::PlantChecker() {
             SetGrowTimeLimits();
             growTimerActive = true;
             timer = species->growTime;
-            if (plantSystem && Cover(plantSystem->data.growTimerActive, slotIndex, false))
+            if (plantSystem && CoverSlot(plantSystem->data.growTimerActive, slotIndex))
                 plantSystem->data.growTimerActive[slotIndex] = true;
         }
     }
@@ -162,14 +161,7 @@ void PlantGrow::DataChecker() {
     if (!plantSystem) return;
     PlantedTrees& r = plantSystem->data;
     const int s = slotIndex;
-    if (Cover(r.currentGrowTime, s, 0.0f)) r.currentGrowTime[s] = timer;
-    if (Cover(r.plantGrowed, s, false)) r.plantGrowed[s] = plantGrowed;
-    if (Cover(r.indexGrowSprite, s, 0)) r.indexGrowSprite[s] = indexGrowSprite;
-    if (Cover(r.timerAvailable, s, false)) r.timerAvailable[s] = timerAvailable;
-    if (Cover(r.spriteMatched, s, false)) r.spriteMatched[s] = spriteMatched;
-    if (Cover(r.isUnlocked, s, false)) r.isUnlocked[s] = isUnlocked;
-    if (Cover(r.plantType, s, static_cast<const Plant*>(nullptr))) r.plantType[s] = plant;
-    if (Cover(r.level, s, 0)) r.level[s] = level;
+    saving::WriteBackSlot(*this, r, s, kSlotFields);
     if (plantSystem->loadedData) {
         PlantedTrees& loaded = *plantSystem->loadedData;
         if (Reaches(r.growTimerActive, s) && Reaches(loaded.growTimerActive, s))

@@ -1,5 +1,7 @@
 #include "plants/plant_properties.h"
 
+#include <array>
+
 #include "economy/cash_system.h"
 #include "economy/number_format.h"
 #include "plants/species_name.h"
@@ -10,24 +12,37 @@ namespace regrow {
 
 namespace {
 
+using KeptValue = Kept<PlantProperties, Data, double>;
+
+// The five values of a species, in the record fields of that species.
+constexpr std::array<KeptValue, 5> SpeciesFields(double Data::*power, double Data::*value, double Data::*factor,
+                                                 double Data::*level2, double Data::*level3) {
+    return {Keep(&PlantProperties::plantPower, power), Keep(&PlantProperties::plantValue, value),
+            Keep(&PlantProperties::prizeMultiplier, factor), Keep(&PlantProperties::level2Prize, level2),
+            Keep(&PlantProperties::level3Prize, level3)};
+}
+constexpr std::size_t kValue = 1;  // plantValue's entry
+
 // Where one species keeps its five values.
 struct SpeciesSlot {
     std::string_view key;
-    double Data::*power;
-    double Data::*value;
-    double Data::*factor;
-    double Data::*level2;
-    double Data::*level3;
+    std::array<KeptValue, 5> fields;
     std::string PlantProperties::*json;
 };
 
 const SpeciesSlot kSlots[] = {
-    {keys::MyShopDataM, &Data::plantPowerM, &Data::plantValueM, &Data::prizeMultiplierM, &Data::level2PrizeM,
-     &Data::level3PrizeM, &PlantProperties::myJsonStringPlantM},
-    {keys::MyShopDataS, &Data::plantPowerS, &Data::plantValueS, &Data::prizeMultiplierS, &Data::level2PrizeS,
-     &Data::level3PrizeS, &PlantProperties::myJsonStringPlantS},
-    {keys::MyShopDataW, &Data::plantPowerW, &Data::plantValueW, &Data::prizeMultiplierW, &Data::level2PrizeW,
-     &Data::level3PrizeW, &PlantProperties::myJsonStringPlantW},
+    {keys::MyShopDataM,
+     SpeciesFields(&Data::plantPowerM, &Data::plantValueM, &Data::prizeMultiplierM, &Data::level2PrizeM,
+                   &Data::level3PrizeM),
+     &PlantProperties::myJsonStringPlantM},
+    {keys::MyShopDataS,
+     SpeciesFields(&Data::plantPowerS, &Data::plantValueS, &Data::prizeMultiplierS, &Data::level2PrizeS,
+                   &Data::level3PrizeS),
+     &PlantProperties::myJsonStringPlantS},
+    {keys::MyShopDataW,
+     SpeciesFields(&Data::plantPowerW, &Data::plantValueW, &Data::prizeMultiplierW, &Data::level2PrizeW,
+                   &Data::level3PrizeW),
+     &PlantProperties::myJsonStringPlantW},
 };
 
 // The species is chosen by the asset's own name, not the component's copy.
@@ -64,26 +79,13 @@ void PlantProperties::OnStart() {
 void PlantProperties::GetValues() {
     const SpeciesSlot* s = Select(plant);
     if (!s) return;
-    saving::LoadAtStart(
-        *this, s->key, loadedData, data,
-        [&](const Data& r) {
-            plantPower = r.*s->power;
-            plantValue = r.*s->value;
-            prizeMultiplier = r.*s->factor;
-            level2Prize = r.*s->level2;
-            level3Prize = r.*s->level3;
-        },
-        [&](Data&) { SetValues(); });
+    saving::LoadAtStart(*this, s->key, loadedData, data, s->fields);
 }
 
 void PlantProperties::SetValues() {
     const SpeciesSlot* s = Select(plant);
     if (!s) return;
-    data.*s->power = plantPower;
-    data.*s->value = plantValue;
-    data.*s->factor = prizeMultiplier;
-    data.*s->level2 = level2Prize;
-    data.*s->level3 = level3Prize;
+    saving::WriteBack(*this, data, s->fields);
 }
 
 void PlantProperties::DisplayDescription() {
@@ -99,7 +101,7 @@ void PlantProperties::DisplayDescription() {
 void PlantProperties::CheckNull() {
     const SpeciesSlot* s = Select(plant);
     if (!s || !loadedData) return;
-    plantValue = (*loadedData).*s->value;
+    plantValue = (*loadedData).*s->fields[kValue].field;
 }
 
 void PlantProperties::UpdatePlantPrize() { plantValue = plantValue * prizeMultiplier; }
@@ -113,7 +115,7 @@ void PlantProperties::OnFixedStep() {
             t->text = ShortNumber(plantValue);
     }
     const SpeciesSlot* s = Select(plant);
-    if (s) saving::StoreThenCopy(*this, s->key, data, this->*s->json, [&](Data&) { SetValues(); });
+    if (s) saving::StoreThenCopy(*this, s->key, data, this->*s->json, s->fields);
     saving::Flush(*this);
 }
 

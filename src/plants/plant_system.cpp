@@ -37,6 +37,12 @@ void PadSlots(PlantedTrees& r) {
 }
 }  // namespace
 
+template <>
+struct SaveFields<PlantSystem> {
+    static constexpr auto fields = std::make_tuple(Keep(&PlantSystem::isUnlocked, &PlantedTrees::isUnlocked),
+                                                   Keep(&PlantSystem::openSeeds, &PlantedTrees::openSeeds));
+};
+
 void PlantSystem::OnStart() {
     bag = FindSingle<Inventory>();
     shop = FindSingle<ShopEvents>();
@@ -44,15 +50,13 @@ void PlantSystem::OnStart() {
     replant = FindSingle<ResowSystem>();
     if (saving::Load(*this, keys::myJsonSeeds, loadedData)) {
         PadSlots(*loadedData);
-        isUnlocked = loadedData->isUnlocked;
-        openSeeds = loadedData->openSeeds;
+        saving::CopyIn(*this, *loadedData);
         // The restored trees write their slots into `data` only from their
         // first frame on, so a new record here would store an empty forest
         // over the saved one. Start from the saved record, with lists of its
         // own so writes to `data` never change what was read.
         data = PlantedTrees::DeepCopy(*loadedData);
-        data.isUnlocked = isUnlocked;
-        data.openSeeds = openSeeds;
+        saving::WriteBack(*this, data);
     }
     areaTagName = "PlantArea";
     seedTagName = "PlantItem";
@@ -62,10 +66,7 @@ void PlantSystem::OnStart() {
 void PlantSystem::OnFrame() {
     canPlant = shop && shop->itemCount > 0;
     if (screen && !screen->proActive) CloseChoosePalette();
-    saving::StoreThenCopy(*this, keys::myJsonSeeds, data, myJsonSeeds, [&](PlantedTrees& d) {
-        d.isUnlocked = isUnlocked;
-        d.openSeeds = openSeeds;
-    });
+    saving::StoreThenCopy(*this, keys::myJsonSeeds, data, myJsonSeeds);
     saving::Flush(*this);
 }
 

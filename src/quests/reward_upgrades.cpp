@@ -17,25 +17,17 @@ void ShowIf(const ObjectRef& obj, bool on) {
 }
 }  // namespace
 
-void RewardUpgrades::CopyInto(Data& d) const {
-    d.bird = bird;
-    d.deer = deer;
-    d.grass = grass;
-    d.flower = flower;
-    d.animal = animal;
-    d.timerFlower = timerFlower;
-    d.timerAnimal = timerAnimal;
-}
+template <>
+struct SaveFields<RewardUpgrades> {
+    static constexpr auto fields = std::make_tuple(
+        Keep(&RewardUpgrades::bird, &Data::bird), Keep(&RewardUpgrades::deer, &Data::deer),
+        Keep(&RewardUpgrades::grass, &Data::grass), Keep(&RewardUpgrades::flower, &Data::flower),
+        Keep(&RewardUpgrades::animal, &Data::animal), Keep(&RewardUpgrades::timerFlower, &Data::timerFlower),
+        Keep(&RewardUpgrades::timerAnimal, &Data::timerAnimal));
+};
 
 void RewardUpgrades::GetData() {
-    if (!loadedData) return;
-    bird = loadedData->bird;
-    deer = loadedData->deer;
-    grass = loadedData->grass;
-    flower = loadedData->flower;
-    animal = loadedData->animal;
-    timerFlower = loadedData->timerFlower;
-    timerAnimal = loadedData->timerAnimal;
+    if (loadedData) saving::CopyIn(*this, *loadedData);
 }
 
 void RewardUpgrades::OnStart() {
@@ -43,9 +35,7 @@ void RewardUpgrades::OnStart() {
     timerFlower = static_cast<float>(Rand().Range(15, 35));
     environment = FindSingle<EnvironmentChanger>();
     // Stored timers replace the freshly drawn ones.
-    saving::LoadAtStart(
-        *this, keys::MyRewardData, loadedData, data, [&](const Data&) { GetData(); },
-        [&](Data& d) { CopyInto(d); });
+    saving::LoadAtStart(*this, keys::MyRewardData, loadedData, data);
     for (auto& offer : rewardUpgrades) ShowIf(offer, false);
     for (auto& item : upgradeItems) ShowIf(item, false);
 }
@@ -73,7 +63,7 @@ void RewardUpgrades::RewardStateChecker() {
 }
 
 void RewardUpgrades::SetData() {
-    saving::StoreThenCopy(*this, keys::MyRewardData, data, myJsonStringReward, [&](Data& d) { CopyInto(d); });
+    saving::StoreThenCopy(*this, keys::MyRewardData, data, myJsonStringReward);
 }
 
 void RewardUpgrades::RewardActive() {

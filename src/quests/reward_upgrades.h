@@ -51,7 +51,6 @@ protected:
 
 private:
     void ShowOffer(std::size_t i);
-    void CopyInto(Data& d) const;
 };
 
 }  // namespace regrow

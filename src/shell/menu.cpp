@@ -34,23 +34,17 @@ void ApplySwitch(AudioManager* table, const std::vector<Sound*>* entries, bool s
 }
 }  // namespace
 
+template <>
+struct SaveFields<Menu> {
+    static constexpr auto fields = std::make_tuple(Keep(&Menu::sfx, &Data::sfx), Keep(&Menu::music, &Data::music));
+};
+
 AudioManager* Menu::Table() const { return AudioManager::Find(*this); }
 
 void Menu::OnStart() {
-    auto writeBack = [&](Data& d) {
-        d.sfx = sfx;
-        d.music = music;
-    };
-    bool loaded = saving::LoadAtStart(
-        *this, keys::MySound, loadedData, data,
-        [&](const Data& r) {
-            sfx = r.sfx;
-            music = r.music;
-        },
-        writeBack);
     // The record's defaults silence both (true), the menu's do not: without
     // this, a first launch killed after one frame would come back mute.
-    if (!loaded) writeBack(data);
+    if (!saving::LoadAtStart(*this, keys::MySound, loadedData, data)) saving::WriteBack(*this, data);
 }
 
 void Menu::OnFrame() {
@@ -67,10 +61,7 @@ void Menu::SoundButtons() {
 }
 
 void Menu::LoadData() {
-    saving::StoreThenCopy(*this, keys::MySound, data, myJsonSoundString, [&](Data& d) {
-        d.sfx = sfx;
-        d.music = music;
-    });
+    saving::StoreThenCopy(*this, keys::MySound, data, myJsonSoundString);
     saving::Flush(*this);
 }
 

@@ -6,15 +6,17 @@
 
 namespace regrow {
 
+template <>
+struct SaveFields<PropertyMenuHide> {
+    static constexpr auto fields = std::make_tuple(Keep(&PropertyMenuHide::hide, &Data::hide));
+};
+
 void PropertyMenuHide::OnStart() {
-    saving::LoadAtStart(
-        *this, keys::MyHideMenuData, loadedData, data, [&](const Data& r) { hide = r.hide; },
-        [&](Data& d) { d.hide = hide; });
+    saving::LoadAtStart(*this, keys::MyHideMenuData, loadedData, data);
 }
 
 void PropertyMenuHide::OnFrame() {
-    saving::StoreThenCopy(*this, keys::MyHideMenuData, data, myJsonStringHideMenu,
-                          [&](Data& d) { d.hide = hide; });
+    saving::StoreThenCopy(*this, keys::MyHideMenuData, data, myJsonStringHideMenu);
     Animator* animator = anim.get();
     if (!animator) return;
     if (hide) {

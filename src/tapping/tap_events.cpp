@@ -24,6 +24,11 @@ constexpr float kCopyLifetime = 1.0f;
 constexpr float kSquashSeconds = 0.1f;
 }  // namespace
 
+template <>
+struct SaveFields<TapEvents> {
+    static constexpr auto fields = std::make_tuple(Keep(&TapEvents::tapCount, &Data::tapCount));
+};
+
 void TapEvents::OnStart() {
     game = FindSingle<EndGame>();
     bag = FindSingle<Inventory>();
@@ -36,9 +41,7 @@ void TapEvents::OnStart() {
     if (!screen) screen = FindSingle<ScreenManager>();
     if (pileOfGarbage) anim = pileOfGarbage->Get<Animator>();
 
-    saving::LoadAtStart(
-        *this, keys::MyTapData, loadedData, data, [&](const Data& r) { tapCount = r.tapCount; },
-        [&](Data& d) { d.tapCount = tapCount; });
+    saving::LoadAtStart(*this, keys::MyTapData, loadedData, data);
 }
 
 void TapEvents::OnFrame() {
@@ -60,7 +63,7 @@ void TapEvents::OnFrame() {
 
     TapCountReward();
 
-    saving::StoreThenCopy(*this, keys::MyTapData, data, myJsonStringTap, [&](Data& d) { d.tapCount = tapCount; });
+    saving::StoreThenCopy(*this, keys::MyTapData, data, myJsonStringTap);
 
     if (Text* label = tapCountText.get(); label && cash) {
         std::string text = PlainNumber(cash->cashPerTap);
