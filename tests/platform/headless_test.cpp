@@ -89,6 +89,26 @@ TEST(HeadlessDriverRun, ReplaysTouchesPressesAndReadsBack) {
     EXPECT_NE(err.str().find("line 9"), std::string::npos);
 }
 
+TEST(HeadlessDriverRun, DumpShowsTheLookOfABuyButtonOnTheFrameItChanges) {
+    MemoryStore store;
+    HeadlessDriver d(store, 7);
+    static double cash = 0;
+    cash = 0;
+    d.engine().AddScene("Shop", [](Scene& s) {
+        auto& buy = s.Create("Buy");
+        buy.Add<Button>();
+        buy.Add<AffordableLook>().affordable = [] { return cash >= 100; };
+        s.Create("Plain").Add<Button>();
+    });
+    ASSERT_TRUE(d.LoadScene("Shop"));
+    d.Frame(0.016f);
+    EXPECT_EQ(d.Dump("Buy"), std::vector<std::string>{"Buy shown=1 button=on look=unaffordable"});
+    EXPECT_EQ(d.Dump("Plain"), std::vector<std::string>{"Plain shown=1 button=on"});
+    cash = 100;
+    d.Frame(0.016f);
+    EXPECT_EQ(d.Dump("Buy"), std::vector<std::string>{"Buy shown=1 button=on look=affordable"});
+}
+
 TEST(CommandLine, ReadsOptionsAndRefusesNonsense) {
     auto r = ParseCommandLine({"--headless", "--save", "a.db", "--script", "-", "--seed", "42", "--frames", "10"});
     ASSERT_EQ(r.error, "");

@@ -179,6 +179,7 @@ TEST_F(SmallScene, ButtonsLookPressedWhileHeldAndDimmedWhileDisabled) {
         const Sprite* pressedSprite;
         bool pressedLook;
         int r, g, b;
+        ButtonLook look = ButtonLook::Plain;
     };
     const Case cases[] = {
         {"idle", false, false, nullptr, false, 204, 204, 204},
@@ -187,6 +188,9 @@ TEST_F(SmallScene, ButtonsLookPressedWhileHeldAndDimmedWhileDisabled) {
         {"held, own picture and darker", true, false, blue, true, 0, 0, 191},
         {"disabled", false, true, nullptr, false, 112, 112, 112},
         {"disabled and held", true, true, blue, false, 112, 112, 112},
+        {"affordable", false, false, nullptr, false, 204, 204, 204, ButtonLook::Affordable},
+        {"unaffordable", false, false, nullptr, false, 102, 102, 102, ButtonLook::Unaffordable},
+        {"unaffordable and held", true, false, nullptr, false, 77, 77, 77, ButtonLook::Unaffordable},
     };
     for (const Case& k : cases) {
         SceneObject& o = Picture(canvas, {540, 960}, {300, 120}, grey);
@@ -194,10 +198,30 @@ TEST_F(SmallScene, ButtonsLookPressedWhileHeldAndDimmedWhileDisabled) {
         b.pressedSprite = k.pressedSprite;
         b.pressedLook = k.pressedLook;
         b.SetEnabled(!k.disabled);
+        b.look = k.look;
         SDL_Color c = Render(540, 960, k.held ? &b : nullptr);
         EXPECT_TRUE(Near(c, k.r, k.g, k.b, 4)) << k.what << " " << Show(c);
         o.Hide();
     }
+}
+
+TEST_F(SmallScene, AnUnaffordableButtonDimsItsPictureButNotItsCaption) {
+    const Sprite* grey = Block({0.8f, 0.8f, 0.8f, 1});
+    SceneObject& o = Picture(canvas, {540, 960}, {600, 200}, grey);
+    o.Add<Button>().look = ButtonLook::Unaffordable;
+    SceneObject& caption = w.scene().Create("Caption", &o);
+    caption.size = {600, 200};
+    auto& t = caption.Add<Text>();
+    t.text = "IIIIIIII";
+    t.fontSize = 120;
+    t.color = {1, 1, 1, 1};
+    out.Draw(w.scene(), nullptr);
+    int white = 0;
+    for (int y = 430; y < 530; ++y)
+        for (int x = 120; x < 420; ++x)
+            if (Near(out.Pixel(x, y), 255, 255, 255, 3)) ++white;
+    EXPECT_GT(white, 100) << "the caption keeps its full white";
+    EXPECT_TRUE(Near(At(out, 250, 1040, 0.5f), 102, 102, 102, 4)) << Show(At(out, 250, 1040, 0.5f));
 }
 
 TEST_F(SmallScene, FilledImagesShowOnlyTheirFilledPart) {

@@ -42,7 +42,10 @@ std::string DescribeObject(const SceneObject& obj) {
         line += " fill=" + Num(i->fillAmount());
     }
     if (auto* s = obj.Get<SpriteRenderer>()) line += " sprite=" + (s->sprite ? s->sprite->assetName : std::string("none"));
-    if (auto* b = obj.Get<Button>()) line += std::string(" button=") + (b->enabled() ? "on" : "off");
+    if (auto* b = obj.Get<Button>()) {
+        line += std::string(" button=") + (b->enabled() ? "on" : "off");
+        if (b->look != ButtonLook::Plain) line += std::string(" look=") + LookName(b->look);
+    }
     return line;
 }
 

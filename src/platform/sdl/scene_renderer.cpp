@@ -12,6 +12,7 @@ namespace regrow::sdl {
 namespace {
 constexpr float kPressedShade = 0.75f;
 constexpr float kDisabledShade = 0.55f;
+constexpr float kUnaffordableShade = 0.5f;
 constexpr Color kNoCameraColor{0.05f, 0.05f, 0.06f, 1};
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
@@ -67,6 +68,7 @@ void SceneRenderer::Walk(const SceneObject& o, const Placement& parent, Vec3 par
             p.shade *= kDisabledShade;
         else if (b == held && (b->pressedLook || !b->pressedSprite))
             p.shade *= kPressedShade;  // a held button always shows it is held
+        if (b->look == ButtonLook::Unaffordable) p.pictureShade *= kUnaffordableShade;
     }
     if (Drawable(o)) {
         Vec3 ws = o.worldScale();
@@ -134,7 +136,8 @@ void SceneRenderer::DrawPicture(const Item& item, const Sprite* sprite, Color co
     // without any sprite is a plain block of its colour.
     Color c = color;
     if (!tex && sprite) c = {c.r * sprite->tint.r, c.g * sprite->tint.g, c.b * sprite->tint.b, c.a * sprite->tint.a};
-    Uint8 r = Byte(c.r * p.shade), g = Byte(c.g * p.shade), b = Byte(c.b * p.shade), a = Byte(c.a * p.alpha);
+    const float shade = p.shade * p.pictureShade;
+    Uint8 r = Byte(c.r * shade), g = Byte(c.g * shade), b = Byte(c.b * shade), a = Byte(c.a * p.alpha);
     if (a == 0) return;
     SDL_FRect dst = ToSdl(p.centre, item.size);
     int flip = (item.size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (item.size.y < 0 ? SDL_FLIP_VERTICAL : 0);

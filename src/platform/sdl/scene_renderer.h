@@ -35,6 +35,7 @@ public:
         Vec2 scale{1, 1};  // animator scale of it and its parents
         float alpha = 1;
         float shade = 1;  // pressed or disabled buttons darken their subtree
+        float pictureShade = 1;  // an unaffordable button dims its pictures, not its labels
         bool screenSpace = false;
     };
     struct Item {

@@ -24,6 +24,21 @@ bool Button::Press() {
     return true;
 }
 
+const char* LookName(ButtonLook look) {
+    switch (look) {
+        case ButtonLook::Affordable: return "affordable";
+        case ButtonLook::Unaffordable: return "unaffordable";
+        case ButtonLook::Plain: break;
+    }
+    return "plain";
+}
+
+void AffordableLook::OnLateFrame() {
+    auto* b = object().Get<Button>();
+    if (!b || !affordable) return;
+    b->look = affordable() ? ButtonLook::Affordable : ButtonLook::Unaffordable;
+}
+
 void Animator::Play(std::string_view state) {
     if (state_ == state) return;  // continues from its current time
     state_.assign(state);

@@ -58,6 +58,11 @@ public:
     int order = 0;
 };
 
+// How a buy button tells the player whether its price is within reach.
+// Only the look changes: a press runs the same operations either way.
+enum class ButtonLook { Plain, Affordable, Unaffordable };
+const char* LookName(ButtonLook look);
+
 // A button: while enabled, a press calls its bound operations with itself.
 class Button : public Cloneable<Button> {
 public:
@@ -77,10 +82,21 @@ public:
     bool Press();
     bool pressedLook = false;              // drawn darker while held
     const Sprite* pressedSprite = nullptr;  // or this picture, when set
+    ButtonLook look = ButtonLook::Plain;    // Unaffordable draws its pictures dimmed
     std::size_t operationCount() const { return operations_.size(); }
 
 private:
     std::vector<Operation> operations_;
+};
+
+// Keeps the look of the button on its object in step with `affordable`,
+// after every change of the frame (purchases, income, rewards) is done.
+class AffordableLook : public Cloneable<AffordableLook> {
+public:
+    std::function<bool()> affordable;
+
+protected:
+    void OnLateFrame() override;
 };
 
 // A simple motion an animator state plays: scale, offset and opacity from
