@@ -113,10 +113,13 @@ void AutoPlayer::InMenu() {
     Scene& s = engine_.scene();
     SceneObject* cont = s.FindPath("Canvas/MainMenu/Continue");
     SceneObject* fresh = s.FindPath("Canvas/MainMenu/NewGame");
-    if (!newGame_ && Live(cont)) {
+    SceneObject* erase = s.FindPath("Canvas/ConfirmNewGame/Erase");
+    if (Live(erase)) {
+        menuDone_ = Press(erase);  // NEW GAME asked first: a stored world is erased
+    } else if (!newGame_ && Live(cont)) {
         menuDone_ = Press(cont);
     } else if (Live(fresh)) {
-        menuDone_ = Press(fresh);
+        menuDone_ = Press(fresh) && !Live(s.FindPath("Canvas/ConfirmNewGame/Erase"));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/ui.h"
 #include "shell/audio_manager.h"
 #include "shell/menu.h"
+#include "shell/new_game_confirm.h"
 #include "shell/settings.h"
 
 namespace regrow::content {
@@ -70,7 +71,10 @@ void BuildMenuScene(Scene& scene) {
     SceneObject& cont =
         MenuButton(kit, &main, "Continue", "button_green", {540, 920}, "CONTINUE", menu, &Menu::StartGame);
     table.continueOption = &cont;
-    MenuButton(kit, &main, "NewGame", "button_green", {540, 750}, "NEW GAME", menu, &Menu::NewGame);
+    auto& confirm = scene.Create("NewGameConfirm").Add<NewGameConfirm>();
+    kit.MakeButton(&main, "NewGame", "button_green", {540, 750}, "NEW GAME")
+        .Get<Button>()
+        ->Bind(&confirm, &NewGameConfirm::AskNewGame);
     MenuButton(kit, &main, "Credits", "button_green", {540, 580}, "CREDITS", menu, &Menu::CreditsMenuDisplay);
 
     SceneObject& sfx = MenuButton(kit, &main, "Sfx", "sfx_on", {430, 360}, "", menu, &Menu::SfxButton);
@@ -94,8 +98,22 @@ void BuildMenuScene(Scene& scene) {
     MenuButton(kit, &credits, "Back", "button_green", {540, 420}, "BACK", menu, &Menu::MainMenu);
     credits.Hide();
 
+    // --- asked before NEW GAME erases a stored world ---
+    SceneObject& ask = kit.Group(&canvas, "ConfirmNewGame");
+    kit.Picture(&ask, "Panel", "credits_panel", {540, 1000});
+    kit.Label(&ask, "Question", {540, 1300}, {820, 260}, "Erase your saved world?", 64, palette::kInk);
+    kit.Label(&ask, "Detail", {540, 1100}, {820, 160}, "Your trees, seeds and cash are lost.", 40, palette::kInk);
+    kit.MakeButton(&ask, "Erase", "button_green", {540, 850}, "ERASE").Get<Button>()->Bind(
+        &confirm, &NewGameConfirm::ConfirmNewGame);
+    kit.MakeButton(&ask, "Keep", "button_green", {540, 660}, "KEEP IT").Get<Button>()->Bind(
+        &confirm, &NewGameConfirm::KeepSavedGame);
+    ask.Hide();
+
     menu.mainMenu = &main;
     menu.creditsMenu = &credits;
+    confirm.menu = &menu;
+    confirm.mainMenu = &main;
+    confirm.confirmPanel = &ask;
 }
 
 }  // namespace regrow::content
