@@ -115,7 +115,9 @@ int main(int argc, char** argv) {
         regrow::DebugLog bootLog;
         bootLog.EchoTo(stderr);
         auto store = OpenStore(o, &bootLog);
-        return regrow::RunWindowed(o, *store);
+        // Window size and place are program settings: a file beside the save, never a store key.
+        std::string save = o.savePath.empty() ? DefaultSavePath() : o.savePath;
+        return regrow::RunWindowed(o, *store, (std::filesystem::path(save).parent_path() / "regrow-window.ini").string());
     }
 #endif
     return RunHeadless(o);

@@ -44,7 +44,7 @@ private:
 };
 }  // namespace
 
-int RunWindowed(const Options& o, PrefsStore& store) {
+int RunWindowed(const Options& o, PrefsStore& store, const std::string& placementPath) {
     sdl::Session sdlSession;  // outlives the audio and the window below
     DebugLog log;
     // The game's debug lines (a "1" and a "2" on every tap among them) are for
@@ -73,6 +73,7 @@ int RunWindowed(const Options& o, PrefsStore& store) {
         cfg.speed = o.speed > 0 ? o.speed : 1;
         if (o.frames) cfg.maxFrames = *o.frames;
         cfg.screenshotPath = o.screenshotPath;
+        cfg.placementPath = placementPath;
         sdl::LoopHooks hooks;
         hooks.onBack = [&] {
             // Back leaves the game for the menu, and the menu for good.

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "platform/input/camera.h"
@@ -16,6 +17,7 @@
 #include "platform/sdl/sdl_resources.h"
 #include "platform/sdl/sdl_session.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/window_placement.h"
 #include "platform/ui/ui.h"
 #include "support/test_world.h"
 
@@ -316,6 +318,76 @@ TEST(FrameClock, SpeedMultipliesAndALongStallIsNotMadeUp) {
     EXPECT_EQ(clock.Advance(3 * p), 3) << "a short hiccup is caught up";
     EXPECT_LE(clock.Advance(2.0), 4) << "two seconds away are dropped";
     EXPECT_EQ(clock.Advance(p), 1) << "and the pace goes on as before";
+}
+
+TEST(WindowPlacement, TheFirstWindowIsPortraitAtMostOfTheUsableHeight) {
+    struct Case {
+        const char* what;
+        sdl::WindowRect usable, expected;
+    };
+    const Case cases[] = {
+        {"1080p monitor", {0, 0, 1920, 1040}, {0, 0, 497, 884}},
+        {"1440x2560 portrait phone", {0, 0, 1440, 2520}, {0, 0, 1204, 2142}},
+        {"720x1280 portrait", {0, 0, 720, 1240}, {0, 0, 592, 1054}},
+        {"a second display to the right", {1920, 0, 2560, 1400}, {0, 0, 669, 1190}},
+        {"a display narrower than the portrait shape", {0, 0, 400, 1200}, {0, 0, 340, 604}},
+    };
+    for (const Case& k : cases) {
+        sdl::WindowRect r = sdl::FirstWindow(k.usable, 1080, 1920);
+        EXPECT_EQ(r.w, k.expected.w) << k.what;
+        EXPECT_EQ(r.h, k.expected.h) << k.what;
+        // Centred on its display, and inside it.
+        EXPECT_LE(std::abs((r.x - k.usable.x) * 2 + r.w - k.usable.w), 1) << k.what;
+        EXPECT_GE(r.y, k.usable.y) << k.what;
+        EXPECT_LE(r.y + r.h, k.usable.y + k.usable.h) << k.what;
+    }
+}
+
+TEST(WindowPlacement, ARememberedPlaceComesBackOnlyWhereItCanStillBeReached) {
+    const std::vector<sdl::WindowRect> displays = {{0, 0, 1920, 1040}, {1920, 0, 1280, 1000}};
+    struct Case {
+        const char* what;
+        const char* text;
+        std::optional<sdl::WindowRect> expected;
+    };
+    const Case cases[] = {
+        {"as left", "x=100\ny=50\nw=600\nh=900\n", sdl::WindowRect{100, 50, 600, 900}},
+        {"on the second display", "x=2000\ny=20\nw=500\nh=800\n", sdl::WindowRect{2000, 20, 500, 800}},
+        {"taller than that display: shrunk to it", "x=2000\ny=0\nw=500\nh=1400\n", sdl::WindowRect{2000, 0, 500, 1000}},
+        {"on a display unplugged since", "x=4000\ny=100\nw=600\nh=900\n", std::nullopt},
+        {"title bar above every display", "x=100\ny=-300\nw=600\nh=900\n", std::nullopt},
+        {"too small to use", "x=100\ny=50\nw=10\nh=900\n", std::nullopt},
+        {"a line missing", "x=100\ny=50\nw=600\n", std::nullopt},
+        {"not numbers", "x=a\ny=50\nw=600\nh=900\n", std::nullopt},
+        {"empty", "", std::nullopt},
+    };
+    for (const Case& k : cases) EXPECT_EQ(sdl::RememberedWindow(k.text, displays), k.expected) << k.what;
+    sdl::WindowRect r{3, 4, 500, 600};
+    EXPECT_EQ(sdl::RememberedWindow(sdl::PlacementText(r), displays), r);
+}
+
+TEST(WindowLoop, RemembersTheWindowsSizeAndPlaceInAFileBesideTheSave) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    auto dir = std::filesystem::temp_directory_path() / ("regrow_place_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "regrow-window.ini").string();
+    test::TestWorld w;
+    w.scene().Create("Nothing");
+    TouchTracker touches;
+    sdl::WindowConfig cfg;
+    cfg.maxFrames = 2;
+    cfg.placementPath = file;
+    ASSERT_EQ(sdl::RunWindow(w.engine, touches, cfg, {}), 0);
+    auto first = sdl::ReadPlacementFile(file);
+    ASSERT_TRUE(first) << "the first run leaves the file";
+    // A place written by a run (or by hand) is where the next run opens
+    // (the dummy display is 1024x768).
+    ASSERT_TRUE(sdl::WritePlacementFile(file, {40, 30, 400, 700}));
+    ASSERT_EQ(sdl::RunWindow(w.engine, touches, cfg, {}), 0);
+    auto second = sdl::ReadPlacementFile(file);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second->find("x=40\ny=30\nw=400\nh=700"), std::string::npos) << *second;
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/sdl/pointer_input.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/sdl_resources.h"
+#include "platform/sdl/window_placement.h"
 #include "platform/services/debug_log.h"
 #include "platform/ui/ui.h"
 
@@ -95,6 +96,34 @@ bool SaveWindow(SDL_Renderer* ren, const std::string& path) {
     SDL_FreeSurface(s);
     return ok;
 }
+std::vector<WindowRect> UsableDisplays() {
+    std::vector<WindowRect> out;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) out.push_back({r.x, r.y, r.w, r.h});
+    }
+    return out;
+}
+
+// Where the last run left the window, or the first window's place.
+WindowRect InitialPlace(const WindowConfig& cfg) {
+    auto displays = UsableDisplays();
+    if (!cfg.placementPath.empty())
+        if (auto text = ReadPlacementFile(cfg.placementPath))
+            if (auto r = RememberedWindow(*text, displays)) return *r;
+    if (displays.empty()) return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg.logicalW / 2, cfg.logicalH / 2};
+    return FirstWindow(displays.front(), cfg.logicalW, cfg.logicalH);
+}
+
+void RememberPlace(SDL_Window* win, const WindowConfig& cfg) {
+    if (cfg.placementPath.empty()) return;
+    // A maximised or full-screen window keeps the place it had before.
+    if (SDL_GetWindowFlags(win) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) return;
+    WindowRect r;
+    SDL_GetWindowPosition(win, &r.x, &r.y);
+    SDL_GetWindowSize(win, &r.w, &r.h);
+    WritePlacementFile(cfg.placementPath, r);
+}
 }  // namespace
 
 int RunWindow(Engine& engine, TouchTracker& touches, const WindowConfig& cfg, const LoopHooks& hooks) {
@@ -106,13 +135,8 @@ int RunWindow(Engine& engine, TouchTracker& touches, const WindowConfig& cfg, co
         return 3;
     }
     SDL_SetEventFilter(Filter, nullptr);
-    SDL_DisplayMode mode{};
-    int winH = cfg.logicalH / 2, winW = cfg.logicalW / 2;
-    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.h > 0) {
-        winH = std::min(cfg.logicalH / 2, mode.h * 85 / 100);
-        winW = winH * cfg.logicalW / cfg.logicalH;
-    }
-    SDL_Window* win = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
+    const WindowRect place = InitialPlace(cfg);
+    SDL_Window* win = SDL_CreateWindow(cfg.title.c_str(), place.x, place.y, place.w, place.h,
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!win) {
         engine.log().Write(std::string("No window could be opened: ") + SDL_GetError());
@@ -212,6 +236,7 @@ int RunWindow(Engine& engine, TouchTracker& touches, const WindowConfig& cfg, co
             }
         }
     }
+    RememberPlace(win, cfg);
     SDL_DestroyRenderer(ren);
     SDL_DestroyWindow(win);
     SDL_SetEventFilter(nullptr, nullptr);

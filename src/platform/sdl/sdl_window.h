@@ -28,6 +28,7 @@ struct WindowConfig {
     double speed = 1;          // game frames per 1/60 s of real time
     long long maxFrames = -1;  // stop after that many frames (-1: until closed)
     std::string screenshotPath;  // the window's last picture, as a PNG
+    std::string placementPath;   // where the window's size and place are remembered (empty: nowhere)
 };
 
 struct LoopHooks {
