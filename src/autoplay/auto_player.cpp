@@ -113,13 +113,14 @@ void AutoPlayer::InMenu() {
     Scene& s = engine_.scene();
     SceneObject* cont = s.FindPath("Canvas/MainMenu/Continue");
     SceneObject* fresh = s.FindPath("Canvas/MainMenu/NewGame");
-    SceneObject* erase = s.FindPath("Canvas/ConfirmNewGame/Erase");
-    if (Live(erase)) {
-        menuDone_ = Press(erase);  // NEW GAME asked first: a stored world is erased
-    } else if (!newGame_ && Live(cont)) {
+    if (!newGame_ && Live(cont)) {
         menuDone_ = Press(cont);
     } else if (Live(fresh)) {
-        menuDone_ = Press(fresh) && !Live(s.FindPath("Canvas/ConfirmNewGame/Erase"));
+        menuDone_ = Press(fresh);
+        // Asked whether to erase the stored world: yes, at once, so the game
+        // starts on the same frame with or without a stored one.
+        if (SceneObject* erase = s.FindPath("Canvas/ConfirmNewGame/Erase"); menuDone_ && Live(erase))
+            menuDone_ = Press(erase);
     }
 }
 
