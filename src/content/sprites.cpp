@@ -14,8 +14,10 @@ std::string FindAssetDir() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        auto beside = exe.parent_path() / "assets";
-        if (std::filesystem::is_directory(beside / "sprites", ec)) return beside.string();
+        // A copied build keeps its assets beside it; an installed tree keeps
+        // them in share/regrow, wherever the tree was moved.
+        for (auto dir : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "share" / "regrow"})
+            if (std::filesystem::is_directory(dir / "sprites", ec)) return dir.lexically_normal().string();
     }
 #ifdef REGROW_ASSET_DIR
     return REGROW_ASSET_DIR;

@@ -6,8 +6,9 @@
 
 namespace regrow::content {
 
-// Folder of the game's pictures: REGROW_ASSETS in the environment, else the
-// folder beside the binary, else the source tree's.
+// Folder of the game's pictures: REGROW_ASSETS in the environment, else
+// "assets" beside the binary, else ../share/regrow from the binary's folder,
+// else the folder named at build time (the source tree's), else "assets".
 std::string AssetDir();
 
 // The picture assets/sprites/<name>.svg, registered once under `name`; its
