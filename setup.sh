@@ -3,6 +3,7 @@
 #   ./setup.sh play   build, then play: the window where there is a display,
 #                     otherwise a headless game played by the built-in player
 #   ./setup.sh test   build both presets and run every test
+#   ./setup.sh package  build the Debian package (build/package/regrow_*.deb)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -10,7 +11,8 @@ PACKAGES=(build-essential cmake pkg-config git
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
           libsqlite3-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev nlohmann-json3-dev
           fontconfig fonts-dejavu-core libfontconfig-dev
-          clang libclang-rt-14-dev)
+          clang libclang-rt-14-dev
+          dpkg-dev file lintian desktop-file-utils appstream)
 
 install_packages() {
     local missing=()
@@ -31,6 +33,14 @@ build() {
     local preset=$1
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$(jobs)"
+}
+
+# The .deb, from a build of its own: hardened, installed under /usr, its
+# assets found beside the binary only.
+package() {
+    build package
+    (cd build/package && rm -f regrow_*.deb && cpack -G DEB >/dev/null)
+    ls build/package/regrow_*.deb
 }
 
 case "${1:-}" in
@@ -54,6 +64,9 @@ case "${1:-}" in
             build "$preset"
             ctest --preset "$preset"
         done
+        echo "== install and package =="
+        package
+        tests/install/install_test.sh build/default build/package/regrow_*.deb
         echo "== fuzz (clang, libFuzzer) =="
         build fuzz
         fuzz_seconds=${REGROW_FUZZ_SECONDS:-25}
@@ -65,8 +78,12 @@ case "${1:-}" in
             rm -rf "$out"
         done
         ;;
+    package)
+        install_packages
+        package
+        ;;
     *)
-        echo "usage: $0 play|test" >&2
+        echo "usage: $0 play|test|package" >&2
         exit 2
         ;;
 esac
