@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <source_location>
 
+#include "content/species.h"
 #include "content/ui_kit.h"
 #include "platform/scene/scene.h"
 #include "records/planted_trees.h"
@@ -95,7 +96,7 @@ struct GameLayout {
         Link<SceneObject> shopPage;
         Link<SceneObject> bagPage;
         Link<SceneObject> plantedSeedHolder;
-        std::array<Link<SceneObject>, 3> speciesShops;  // the shop cards, in species order
+        std::array<Link<SceneObject>, species::kCount> speciesShops;  // the shop cards, in species order
         std::array<Link<SceneObject>, PlantedTrees::kSlots> trees;  // by slot
     } seeds;
 

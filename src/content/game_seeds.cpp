@@ -1,3 +1,4 @@
+#include <iterator>
 #include <string>
 
 #include "content/game_scene.h"
@@ -31,14 +32,24 @@ constexpr Vec2 kCounterPos{0, 500}, kUnlockPos{0, 370}, kUnlockSize{360, 120};
 
 // Canvas: the palette along the bottom, clear of the screen's left arrow.
 constexpr Vec2 kPalettePos{560, 200}, kPaletteSize{760, 240};
-constexpr float kPaletteItemX[3] = {-240, 0, 240};
+constexpr float kPaletteItemSpacing = 240;
 constexpr Vec2 kMessagePos{540, 420}, kMessageSize{960, 90};
 
 // Pages of the property menu, relative to the menu's centre (owner of the
 // menu places it at (540, 330), 780 x 620).
 constexpr Vec2 kPanelPos{0, -40}, kPanelSize{760, 520};
-constexpr float kCardX[3] = {-250, 0, 250};
+constexpr float kCardSpacing = 250;
 constexpr Color kWarning{1.0f, 0.42f, 0.35f, 1};
+
+// The x of species k in a row of them centred on 0.
+float SpeciesX(std::size_t k, float spacing) {
+    return (static_cast<float>(k) - static_cast<float>(species::kCount - 1) / 2) * spacing;
+}
+
+// The palette's count label of each species, as the palette names them.
+constexpr Ref<Text> SeedPaletteItems::*kPaletteCounts[] = {&SeedPaletteItems::mushro, &SeedPaletteItems::sakura,
+                                                          &SeedPaletteItems::wisteria};
+static_assert(std::size(kPaletteCounts) == species::kCount, "one palette count per species");
 
 Text& TextOf(SceneObject& o) { return *o.Get<Text>(); }
 
@@ -52,7 +63,7 @@ SceneObject& PagePanel(GameLayout& g, SceneObject& page, const char* name, const
     return panel;
 }
 
-void BuildShopPage(GameLayout& g, SceneObject& menu, const std::array<Plant*, 3>& species, ShopEvents& shop) {
+void BuildShopPage(GameLayout& g, SceneObject& menu, const species::Assets& species, ShopEvents& shop) {
     SceneObject& page = g.kit.Group(&menu, "ShopPage");
     g.seeds.shopPage.Set(page);
 
@@ -72,11 +83,11 @@ void BuildShopPage(GameLayout& g, SceneObject& menu, const std::array<Plant*, 3>
     SceneObject& holder = g.kit.Group(g.canvas, "ShopCards");
     auto& follow = holder.Add<SeedShopCards>();
     follow.panel = &panel;
-    for (int k = 0; k < 3; ++k) {
+    for (std::size_t k = 0; k < species::kCount; ++k) {
         // The card carries the species' values; its first child is the picture
         // they show, and the buy button's parent is the card.
-        SceneObject& card = g.kit.Group(&holder, "SpeciesShop" + std::to_string(k), {kCardX[k], -40});
-        g.kit.Picture(&card, "Picture", "seed_" + std::string(species::kSpriteStems[k]), {0, 110}, {100, 100});
+        SceneObject& card = g.kit.Group(&holder, "SpeciesShop" + std::to_string(k), {SpeciesX(k, kCardSpacing), -40});
+        g.kit.Picture(&card, "Picture", species::kRows[k].SeedPicture(), {0, 110}, {100, 100});
         SceneObject& name = g.kit.Label(&card, "Name", {0, 35}, {240, 50}, "", 36, palette::kInk);
         SceneObject& description = g.kit.Label(&card, "Description", {0, -35}, {240, 80}, "", 22, palette::kInk);
         SceneObject& buy = g.kit.MakeButton(&card, "Buy", "small_button", {0, -150}, {}, {200, 90});
@@ -90,11 +101,11 @@ void BuildShopPage(GameLayout& g, SceneObject& menu, const std::array<Plant*, 3>
         values.plantDescription = &TextOf(description);
         values.plantPrize = &TextOf(price);
         follow.cards.push_back(&card);
-        g.seeds.speciesShops[static_cast<std::size_t>(k)].Set(card);
+        g.seeds.speciesShops[k].Set(card);
     }
 }
 
-void BuildBagPage(GameLayout& g, SceneObject& menu, const std::array<Plant*, 3>& species, Inventory& bag) {
+void BuildBagPage(GameLayout& g, SceneObject& menu, const species::Assets& species, Inventory& bag) {
     SceneObject& page = g.kit.Group(&menu, "BagPage");
     g.seeds.bagPage.Set(page);
 
@@ -107,10 +118,10 @@ void BuildBagPage(GameLayout& g, SceneObject& menu, const std::array<Plant*, 3>&
                                           {}, {70, 70});
     close.Get<Button>()->Bind(&bag, &Inventory::OpenBag);
 
-    for (int k = 0; k < 3; ++k) {
+    for (std::size_t k = 0; k < species::kCount; ++k) {
         // The slot takes its picture and its name from the species when it starts.
-        SceneObject& slot = g.kit.Picture(&panel, "Item" + std::to_string(k), "seed_" + std::string(species::kSpriteStems[k]),
-                                          {kCardX[k], -10}, {120, 120});
+        SceneObject& slot = g.kit.Picture(&panel, "Item" + std::to_string(k), species::kRows[k].SeedPicture(),
+                                          {SpeciesX(k, kCardSpacing), -10}, {120, 120});
         g.kit.Label(&slot, "Name", {0, 100}, {240, 50}, UpperName(species[k]->plantName), 34, palette::kInk);
         SceneObject& count = g.kit.Label(&slot, "Count", {0, -110}, {200, 60}, "x0", 44, palette::kInk);
         auto& item = slot.Add<Item>();
@@ -142,21 +153,21 @@ SceneObject& SeedArea(GameLayout& g, SceneObject& parent, int slot, PlantSystem&
     return area;
 }
 
-void BuildPalette(GameLayout& g, const std::array<Plant*, 3>& species, PlantSystem& plants) {
+void BuildPalette(GameLayout& g, const species::Assets& species, PlantSystem& plants) {
     SceneObject& palette = g.kit.Picture(g.canvas, "SeedPalette", "panel_prod_0", kPalettePos, kPaletteSize);
     palette.Hide();
     plants.selectionPanel = &palette;
 
     auto& counts = palette.Add<SeedPaletteItems>();
-    Ref<Text>* labels[3] = {&counts.mushro, &counts.sakura, &counts.wisteria};
-    for (int k = 0; k < 3; ++k) {
+    for (std::size_t k = 0; k < species::kCount; ++k) {
         // Named after the bag name: planting looks the seed up by it.
-        SceneObject& item = g.kit.MakeButton(&palette, species[k]->plantName, "seed_" + std::string(species::kSpriteStems[k]),
-                                             {kPaletteItemX[k], 10}, {}, {110, 110});
+        const float x = SpeciesX(k, kPaletteItemSpacing);
+        SceneObject& item = g.kit.MakeButton(&palette, species[k]->plantName, species::kRows[k].SeedPicture(),
+                                             {x, 10}, {}, {110, 110});
         item.tag = "PlantItem";
         item.Get<Button>()->Bind(&plants, &PlantSystem::PlantSeed);
-        *labels[k] = &TextOf(g.kit.Label(&palette, "Count" + std::to_string(k), {kPaletteItemX[k] + 95, -55},
-                                         {100, 50}, "x0", 38, palette::kInk));
+        counts.*kPaletteCounts[k] =
+            &TextOf(g.kit.Label(&palette, "Count" + std::to_string(k), {x + 95, -55}, {100, 50}, "x0", 38, palette::kInk));
         plants.sprites.push_back(species[k]->seedSpriteArt);
     }
     SceneObject& close = g.kit.MakeButton(&palette, "Close", "close", {kPaletteSize.x / 2 - 45, kPaletteSize.y / 2 - 45},

@@ -1,4 +1,6 @@
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "content/game_scene.h"
 #include "content/species.h"
@@ -24,6 +26,20 @@ constexpr Vec2 kBarPos{0, 225}, kBarSize{160, 22};
 constexpr Vec2 kButtonPos{95, 185}, kButtonSize{80, 80};
 constexpr float kTreeMenuX = 540, kLevelHalfY = 1290, kResowHalfY = 700;
 constexpr Vec2 kHalfSize{900, 560};
+constexpr float kChoiceSpacing = 400;
+
+// Each species after the first as the resow rule and the tree menu name it:
+// its price label, its species object, and the menu's choice.
+struct ResowTarget {
+    Ref<Text> ResowSystem::*price;
+    ObjectRef ResowSystem::*species;
+    ObjectRef TreeMenu::*choice;
+};
+constexpr ResowTarget kResowTargets[] = {
+    {&ResowSystem::sakura, &ResowSystem::Sakura, &TreeMenu::sakuraChoice},
+    {&ResowSystem::wisteria, &ResowSystem::Wisteria, &TreeMenu::wisteriaChoice},
+};
+static_assert(std::size(kResowTargets) == species::kCount - 1, "a resow choice for every species after the first");
 
 Text& TextOf(SceneObject& o) { return *o.Get<Text>(); }
 
@@ -59,7 +75,7 @@ SceneObject& MenuHalf(GameLayout& g, SceneObject& menu, const char* name, float 
 }
 
 // A choice in a menu half: its picture is the button; the price sits under it.
-SceneObject& Choice(GameLayout& g, SceneObject& half, const char* name, const char* sprite, float x,
+SceneObject& Choice(GameLayout& g, SceneObject& half, const char* name, std::string_view sprite, float x,
                     Ref<Text>& priceLabel) {
     SceneObject& item = g.kit.MakeButton(&half, name, sprite, {x, 10}, {}, {200, 250});
     SceneObject& tag = g.kit.Picture(&item, "PriceTag", "small_button", {0, -175}, {220, 90});
@@ -98,8 +114,9 @@ void BuildTrees(GameLayout& g) {
     upgrades.updateMenu = &levelHalf;
     // The level buttons are the level items themselves: pressing the picture
     // of the next level buys it.
-    SceneObject& level2 = Choice(g, levelHalf, "Level2", "mushro_level_2", 0, upgrades.level2);
-    SceneObject& level3 = Choice(g, levelHalf, "Level3", "mushro_level_3", 0, upgrades.level3);
+    const species::Row& first = species::kRows[0];
+    SceneObject& level2 = Choice(g, levelHalf, "Level2", first.Picture("_level_2"), 0, upgrades.level2);
+    SceneObject& level3 = Choice(g, levelHalf, "Level3", first.Picture("_level_3"), 0, upgrades.level3);
     level2.Get<Button>()->Bind(&upgrades, &TreeUpgrades::UpgradeTree);
     level3.Get<Button>()->Bind(&upgrades, &TreeUpgrades::UpgradeTree);
     upgrades.Level2 = &level2;
@@ -108,13 +125,15 @@ void BuildTrees(GameLayout& g) {
 
     SceneObject& resowHalf = MenuHalf(g, menu, "ResowMenu", kResowHalfY, "RESOW");
     resow.updateMenu = &resowHalf;
-    SceneObject& sakura = Choice(g, resowHalf, "Sakura", "sakura_art", -200, resow.sakura);
-    SceneObject& wisteria = Choice(g, resowHalf, "Wisteria", "wisteria_art", 200, resow.wisteria);
-    sakura.Get<Button>()->Bind(&resow, &ResowSystem::UpgradePlant);
-    wisteria.Get<Button>()->Bind(&resow, &ResowSystem::UpgradePlant);
-    resow.plants = {species[1], species[2]};
-    panel.sakuraChoice = &sakura;
-    panel.wisteriaChoice = &wisteria;
+    // A tree is resown to a later species: one choice each, named after it.
+    for (std::size_t t = 0; t < std::size(kResowTargets); ++t) {
+        const species::Row& row = species::kRows[t + 1];
+        const float x = (static_cast<float>(t) - static_cast<float>(std::size(kResowTargets) - 1) / 2) * kChoiceSpacing;
+        SceneObject& choice = Choice(g, resowHalf, row.assetName, row.Picture("_art"), x, resow.*kResowTargets[t].price);
+        choice.Get<Button>()->Bind(&resow, &ResowSystem::UpgradePlant);
+        panel.*kResowTargets[t].choice = &choice;
+    }
+    resow.plants.assign(species.begin() + 1, species.end());
     panel.finalSpeciesNote = &Note(g, resowHalf, "FinalSpecies", "FINAL SPECIES");
 
     // Each half has a close control; either closes the whole menu.
@@ -135,12 +154,10 @@ void WireTrees(GameLayout& g) {
     auto& panel = g.trees.menu.Get();
     const auto species = species::Ensure(g.assets);
 
-    SceneObject* shops[3] = {&g.seeds.speciesShops[0].Get(), &g.seeds.speciesShops[1].Get(),
-                             &g.seeds.speciesShops[2].Get()};
-    upgrades.referencePlants = {shops[0], shops[1], shops[2]};
-    resow.referencePlants = {shops[1], shops[2]};
-    resow.Sakura = shops[1];
-    resow.Wisteria = shops[2];
+    // The species' shop cards carry their changing values; resowing reaches every species after the first.
+    for (const Link<SceneObject>& shop : g.seeds.speciesShops) upgrades.referencePlants.emplace_back(&shop.Get());
+    resow.referencePlants.assign(upgrades.referencePlants.begin() + 1, upgrades.referencePlants.end());
+    for (std::size_t t = 0; t < std::size(kResowTargets); ++t) resow.*kResowTargets[t].species = resow.referencePlants[t];
 
     // The smoke puffs where the planted trees stand, over them.
     SceneObject* smoke = &g.trees.smoke.Get();
@@ -160,7 +177,7 @@ void WireTrees(GameLayout& g) {
 
         auto& grow = tree->Add<PlantGrow>();
         grow.slotIndex = i;
-        grow.plants = {species[0], species[1], species[2]};
+        grow.plants.assign(species.begin(), species.end());
         grow.saplingObj = &Stage(g, *tree, "Sapling");
         grow.leafyObj = &Stage(g, *tree, "Leafy");
         grow.adultObj = &Stage(g, *tree, "Adult");

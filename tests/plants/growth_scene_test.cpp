@@ -72,7 +72,7 @@ TEST(GrowthScene, AMushroGrowsRaisesALevelAndComesBackAfterARestart) {
     EXPECT_EQ(tree->object().Child(0), bar);
 
     // The Mushro's grow time, and the frame that hides the empty bar.
-    g.w.Frames(static_cast<int>(species::kGrowTimes[0] / kDt) + 1, kDt);
+    g.w.Frames(static_cast<int>(species::kRows[0].growTime / kDt) + 1, kDt);
     EXPECT_TRUE(tree->plantGrowed);
     EXPECT_EQ(g.Live("ProductiveArea/PlantedSeeds/PlantedSeed/GrowTimeEvent"), nullptr);
     auto* oxygen = g.Find<OxygenAffect>();
@@ -107,7 +107,7 @@ TEST(GrowthScene, AMushroGrowsRaisesALevelAndComesBackAfterARestart) {
 TEST(GrowthScene, LeavingTheProductiveScreenClosesTheTreeMenu) {
     GameRun g;
     g.PlantMushroIn(0);
-    g.w.Frames(static_cast<int>(species::kGrowTimes[0] / kDt) + 1, kDt);
+    g.w.Frames(static_cast<int>(species::kRows[0].growTime / kDt) + 1, kDt);
     g.cash().cash = 1e6;
     g.w.Frames(1, kDt);
     ASSERT_TRUE(g.Press("ProductiveArea/PlantedSeeds/PlantedSeed/UpgradeButton"));

@@ -61,7 +61,7 @@ TEST(SpeciesAssets, ThreeSpeciesInOrderWithTheirValues) {
         EXPECT_EQ(p.plantPower, r.power);
         EXPECT_EQ(p.plantPrize, r.price);
         EXPECT_EQ(p.prizeMultiplier, r.factor);
-        EXPECT_EQ(p.growTime, species::kGrowTimes[k]);
+        EXPECT_EQ(p.growTime, species::kRows[k].growTime);
         ASSERT_NE(p.seedSpriteArt, nullptr);
         EXPECT_EQ(p.seedSpriteArt->assetName, r.seed);
         ASSERT_EQ(p.growSpriteImages.size(), 3u);
