@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "content/species.h"
 #include "economy/cash_system.h"
 #include "economy/inventory.h"
 #include "economy/shop_events.h"
@@ -304,7 +305,6 @@ bool AutoPlayer::TryBuy() {
             if (pp->plantName == name) return pp->plantValue;
         return 1e300;
     };
-    const std::string kSakura = "Sakura", kWisteria = "W\u0131ster\u0131a", kMushro = "Mushro";
     for (PlantGrow* tree : s.FindAll<PlantGrow>()) {
         if (!tree->plantGrowed || !tree->plant) continue;
         SceneObject* button = tree->object().FindChild("UpgradeButton");
@@ -324,12 +324,14 @@ bool AutoPlayer::TryBuy() {
         else if (tree->level == 2)
             options.push_back({"level 3", tree->level3p, power / 6, viaMenu("Level3", "level 3", tree->level3p)});
         double f = LevelFactor(tree->level < 1 ? 1 : tree->level);
+        // A tree may be resown to any later species; the menu's choices carry their asset names.
         const std::string& name = tree->plant->plantName;
-        if (name == kMushro) {
-            options.push_back({"resow", priceOf(kSakura), (powerOf(kSakura) - power) * f, viaMenu("Sakura", "resow", priceOf(kSakura))});
-            options.push_back({"resow", priceOf(kWisteria), (powerOf(kWisteria) - power) * f, viaMenu("Wisteria", "resow", priceOf(kWisteria))});
-        } else if (name == kSakura) {
-            options.push_back({"resow", priceOf(kWisteria), (powerOf(kWisteria) - power) * f, viaMenu("Wisteria", "resow", priceOf(kWisteria))});
+        std::size_t k = 0;
+        while (k < species::kCount && name != species::kRows[k].bagName) ++k;
+        for (std::size_t later = k + 1; later < species::kCount; ++later) {
+            const species::Row& to = species::kRows[later];
+            options.push_back({"resow", priceOf(to.bagName), (powerOf(to.bagName) - power) * f,
+                               viaMenu(to.assetName, "resow", priceOf(to.bagName))});
         }
     }
     // Save up for a quest on offer that a few minutes of income will reach.

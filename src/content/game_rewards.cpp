@@ -8,6 +8,7 @@
 #include "quests/reward.h"
 #include "quests/reward_scriptable.h"
 #include "quests/reward_upgrades.h"
+#include "quests/side_quests.h"
 #include "tapping/garbage_layers.h"
 #include "tapping/object_preferences.h"
 #include "tapping/object_stats.h"
@@ -20,31 +21,29 @@ namespace regrow::content {
 
 namespace {
 
-// What each side quest asks to have on hand. Placeholders until design
-// tunes them; they rise with the environment the quest waits for.
+// One side quest's content, in the order of kSideQuests (which holds its
+// tag). Placements are in the environment area's own coordinates (centre
+// 0,0): the lore text covers the upper middle, so the offers keep to the band
+// above the bottom fifth; the quest scenes join the landscape above.
 struct QuestContent {
     const char* name;    // object and asset names
-    const char* tag;     // tag of the offer's "RewardState"
     const char* title;   // caption on the offer card
     const char* sprite;  // the quest scene
     double prize;
+    Vec2 offerAt;
+    Vec2 sceneAt;
 };
-constexpr std::array<QuestContent, 5> kQuests = {{
+constexpr QuestContent kQuests[] = {
     // Prizes tuned with the balance report: each asks for a minute or two of
     // saving at the income a player has when its state arrives.
-    {"Bird", "RewardBird", "BIRDS", "quest_bird", 1.5e6},
-    {"Deer", "RewardDeer", "DEER", "quest_deer", 4e6},
-    {"Grass", "RewardGrass", "GRASS", "quest_grass", 8e6},
-    {"Flower", "RewardFlower", "FLOWERS", "quest_flower", 2e7},
-    {"Animal", "RewardAnimal", "ANIMALS", "quest_animal", 4e7},
-}};
-
-// Environment screen, in the area's own coordinates (centre 0,0). The lore
-// text covers the upper middle, so the offers and the resources keep to the
-// band above the bottom fifth; the quest scenes join the landscape above.
-constexpr std::array<Vec2, 5> kOfferSpots = {{{-360, 20}, {0, 20}, {360, 20}, {-180, -200}, {180, -200}}};
+    {"Bird", "BIRDS", "quest_bird", 1.5e6, {-360, 20}, {-330, 600}},
+    {"Deer", "DEER", "quest_deer", 4e6, {0, 20}, {320, 470}},
+    {"Grass", "GRASS", "quest_grass", 8e6, {360, 20}, {-60, 260}},
+    {"Flower", "FLOWERS", "quest_flower", 2e7, {-180, -200}, {300, 220}},
+    {"Animal", "ANIMALS", "quest_animal", 4e7, {180, -200}, {-380, 300}},
+};
+static_assert(std::size(kQuests) == kSideQuestCount, "content for every side quest");
 constexpr float kOfferScale = 0.52f;  // cards are laid out at the art's 640x360
-constexpr std::array<Vec2, 5> kSceneSpots = {{{-330, 600}, {320, 470}, {-60, 260}, {300, 220}, {-380, 300}}};
 constexpr Vec2 kSceneSize{260, 195};
 
 // Tap screen, in the area's coordinates: one coin per milestone around the
@@ -88,25 +87,24 @@ void BuildQuests(GameLayout& g) {
     auto& quests = holder.Add<RewardUpgrades>();
 
     std::vector<RewardScriptable*> assets;
-    for (const QuestContent& q : kQuests) {
-        auto& a = g.assets.Add<RewardScriptable>(std::string("Quest") + q.name);
-        a.tag = q.tag;
-        a.prize = q.prize;
+    for (std::size_t i = 0; i < kSideQuestCount; ++i) {
+        auto& a = g.assets.Add<RewardScriptable>(std::string("Quest") + kQuests[i].name);
+        a.tag = kSideQuests[i].tag;
+        a.prize = kQuests[i].prize;
         assets.push_back(&a);
     }
 
-    std::array<SceneObject*, 5> scenes{};
-    for (std::size_t i = 0; i < kQuests.size(); ++i) {
+    for (std::size_t i = 0; i < kSideQuestCount; ++i) {
         const QuestContent& q = kQuests[i];
-        SceneObject& scene = g.kit.Picture(g.environmentArea, std::string(q.name) + "Reward", q.sprite,
-                                           kSceneSpots[i], kSceneSize);
+        SceneObject& scene = g.kit.Picture(g.environmentArea, std::string(q.name) + "Reward", q.sprite, q.sceneAt,
+                                           kSceneSize);
         scene.Hide();
-        scenes[i] = &scene;
+        quests.*kSideQuests[i].scene = &scene;
 
         SceneObject& offer =
-            g.kit.Picture(g.environmentArea, std::string("Offer") + q.name, "quest_offer", kOfferSpots[i]);
+            g.kit.Picture(g.environmentArea, std::string("Offer") + q.name, "quest_offer", q.offerAt);
         offer.localScale = {kOfferScale, kOfferScale, 1};
-        g.kit.Group(&offer, "RewardState").tag = q.tag;
+        g.kit.Group(&offer, "RewardState").tag = kSideQuests[i].tag;
         g.kit.Picture(&offer, "Badge", q.sprite, {-190, 0}, {220, 165});
         g.kit.Label(&offer, "Title", {120, 70}, {340, 80}, q.title, 56, palette::kInk);
         SceneObject& prize = g.kit.Label(&offer, "Prize", {120, -50}, {340, 80}, "", 60, palette::kInk);
@@ -117,11 +115,6 @@ void BuildQuests(GameLayout& g) {
         offer.Add<Button>().Bind(&quests, &RewardUpgrades::DefineUpgradeType);
         quests.rewardUpgrades.push_back(&offer);
     }
-    quests.birdReward = scenes[0];
-    quests.deerReward = scenes[1];
-    quests.grassReward = scenes[2];
-    quests.flowerReward = scenes[3];
-    quests.animalReward = scenes[4];
 }
 
 void BuildCoins(GameLayout& g) {

@@ -1,25 +1,13 @@
 #include "quests/reward.h"
 
-#include <string_view>
-
 #include "economy/cash_system.h"
 #include "economy/number_format.h"
 #include "platform/ui/ui.h"
 #include "quests/reward_scriptable.h"
 #include "quests/reward_upgrades.h"
+#include "quests/side_quests.h"
 
 namespace regrow {
-
-namespace {
-// The quest an offer's "RewardState" tag names, as an index into `rewards`.
-int QuestIndex(std::string_view tag) {
-    static constexpr std::string_view kTags[] = {"RewardBird", "RewardDeer", "RewardGrass", "RewardFlower",
-                                                 "RewardAnimal"};
-    for (int i = 0; i < 5; ++i)
-        if (tag == kTags[i]) return i;
-    return -1;
-}
-}  // namespace
 
 void Reward::OnShown() {
     if (auto* label = rewardPrizeText.get(); label && reward) label->text = PlainNumber(reward->prize);
@@ -52,14 +40,7 @@ void Reward::SetReward() {
 
 void Reward::RewardActive() {
     if (!rewObj) return;
-    switch (QuestIndex(rewObj->tag)) {
-        case 0: RewardBird(); break;
-        case 1: RewardDeer(); break;
-        case 2: RewardGrass(); break;
-        case 3: RewardFlower(); break;
-        case 4: RewardAnimal(); break;
-        default: break;
-    }
+    if (const SideQuest* q = QuestByTag(rewObj->tag)) (this->*q->take)();
 }
 
 void Reward::Take(bool RewardUpgrades::*flag) {

@@ -2,6 +2,7 @@
 
 #include "environment/environment_changer.h"
 #include "quests/reward.h"
+#include "quests/side_quests.h"
 #include "records/keys.h"
 #include "records/saving.h"
 #include "platform/services/random.h"
@@ -67,11 +68,7 @@ void RewardUpgrades::SetData() {
 }
 
 void RewardUpgrades::RewardActive() {
-    ShowIf(birdReward, bird);
-    ShowIf(deerReward, deer);
-    ShowIf(grassReward, grass);
-    ShowIf(flowerReward, flower);
-    ShowIf(animalReward, animal);
+    for (const SideQuest& q : kSideQuests) ShowIf(this->*q.scene, this->*q.taken);
 }
 
 void RewardUpgrades::InRewardChecker() {
@@ -96,17 +93,7 @@ void RewardUpgrades::DefineUpgradeType(Button& btn) {
     tempReward = btn.object().FindChild("RewardState");
     Reward* offer = btn.object().Get<Reward>();
     if (!tempReward || !offer) return;
-    const std::string& tag = tempReward->tag;
-    if (tag == "RewardBird")
-        offer->RewardBird();
-    else if (tag == "RewardDeer")
-        offer->RewardDeer();
-    else if (tag == "RewardGrass")
-        offer->RewardGrass();
-    else if (tag == "RewardFlower")
-        offer->RewardFlower();
-    else if (tag == "RewardAnimal")
-        offer->RewardAnimal();
+    if (const SideQuest* q = QuestByTag(tempReward->tag)) (offer->*q->take)();
 }
 
 void RewardUpgrades::ActivateSideQuest(SceneObject* obj) {
