@@ -3,7 +3,7 @@
 #include <string>
 
 #include "environment/end_game.h"
-#include "environment/env_test_support.h"
+#include "support/env_test_support.h"
 #include "environment/environment_changer.h"
 #include "environment/oxygen_affect.h"
 #include "environment/timer.h"

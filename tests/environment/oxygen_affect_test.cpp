@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "environment/env_test_support.h"
+#include "support/env_test_support.h"
 #include "records/keys.h"
 #include "tapping/screen_manager.h"
 

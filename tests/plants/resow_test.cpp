@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "plants/growth_world.h"
+#include "support/growth_world.h"
 
 namespace regrow::test {
 namespace {

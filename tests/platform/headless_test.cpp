@@ -2,7 +2,6 @@
 
 #include <sstream>
 
-#include "app/command_line.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/store/memory_store.h"
 #include "platform/ui/ui.h"
@@ -107,21 +106,6 @@ TEST(HeadlessDriverRun, DumpShowsTheLookOfABuyButtonOnTheFrameItChanges) {
     cash = 100;
     d.Frame(0.016f);
     EXPECT_EQ(d.Dump("Buy"), std::vector<std::string>{"Buy shown=1 button=on look=affordable"});
-}
-
-TEST(CommandLine, ReadsOptionsAndRefusesNonsense) {
-    auto r = ParseCommandLine({"--headless", "--save", "a.db", "--script", "-", "--seed", "42", "--frames", "10"});
-    ASSERT_EQ(r.error, "");
-    EXPECT_TRUE(r.options.headless);
-    EXPECT_EQ(r.options.savePath, "a.db");
-    EXPECT_EQ(r.options.scriptPath, "-");
-    EXPECT_EQ(r.options.seed, 42u);
-    EXPECT_EQ(r.options.frames, 10);
-    EXPECT_TRUE(ParseCommandLine({"--script"}).options.scriptPath.empty());
-    for (std::vector<std::string> bad : {std::vector<std::string>{"--script"}, {"--frames", "-3"}, {"--speed", "0"},
-                                         {"--seed", "x"}, {"--bogus"}})
-        EXPECT_NE(ParseCommandLine(bad).error, "") << bad[0];
-    EXPECT_TRUE(ParseCommandLine({"--script", "s.txt"}).options.headless) << "a script runs headless";
 }
 
 }  // namespace

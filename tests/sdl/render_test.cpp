@@ -12,7 +12,7 @@
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/ui/ui.h"
-#include "sdl/sdl_test_support.h"
+#include "support/sdl_test_support.h"
 #include "support/test_world.h"
 
 namespace regrow {

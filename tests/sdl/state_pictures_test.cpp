@@ -11,7 +11,7 @@
 #include "platform/store/memory_store.h"
 #include "quests/reward_upgrades.h"
 #include "tapping/screen_manager.h"
-#include "sdl_test_support.h"
+#include "support/sdl_test_support.h"
 
 namespace regrow {
 namespace {
