@@ -19,9 +19,10 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 # where there is none to be had (a container without them), the package's
 # binary still proves the point: it is built with no asset folder of its own.
 hide=()
-if [ "$(id -u)" -eq 0 ] && unshare --mount true 2>/dev/null; then
+hides() { "$@" sh -c 'mount -t tmpfs -o ro tmpfs "$0" && ! [ -e "$0/assets" ]' "$src" 2>/dev/null; }
+if [ "$(id -u)" -eq 0 ] && hides unshare --mount; then
     hide=(unshare --mount)
-elif unshare --user --map-root-user --mount true 2>/dev/null; then
+elif hides unshare --user --map-root-user --mount; then
     hide=(unshare --user --map-root-user --mount)
 else
     echo "note: no mount namespace here; the source tree stays visible to the installed build" >&2
