@@ -6,6 +6,7 @@
 
 #include "autoplay/auto_player.h"
 #include "content/game_scene.h"
+#include "content/sound/music.h"
 #include "content/sound/synth.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_session.h"
@@ -57,12 +58,16 @@ int RunWindowed(const Options& o, PrefsStore& store, const std::string& placemen
     sdl::SdlBrowser browser;
     int status = 0;
     {
+        // Effects are made whole ahead of time; the themes play as they are synthesised.
+        std::vector<std::string> effects;
+        for (std::string_view name : content::kSynthClipNames)
+            if (!content::sound::IsTheme(name)) effects.emplace_back(name);
         sdl::SdlAudio audio(
             [](std::string_view name) {
                 auto synth = content::Synthesize(name);
                 return sdl::Pcm{synth.sampleRate, std::move(synth.samples)};
             },
-            &log, {content::kSynthClipNames.begin(), content::kSynthClipNames.end()});
+            &log, std::move(effects), [](std::string_view name) { return content::StreamTheme(name); });
         // Declared after the audio, so its sources are released first.
         Engine engine(Services{&store, &random, &log, &input, &audio, &browser, &assets});
         content::RegisterScenes(engine);

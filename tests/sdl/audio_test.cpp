@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/assets/asset.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/pcm_stream.h"
 #include "platform/headless/recording_audio.h"
 #include "platform/input/input.h"
 #include "platform/loop/engine.h"
@@ -195,6 +198,50 @@ TEST_F(MixerAudio, EverySourceHasAChannelOfItsOwn) {
     AudioSource& c = Source(ramp);
     c.Play();
     EXPECT_EQ(c.channel, freed);
+}
+
+// Counts up from 1 and keeps counting: how far it got shows how much the mixer read.
+class CountingStream : public PcmStream {
+public:
+    explicit CountingStream(std::atomic<int>* made) { ++*made; }
+    int sampleRate() const override { return 44100; }
+    void Read(std::int16_t* out, int count) override {
+        for (int i = 0; i < count; ++i) out[i] = static_cast<std::int16_t>(1 + (n_++ % 20000));
+    }
+
+private:
+    long n_ = 0;
+};
+
+TEST_F(MixerAudio, AStreamedClipPlaysAsItIsMadeLoopsByItselfAndRestartsFromItsStart) {
+    std::atomic<int> made{0};
+    engine.reset();
+    audio = std::make_unique<sdl::SdlAudio>(Clip, &log, std::vector<std::string>{}, [&](std::string_view name) {
+        return name == "theme" ? std::make_unique<CountingStream>(&made) : std::unique_ptr<PcmStream>{};
+    });
+    ASSERT_TRUE(audio->available());
+    engine = std::make_unique<Engine>(Services{&store, &random, &log, &input, audio.get(), &browser, &assets});
+    const AudioClip* theme = &assets.Add<AudioClip>("theme");
+    AudioSource& music = Source(theme, true);
+    music.Play();
+    EXPECT_EQ(made, 1);
+    Watch(music);
+    // The channel plays on well past the silent chunk under it (4096 frames).
+    ASSERT_TRUE(Until([&] { return tap.channelSamples > 20000; }));
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_GT(tap.loudest, 0);
+    EXPECT_GE(tap.firstSample, 1);
+    music.Stop();
+    EXPECT_FALSE(music.isPlaying());
+    music.Play();
+    Watch(music);
+    EXPECT_EQ(made, 2) << "a play starts a fresh stream";
+    ASSERT_TRUE(Until([&] { return tap.firstSample >= 0; }));
+    EXPECT_LT(tap.firstSample, 4000) << "from its start, not where the last one stopped";
+    // A clip the streams do not answer for plays whole, as before.
+    AudioSource& beepSource = Source(beep);
+    beepSource.Play();
+    EXPECT_TRUE(beepSource.isPlaying());
 }
 
 TEST(PreloadedClips, AreMadeOnceAndPlayAtOnce) {

@@ -32,8 +32,42 @@ std::vector<std::uint8_t> MakeWav(const Pcm& pcm) {
 }
 }  // namespace
 
-SdlAudio::SdlAudio(ClipSource source, DebugLog* log, std::vector<std::string> preload)
-    : source_(std::move(source)), log_(log) {
+// The channel plays a looping silent chunk; this effect, run by the mixer
+// before the channel's volume, puts the stream's samples in its place.
+struct SdlAudio::Streamed {
+    std::unique_ptr<PcmStream> stream;
+    int deviceRate = 44100, channels = 2;
+    double step = 1, frac = 0;  // stream samples per device frame, and where between two we are
+    std::int16_t prev = 0, next = 0;
+    std::vector<std::int16_t> block;
+    std::size_t used = 0;
+
+    std::int16_t Pull() {
+        if (used == block.size()) {
+            stream->Read(block.data(), static_cast<int>(block.size()));
+            used = 0;
+        }
+        return block[used++];
+    }
+    static void Effect(int, void* buffer, int bytes, void* self) {
+        auto& s = *static_cast<Streamed*>(self);
+        auto* out = static_cast<std::int16_t*>(buffer);
+        const int frames = bytes / (2 * s.channels);
+        for (int f = 0; f < frames; ++f) {
+            while (s.frac >= 1) {
+                s.prev = s.next;
+                s.next = s.Pull();
+                s.frac -= 1;
+            }
+            const auto v = static_cast<std::int16_t>(s.prev + (s.next - s.prev) * s.frac);
+            for (int c = 0; c < s.channels; ++c) out[f * s.channels + c] = v;
+            s.frac += s.step;
+        }
+    }
+};
+
+SdlAudio::SdlAudio(ClipSource source, DebugLog* log, std::vector<std::string> preload, StreamSource streams)
+    : source_(std::move(source)), log_(log), streams_(std::move(streams)) {
     std::string why;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = SDL_GetError();
@@ -43,6 +77,13 @@ SdlAudio::SdlAudio(ClipSource source, DebugLog* log, std::vector<std::string> pr
     } else {
         open_ = true;
         Mix_AllocateChannels(32);
+        int rate = 0, chans = 0;
+        Uint16 format = 0;
+        // Streams write 16-bit samples; any other device format plays them silent.
+        if (streams_ && Mix_QuerySpec(&rate, &format, &chans) && format == AUDIO_S16SYS) {
+            silence_.assign(static_cast<std::size_t>(4096 * chans * 2), 0);
+            silentChunk_ = Mix_QuickLoad_RAW(silence_.data(), static_cast<Uint32>(silence_.size()));
+        }
     }
     if (!open_ && log_) log_->Write("No audio device; the game runs silent (" + why + ")");
     if (!open_ || !source_ || preload.empty()) return;
@@ -69,6 +110,7 @@ SdlAudio::~SdlAudio() {
     Mix_HaltChannel(-1);
     for (auto& [c, chunk] : chunks_)
         if (chunk) Mix_FreeChunk(chunk);
+    if (silentChunk_) Mix_FreeChunk(silentChunk_);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -114,8 +156,34 @@ int SdlAudio::Channel(AudioSource& s) {
     return ch;
 }
 
+bool SdlAudio::PlayStream(AudioSource& s) {
+    if (!streams_ || !silentChunk_) return false;
+    auto stream = streams_(s.clip->assetName);
+    if (!stream) return false;
+    int ch = Channel(s);
+    Mix_HaltChannel(ch);  // ends the old stream's effect: the mixer no longer reads it
+    auto player = std::make_unique<Streamed>();
+    int rate = 0, chans = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &chans);
+    player->deviceRate = rate;
+    player->channels = std::max(1, chans);
+    player->step = static_cast<double>(stream->sampleRate()) / std::max(1, rate);
+    player->frac = 2;  // the first frame pulls two samples and plays the first
+    player->block.assign(1024, 0);
+    player->used = player->block.size();
+    player->stream = std::move(stream);
+    Streamed* raw = player.get();
+    streamed_[ch] = std::move(player);
+    Mix_RegisterEffect(ch, &Streamed::Effect, nullptr, raw);
+    Mix_Volume(ch, static_cast<int>(std::lround(s.volume() * MIX_MAX_VOLUME)));
+    Mix_PlayChannel(ch, silentChunk_, -1);
+    return true;
+}
+
 void SdlAudio::Play(AudioSource& s) {
     if (!open_ || !s.clip) return;
+    if (PlayStream(s)) return;
     Mix_Chunk* chunk = Chunk(*s.clip);
     if (!chunk) return;
     int ch = Channel(s);
@@ -145,6 +213,7 @@ void SdlAudio::Release(AudioSource& s) {
     auto it = channels_.find(&s);
     if (it == channels_.end()) return;
     if (open_) Mix_HaltChannel(it->second);
+    streamed_.erase(it->second);
     freeChannels_.push_back(it->second);
     channels_.erase(it);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/pcm_stream.h"
 
 namespace regrow {
 class DebugLog;
@@ -36,7 +38,9 @@ class SdlAudio : public AudioDevice {
 public:
     // Clips named in `preload` are made on a worker thread from the start,
     // so that a long music loop does not stall the frame that first plays it.
-    SdlAudio(ClipSource source, DebugLog* log, std::vector<std::string> preload = {});
+    // Clips that `streams` answers for are never made whole: they play as
+    // their stream makes them, looping by themselves.
+    SdlAudio(ClipSource source, DebugLog* log, std::vector<std::string> preload = {}, StreamSource streams = {});
     ~SdlAudio() override;
     bool available() const { return open_; }
 
@@ -46,8 +50,12 @@ public:
     bool IsPlaying(const AudioSource& s) const override;
     void Release(AudioSource& s) override;
 
+    // A stream on a channel, read by the mixer's thread (below in the .cpp).
+    struct Streamed;
+
 private:
     int Channel(AudioSource& s);
+    bool PlayStream(AudioSource& s);
     Mix_Chunk* Chunk(const AudioClip& clip);
     Pcm Take(const std::string& name);
 
@@ -62,6 +70,10 @@ private:
     std::map<std::string, Pcm, std::less<>> ready_;
     std::atomic<bool> stop_{false};
     std::thread worker_;
+    StreamSource streams_;
+    std::vector<std::uint8_t> silence_;  // the looping chunk a stream's channel plays under it
+    Mix_Chunk* silentChunk_ = nullptr;
+    std::map<int, std::unique_ptr<Streamed>> streamed_;  // by channel
     std::map<const AudioSource*, int> channels_;
     std::vector<int> freeChannels_;
     int nextChannel_ = 0;
