@@ -29,20 +29,24 @@ else
 fi
 
 printf 'scene Game\nframes 30\ntouch 540 1000\nframes 30\n' > "$work/session.txt"
-shoot() {  # shoot BINARY PNG [hide]: the tap screen after a tap, from an unrelated folder
+shoot() {  # shoot BINARY PNG: the tap screen after a tap, from an unrelated folder, the source hidden
     local cmd=(env -u REGROW_ASSETS -u REGROW_SETTINGS "$1" --memory-store --new-game --seed 1
                --script "$work/session.txt" --screenshot "$2")
-    if [ "${3:-}" = hide ] && [ ${#hide[@]} -gt 0 ]; then
+    if [ ${#hide[@]} -gt 0 ]; then
         (cd "$work/elsewhere" && "${hide[@]}" sh -c 'mount -t tmpfs -o ro tmpfs "$0" && exec "$@"' "$src" "${cmd[@]}")
     else
         (cd "$work/elsewhere" && "${cmd[@]}")
     fi
 }
 
-shoot "$build/regrow" "$work/reference.png"
-REGROW_ASSETS="$work/no-assets" "$build/regrow" --memory-store --new-game --seed 1 \
-    --script "$work/session.txt" --screenshot "$work/placeholders.png"
-cmp -s "$work/reference.png" "$work/placeholders.png" && fail "the build tree draws only placeholders"
+# The reference: the build's own binary with the source tree's pictures, and
+# with none at all.
+draw_with() {
+    REGROW_ASSETS="$1" "$build/regrow" --memory-store --new-game --seed 1 --script "$work/session.txt" --screenshot "$2"
+}
+draw_with "$src/assets" "$work/reference.png"
+draw_with "$work/no-assets" "$work/placeholders.png"
+cmp -s "$work/reference.png" "$work/placeholders.png" && fail "the source tree's pictures draw only placeholders"
 
 check_tree() {  # check_tree NAME ROOT BINDIR
     local name=$1 root=$2 bin=$2/$3/regrow share=$2/share
@@ -63,7 +67,7 @@ check_tree() {  # check_tree NAME ROOT BINDIR
     grep -q '^Icon=org.regrow.Regrow$' "$share/applications/$id.desktop" || fail "$name: the desktop entry names another icon"
     grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$share/metainfo/$id.metainfo.xml" ||
         fail "$name: the metadata launches another entry"
-    if shoot "$bin" "$work/$name.png" hide; then
+    if shoot "$bin" "$work/$name.png"; then
         cmp -s "$work/reference.png" "$work/$name.png" || fail "$name: its tap screen is not the build tree's"
     else
         fail "$name: the installed game did not run"
