@@ -15,7 +15,10 @@
 #include "platform/headless/headless_driver.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
-#if defined(REGROW_HAVE_SDL)
+#if defined(__EMSCRIPTEN__)
+#include "app/web_main.h"
+#include "platform/web/browser_loop.h"
+#elif defined(REGROW_HAVE_SDL)
 #include "app/window_main.h"
 #include "platform/sdl/sdl_window.h"
 #endif
@@ -23,7 +26,9 @@
 namespace {
 
 std::string DefaultSavePath() {
-#if defined(REGROW_HAVE_SDL)
+#if defined(__EMSCRIPTEN__)
+    return "/save/regrow.db";  // kept in IndexedDB by the page (web/save_glue.js)
+#elif defined(REGROW_HAVE_SDL)
     if (auto p = regrow::sdl::PrefPath(); !p.empty()) return p + "regrow.db";
 #endif
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -82,7 +87,7 @@ int RunHeadless(const regrow::Options& o) {
         for (long long i = 0; i < frames; ++i) driver.Frame(1.0f / 60);
     }
     if (!o.screenshotPath.empty()) {
-#if defined(REGROW_HAVE_SDL)
+#if defined(REGROW_HAVE_SDL) && !defined(__EMSCRIPTEN__)
         if (!regrow::sdl::SaveScreenshot(driver.engine(), o.screenshotPath)) {
             std::cerr << "regrow: could not write " << o.screenshotPath << "\n";
             status = 1;
@@ -110,7 +115,10 @@ int main(int argc, char** argv) {
         std::cout << regrow::Usage();
         return 0;
     }
-#if defined(REGROW_HAVE_SDL)
+#if defined(__EMSCRIPTEN__)
+    if (!o.headless && regrow::web::InBrowser())
+        return regrow::RunBrowser(o, [&o](regrow::DebugLog* log) { return OpenStore(o, log); });
+#elif defined(REGROW_HAVE_SDL)
     if (!o.headless) {
         regrow::DebugLog bootLog;
         bootLog.EchoTo(stderr);

@@ -22,8 +22,8 @@ protected:
     bool rewardActive = false;
 
 private:
-    int rewardCount = 0;
-    float rewardPercentage = 0;
+    [[maybe_unused]] int rewardCount = 0;
+    [[maybe_unused]] float rewardPercentage = 0;
 };
 
 }  // namespace regrow

@@ -31,7 +31,6 @@ private:
     Ref<Button> held_;
     long long heldPointer_ = 0;
     bool over_ = false;
-    bool anyDown_ = false;
 };
 
 }  // namespace regrow::sdl

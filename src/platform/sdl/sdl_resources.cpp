@@ -1,7 +1,9 @@
 #include "platform/sdl/sdl_resources.h"
 
 #include <SDL_image.h>
+#if !defined(__EMSCRIPTEN__)
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +19,11 @@
 namespace regrow::sdl {
 
 std::string FindFont(const char* family, bool bold) {
+#if defined(__EMSCRIPTEN__)
+    // The browser build has no fontconfig: its fonts are preloaded files.
+    (void)family;
+    return bold ? "/fonts/DejaVuSans-Bold.ttf" : "/fonts/DejaVuSans.ttf";
+#else
     std::string path;
     if (!FcInit()) return path;
     FcPattern* pat = FcPatternCreate();
@@ -34,6 +41,7 @@ std::string FindFont(const char* family, bool bold) {
     }
     FcPatternDestroy(pat);
     return path;
+#endif
 }
 
 namespace {

@@ -1,0 +1,95 @@
+# The browser build (emscripten). Its libraries come from
+# scripts/web/build-libs.sh (Debian's source packages, built once per version
+# into a cache outside the tree); the page, manifest and service worker from
+# web/; assets and fonts are preloaded into regrow.data.
+
+set(REGROW_WEB_PREFIX "" CACHE PATH "The wasm libraries (empty: scripts/web/build-libs.sh builds or finds them)")
+option(REGROW_WEB_TEST_HOOK "Expose the session script's dump and keys to the page (browser tests only)" OFF)
+set(REGROW_WEB_FONT_DIR "/usr/share/fonts/truetype/dejavu" CACHE PATH "Where DejaVu Sans is (fonts-dejavu-core)")
+
+if(NOT REGROW_WEB_PREFIX)
+  execute_process(COMMAND "${CMAKE_CURRENT_LIST_DIR}/../scripts/web/build-libs.sh"
+                  OUTPUT_VARIABLE out RESULT_VARIABLE rc OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "scripts/web/build-libs.sh failed (${rc})")
+  endif()
+  string(REGEX MATCH "[^\n]+$" prefix "${out}")
+  set(REGROW_WEB_PREFIX "${prefix}" CACHE PATH "The wasm libraries" FORCE)
+endif()
+set(_p "${REGROW_WEB_PREFIX}")
+foreach(lib sqlite3 z SDL2 SDL2_ttf SDL2_image SDL2_mixer freetype)
+  if(NOT EXISTS "${_p}/lib/lib${lib}.a")
+    message(FATAL_ERROR "${_p}/lib/lib${lib}.a is missing: run scripts/web/build-libs.sh")
+  endif()
+endforeach()
+
+# The same target names the native build finds, so the rest reads alike.
+add_library(SQLite::SQLite3 INTERFACE IMPORTED)
+target_include_directories(SQLite::SQLite3 INTERFACE "${_p}/include")
+target_link_libraries(SQLite::SQLite3 INTERFACE "${_p}/lib/libsqlite3.a")
+add_library(Threads::Threads INTERFACE IMPORTED)  # the browser build has no threads
+add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
+target_include_directories(PkgConfig::SDL2 INTERFACE "${_p}/include/SDL2" "${_p}/include")
+target_link_libraries(PkgConfig::SDL2 INTERFACE
+  "${_p}/lib/libSDL2_ttf.a" "${_p}/lib/libSDL2_image.a" "${_p}/lib/libSDL2_mixer.a"
+  "${_p}/lib/libfreetype.a" "${_p}/lib/libSDL2.a" "${_p}/lib/libz.a")
+
+# RapidJSON and stb_image_write are headers only: folders holding nothing
+# but them, so no other host header reaches the wasm compile.
+file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/host-headers")
+if(NOT EXISTS "${CMAKE_BINARY_DIR}/host-headers/rapidjson")
+  file(CREATE_LINK /usr/include/rapidjson "${CMAKE_BINARY_DIR}/host-headers/rapidjson" SYMBOLIC)
+endif()
+include_directories(SYSTEM "${CMAKE_BINARY_DIR}/host-headers")
+set(STB_INCLUDE_DIR "${CMAKE_BINARY_DIR}/host-headers/stb")
+file(MAKE_DIRECTORY "${STB_INCLUDE_DIR}")
+file(CREATE_LINK /usr/include/stb/stb_image_write.h "${STB_INCLUDE_DIR}/stb_image_write.h" SYMBOLIC)
+
+# Its clang finds the coroutine types under std::experimental (see
+# src/platform/core/coroutine.h) and says so at every coroutine.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+include(${CMAKE_CURRENT_LIST_DIR}/RegrowIcons.cmake)
+
+# The page and what it loads, beside regrow.js in the build folder.
+function(regrow_web_app target)
+  set(web "${CMAKE_SOURCE_DIR}/web")
+  set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
+  target_sources(${target} PRIVATE ${ARGN})
+  # SDL's audio needs these two; a file, as make and the shell would each
+  # take the dollar signs.
+  file(WRITE "${CMAKE_BINARY_DIR}/library_funcs.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+  set(exports "['_main','_regrow_web_sync','_regrow_web_back']")
+  if(REGROW_WEB_TEST_HOOK)
+    target_compile_definitions(${target} PRIVATE REGROW_WEB_TEST_HOOK=1)
+    set(exports "['_main','_regrow_web_sync','_regrow_web_back','_regrow_test_command']")
+  endif()
+  target_link_options(${target} PRIVATE
+    "-sALLOW_MEMORY_GROWTH=1" "-sINITIAL_MEMORY=67108864" "-sENVIRONMENT=web,node"
+    "-sEXPORTED_FUNCTIONS=${exports}"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','addRunDependency','removeRunDependency']"
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library_funcs.json"
+    "--pre-js=${web}/save_glue.js"
+    "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
+    "--preload-file=${REGROW_WEB_FONT_DIR}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
+    "--preload-file=${REGROW_WEB_FONT_DIR}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web}/save_glue.js")
+  set(page_files index.html manifest.webmanifest sw.js page.js)
+  set(outputs "")
+  foreach(f IN LISTS page_files)
+    add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/${f}"
+      COMMAND ${CMAKE_COMMAND} -E copy "${web}/${f}" "${CMAKE_BINARY_DIR}/${f}"
+      DEPENDS "${web}/${f}" VERBATIM)
+    list(APPEND outputs "${CMAKE_BINARY_DIR}/${f}")
+  endforeach()
+  add_custom_target(${target}_page ALL DEPENDS ${outputs})
+  if(REGROW_ICON_TOOL AND EXISTS "${REGROW_ICON_TOOL}")
+    regrow_icon_pngs(${target}_icons SVG "${REGROW_ICON_SVG}" OUTPUT_DIR "${CMAKE_BINARY_DIR}/icons" SIZES 192 512)
+    add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/icons/regrow.svg"
+      COMMAND ${CMAKE_COMMAND} -E copy "${REGROW_ICON_SVG}" "${CMAKE_BINARY_DIR}/icons/regrow.svg"
+      DEPENDS "${REGROW_ICON_SVG}" VERBATIM)
+    add_custom_target(${target}_svg_icon ALL DEPENDS "${CMAKE_BINARY_DIR}/icons/regrow.svg")
+  else()
+    message(WARNING "No host icon tool (REGROW_ICON_TOOL): the manifest's PNG icons are not drawn")
+  endif()
+endfunction()

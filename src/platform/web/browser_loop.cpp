@@ -1,0 +1,148 @@
+#include "platform/web/browser_loop.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "platform/input/input.h"
+#include "platform/sdl/scene_renderer.h"
+#include "platform/sdl/sdl_resources.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/services/debug_log.h"
+#include "platform/web/save_sync.h"
+
+namespace regrow::web {
+
+bool InBrowser() {
+    return EM_ASM_INT({ return (typeof window !== 'undefined' && typeof document !== 'undefined') ? 1 : 0; }) != 0;
+}
+
+namespace {
+
+class Loop {
+public:
+    Loop(Engine& engine, TouchTracker& touches, SaveSync& sync, BrowserHooks hooks, SDL_Renderer* ren)
+        : engine_(engine),
+          touches_(touches),
+          sync_(sync),
+          hooks_(std::move(hooks)),
+          ren_(ren),
+          res_(ren, PixelScale(), &engine.log()),
+          renderer_(ren, res_, kW, kH),
+          pointers_(kW, kH) {}
+
+    void Frame() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (pointers_.Handle(e, touches_, renderer_, engine_.scene())) continue;
+            switch (e.type) {
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                        res_.SetPixelScale(PixelScale());
+                    break;
+                case SDL_RENDER_TARGETS_RESET:
+                case SDL_RENDER_DEVICE_RESET: res_.Clear(); break;
+                case SDL_KEYDOWN:
+                    if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat)
+                        Back();
+                    break;
+                default: break;
+            }
+        }
+        const double now = emscripten_get_now() / 1000.0;
+        const int steps = clock_.Advance(last_ < 0 ? 0 : now - last_);
+        last_ = now;
+        for (int i = 0; i < steps; ++i) {
+            engine_.input().SetTouches(touches_.NextFrame());
+            engine_.Step(clock_.NextStepSeconds());
+        }
+        renderer_.Draw(engine_.scene(), pointers_.shownPressed());
+        SDL_RenderPresent(ren_);
+        if (!drawn_) {
+            drawn_ = true;
+            EM_ASM({
+                if (Module.onFirstFrame) Module.onFirstFrame();
+            });
+        }
+        sync_.Tick(now);
+    }
+
+    bool Back() { return hooks_.onBack ? hooks_.onBack() : false; }
+    void SyncNow() { sync_.Now(); }
+
+private:
+    static constexpr int kW = Input::kScreenWidth;
+    static constexpr int kH = Input::kScreenHeight;
+
+    float PixelScale() const {
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(ren_, &ow, &oh);
+        return std::max(0.25f, std::min(ow / float(kW), oh / float(kH)));
+    }
+
+    Engine& engine_;
+    TouchTracker& touches_;
+    SaveSync& sync_;
+    BrowserHooks hooks_;
+    SDL_Renderer* ren_;
+    sdl::Resources res_;
+    sdl::SceneRenderer renderer_;
+    sdl::PointerInput pointers_;
+    sdl::FrameClock clock_;
+    double last_ = -1;
+    bool drawn_ = false;
+};
+
+Loop* gLoop = nullptr;  // the page's one game, alive until the page goes
+
+void RunFrame(void* loop) { static_cast<Loop*>(loop)->Frame(); }
+
+}  // namespace
+
+bool StartBrowserLoop(Engine& engine, TouchTracker& touches, SaveSync& sync, BrowserHooks hooks) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive once, as fingers
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        engine.log().Write(std::string("No canvas could be used: ") + SDL_GetError());
+        return false;
+    }
+    // The page sizes the canvas to the viewport; SDL follows its size and
+    // gives it a backing store of that size times the device pixel ratio.
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+    const int w = std::max(1, static_cast<int>(cssW)), h = std::max(1, static_cast<int>(cssH));
+    SDL_Window* win = SDL_CreateWindow("regrow", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* ren = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (win && !ren) ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+    if (!ren) {
+        engine.log().Write(std::string("No renderer for the canvas: ") + SDL_GetError());
+        if (win) SDL_DestroyWindow(win);
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(ren, &info);
+    engine.log().Write(std::string("Canvas renderer: ") + (info.name ? info.name : "?"));
+    SDL_RenderSetLogicalSize(ren, Input::kScreenWidth, Input::kScreenHeight);
+    gLoop = new Loop(engine, touches, sync, std::move(hooks), ren);
+    // 0 frames per second: the browser's animation frames pace the loop; the
+    // frame clock turns real time into 60 game frames a second.
+    emscripten_set_main_loop_arg(RunFrame, gLoop, 0, 0);
+    return true;
+}
+
+}  // namespace regrow::web
+
+// Called by the page's glue (web/page.js).
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void regrow_web_sync() {
+    if (regrow::web::gLoop) regrow::web::gLoop->SyncNow();
+}
+EMSCRIPTEN_KEEPALIVE int regrow_web_back() { return regrow::web::gLoop && regrow::web::gLoop->Back() ? 1 : 0; }
+}

@@ -1,0 +1,92 @@
+// Saves in the browser. The game's save folder /save lives in memory (the
+// SQLite store commits there every frame); this copies it to and from
+// IndexedDB. Before the game starts, the stored files are put back. On the
+// game's call (every 2 s, and when the page is hidden or closed, always right
+// after a flush and a truncating checkpoint) every file is read in that same
+// instant and the changed ones are written in one transaction, so IndexedDB
+// only ever holds a consistent folder.
+var regrowSaveDb = null;
+var regrowSaved = {};  // name -> bytes as last written
+Module.regrowSyncsDone = 0;
+
+Module.preRun = Module.preRun || [];
+if (typeof Module.preRun === 'function') Module.preRun = [Module.preRun];
+Module.preRun.push(function () {
+  try { FS.mkdir('/save'); } catch (e) { /* already there */ }
+  if (typeof indexedDB === 'undefined' || typeof window === 'undefined') return;
+  addRunDependency('regrow-save');
+  var done = function () { removeRunDependency('regrow-save'); };
+  var req;
+  try {
+    req = indexedDB.open('regrow', 1);
+  } catch (e) {
+    console.warn('regrow: no IndexedDB, saves last as long as the page: ' + e);
+    done();
+    return;
+  }
+  req.onupgradeneeded = function () { req.result.createObjectStore('files'); };
+  req.onerror = function () {
+    console.warn('regrow: IndexedDB cannot be opened, saves last as long as the page');
+    done();
+  };
+  req.onsuccess = function () {
+    var db = req.result;
+    var tx = db.transaction('files', 'readonly');
+    var store = tx.objectStore('files');
+    var cursor = store.openCursor();
+    cursor.onsuccess = function () {
+      var c = cursor.result;
+      if (!c) return;
+      var name = String(c.key);
+      // Only plain names: a stored key can never reach outside the folder.
+      if (/^[A-Za-z0-9._-]+$/.test(name) && name !== '.' && name !== '..') {
+        var bytes = new Uint8Array(c.value);
+        FS.writeFile('/save/' + name, bytes);
+        regrowSaved[name] = bytes;
+      }
+      c.continue();
+    };
+    tx.oncomplete = function () {
+      regrowSaveDb = db;
+      done();
+    };
+    tx.onerror = tx.onabort = function () {
+      console.warn('regrow: the stored save could not be read');
+      regrowSaveDb = db;
+      done();
+    };
+  };
+});
+
+function regrowSame(a, b) {
+  if (!a || a.length !== b.length) return false;
+  for (var i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+  return true;
+}
+
+Module.regrowPersist = function () {
+  if (!regrowSaveDb) return;
+  var now = {}, puts = [], dels = [];
+  FS.readdir('/save').forEach(function (name) {
+    // The shared-memory index is rebuilt from the log when the save opens.
+    if (name === '.' || name === '..' || /-shm$/.test(name)) return;
+    var bytes = FS.readFile('/save/' + name);
+    now[name] = true;
+    if (!regrowSame(regrowSaved[name], bytes)) puts.push([name, bytes]);
+  });
+  Object.keys(regrowSaved).forEach(function (name) { if (!now[name]) dels.push(name); });
+  if (!puts.length && !dels.length) {
+    Module.regrowSyncsDone++;
+    return;
+  }
+  var tx = regrowSaveDb.transaction('files', 'readwrite');
+  var store = tx.objectStore('files');
+  puts.forEach(function (p) { store.put(p[1], p[0]); });
+  dels.forEach(function (n) { store.delete(n); });
+  tx.oncomplete = function () {
+    puts.forEach(function (p) { regrowSaved[p[0]] = p[1]; });
+    dels.forEach(function (n) { delete regrowSaved[n]; });
+    Module.regrowSyncsDone++;
+  };
+  tx.onerror = tx.onabort = function () { console.warn('regrow: the save could not be written to IndexedDB'); };
+};
