@@ -2,10 +2,10 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <source_location>
 
 #include "content/species.h"
 #include "content/ui_kit.h"
+#include "platform/core/source_location.h"
 #include "platform/scene/scene.h"
 #include "records/planted_trees.h"
 
@@ -31,7 +31,7 @@ template <class T>
 class Link {
 public:
     void Set(T& value) { ptr_ = &value; }
-    T& Get(std::source_location at = std::source_location::current()) const {
+    T& Get(port::source_location at = port::source_location::current()) const {
         if (!ptr_) {
             std::fprintf(stderr, "regrow: %s:%u reads a scene link that no part built\n", at.file_name(),
                          static_cast<unsigned>(at.line()));

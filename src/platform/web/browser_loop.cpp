@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/input/input.h"
+#include "platform/sdl/pointer_input.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/sdl_resources.h"
 #include "platform/sdl/sdl_window.h"
