@@ -1,0 +1,164 @@
+#!/usr/bin/env node
+// regrow's browser tests.
+//   node tests/web/run.js [--web DIR] [--native BINARY]
+// 1. One session script through the wasm build under node and through the
+//    native binary: their dump and keys output must be identical.
+// 2. The page in Debian's chromium, headless, in a phone-sized portrait
+//    viewport with touch: NEW GAME by touch, 20 taps on the garbage pile, the
+//    cash and tap count read through the test build's hook; the browser
+//    closed and launched again on the same profile, CONTINUE by touch, the
+//    same tap count. The tap screen goes to docs/screenshots/web.png.
+'use strict';
+const { spawnSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+const { serve } = require('../../scripts/web/serve.js');
+
+const root = path.resolve(__dirname, '../..');
+const args = process.argv.slice(2);
+const opt = (name, def) => {
+  const i = args.indexOf(name);
+  return i >= 0 ? args[i + 1] : def;
+};
+const webDir = path.resolve(opt('--web', path.join(root, 'build/web-test')));
+const native = path.resolve(opt('--native', path.join(root, 'build/default/regrow')));
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+  return ok;
+}
+
+function sameSessionUnderNode() {
+  const script = fs.readFileSync(path.join(__dirname, 'session.txt'));
+  const common = ['--headless', '--memory-store', '--seed', '11', '--script', '-'];
+  const run = (cmd, argv, cwd) => spawnSync(cmd, argv, { cwd, input: script, maxBuffer: 64 << 20 });
+  const n = run(native, common, root);
+  const w = run(process.execPath, ['--no-experimental-fetch', path.join(webDir, 'regrow.js'), ...common], webDir);
+  check(n.status === 0, `native session ran (status ${n.status})`);
+  check(w.status === 0, `wasm session under node ran (status ${w.status})${w.status ? ': ' + w.stderr : ''}`);
+  const a = n.stdout.toString(), b = w.stdout.toString();
+  check(a.length > 1000 && a.includes('MyData {'), 'the session printed its dump and keys');
+  if (!check(a === b, 'wasm and native print the same dump and keys')) {
+    const la = a.split('\n'), lb = b.split('\n');
+    for (let i = 0; i < Math.max(la.length, lb.length); i++)
+      if (la[i] !== lb[i]) {
+        console.log(`  first difference, line ${i + 1}:\n  native: ${la[i]}\n  wasm:   ${lb[i]}`);
+        break;
+      }
+  }
+}
+
+// Logical screen 1080x1920 (y from the bottom), letterboxed into the viewport.
+const VIEW = { width: 390, height: 844 };
+function screenPoint(x, y) {
+  const s = Math.min(VIEW.width / 1080, VIEW.height / 1920);
+  const ox = (VIEW.width - 1080 * s) / 2, oy = (VIEW.height - 1920 * s) / 2;
+  return { x: ox + x * s, y: oy + (1920 - y) * s };
+}
+
+function launch(profile) {
+  const flags = ['--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required', '--no-first-run',
+                 '--no-default-browser-check', '--disable-extensions', '--disable-background-networking'];
+  if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');  // chromium refuses root otherwise
+  return puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args: flags,
+                            protocolTimeout: 60000 });
+}
+
+async function openGame(browser, url, log) {
+  const page = await browser.newPage();
+  page.on('console', (m) => log.push(m.text()));
+  page.on('pageerror', (e) => log.push('pageerror: ' + e.message));
+  await page.setViewport({ ...VIEW, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  await page.goto(url);
+  await page.waitForFunction(() => window.Module && Module.firstFrameMs > 0, { timeout: 60000 });
+  return page;
+}
+
+const hook = (page, line) => page.evaluate((l) => Module.ccall('regrow_test_command', 'string', ['string'], [l]), line);
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+async function waitFor(what, fn, ms = 15000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const v = await fn();
+    if (v) return v;
+    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
+    await sleep(50);
+  }
+}
+function record(keys, key) {
+  const line = keys.split('\n').find((l) => l.startsWith(key + ' '));
+  return line ? JSON.parse(line.slice(key.length + 1)) : null;
+}
+async function tap(page, x, y) {
+  const p = screenPoint(x, y);
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+async function browserSession() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'regrow-web-profile-'));
+  const server = await serve(webDir);
+  const url = `http://127.0.0.1:${server.address().port}/index.html`;
+  const log = [];
+  try {
+    let browser = await launch(profile);
+    let page = await openGame(browser, url, log);
+    check((await hook(page, 'scene')).trim() === 'Menu', 'the page opens on the menu');
+    const canvas = await page.evaluate(() => [canvas.width, canvas.height]);
+    check(canvas[0] === VIEW.width * 3 && canvas[1] === VIEW.height * 3,
+          `the canvas backing store follows the device pixel ratio (${canvas})`);
+
+    await tap(page, 540, 750);  // NEW GAME
+    await waitFor('the game scene', async () => (await hook(page, 'scene')).trim() === 'Game');
+    await sleep(300);
+    for (let i = 0; i < 20; i++) {
+      await tap(page, 540, 880);  // the garbage pile
+      await sleep(90);
+    }
+    await waitFor('20 taps', async () => record(await hook(page, 'keys'), 'MyTapData')?.tapCount === 20, 5000)
+      .catch(() => {});
+    const keys = await hook(page, 'keys');
+    const taps = record(keys, 'MyTapData')?.tapCount, cash = record(keys, 'MyData')?.cashData;
+    check(taps === 20, `20 taps on the pile counted (${taps})`);
+    // A tap earns 1 at the start; the rate adds about 1 a second on top.
+    check(cash >= 20 && cash < 60, `the taps earned the cash (${cash})`);
+    await page.screenshot({ path: path.join(root, 'docs/screenshots/web.png') });
+
+    // The save reaches IndexedDB within about 2 seconds.
+    const before = await page.evaluate(() => Module.regrowSyncsDone);
+    await waitFor('a save to IndexedDB', async () => (await page.evaluate(() => Module.regrowSyncsDone)) > before, 6000);
+    await browser.close();
+
+    browser = await launch(profile);
+    page = await openGame(browser, url, log);
+    check((await hook(page, 'dump Canvas/MainMenu/Continue')).includes('shown=1'), 'CONTINUE is offered after a relaunch');
+    await tap(page, 540, 920);  // CONTINUE
+    await waitFor('the game scene again', async () => (await hook(page, 'scene')).trim() === 'Game');
+    const again = record(await hook(page, 'keys'), 'MyTapData')?.tapCount;
+    check(again === 20, `CONTINUE finds the same tap count (${again})`);
+    await browser.close();
+  } catch (e) {
+    check(false, 'browser session: ' + e.message);
+    console.log(log.slice(-20).map((l) => '  | ' + l).join('\n'));
+  } finally {
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+(async () => {
+  for (const f of [path.join(webDir, 'regrow.js'), native]) {
+    if (!fs.existsSync(f)) {
+      console.error(`missing ${f}: build the web-test and default presets first`);
+      process.exit(2);
+    }
+  }
+  sameSessionUnderNode();
+  await browserSession();
+  console.log(failures ? `${failures} browser check(s) failed` : 'all browser checks passed');
+  process.exit(failures ? 1 : 0);
+})();
