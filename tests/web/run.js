@@ -41,7 +41,10 @@ function sameSessionUnderNode() {
   const w = run(process.execPath, ['--no-experimental-fetch', path.join(webDir, 'regrow.js'), ...common], webDir);
   check(n.status === 0, `native session ran (status ${n.status})`);
   check(w.status === 0, `wasm session under node ran (status ${w.status})${w.status ? ': ' + w.stderr : ''}`);
-  const a = n.stdout.toString(), b = w.stdout.toString();
+  // Object ids start from a random base in every run, native ones too, so a
+  // stored id never names an object of a later run: they are masked.
+  const runIds = (t) => t.toString().replace(/"instanceID":[1-9][0-9]*/g, '"instanceID":<id>');
+  const a = runIds(n.stdout), b = runIds(w.stdout);
   check(a.length > 1000 && a.includes('MyData {'), 'the session printed its dump and keys');
   if (!check(a === b, 'wasm and native print the same dump and keys')) {
     const la = a.split('\n'), lb = b.split('\n');
