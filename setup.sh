@@ -4,6 +4,9 @@
 #                     otherwise a headless game played by the built-in player
 #   ./setup.sh test   build both presets and run every test
 #   ./setup.sh package  build the Debian package (build/package/regrow_*.deb)
+#   ./setup.sh web    build the browser game into build/web/
+#   ./setup.sh serve [--bind ADDR] [--port N]
+#                     serve build/web/ (on 127.0.0.1 unless --bind says otherwise)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -12,7 +15,8 @@ PACKAGES=(build-essential cmake pkg-config git
           libsqlite3-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev nlohmann-json3-dev
           fontconfig fonts-dejavu-core libfontconfig-dev
           clang libclang-rt-14-dev
-          dpkg-dev file lintian desktop-file-utils appstream)
+          dpkg-dev file lintian desktop-file-utils appstream
+          emscripten chromium tcl)
 
 install_packages() {
     local missing=()
@@ -25,6 +29,39 @@ install_packages() {
     echo "Installing: ${missing[*]}"
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+# node and npm: Debian's, unless the machine already has its own node (whose
+# package would conflict with Debian's npm).
+install_node() {
+    local want=()
+    command -v node >/dev/null || want+=(nodejs)
+    command -v npm >/dev/null || want+=(npm)
+    [ ${#want[@]} -eq 0 ] && return 0
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+    echo "Installing: ${want[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${want[@]}"
+}
+
+# The browser build: the wasm libraries (built once per version into a
+# cache), the icon tool from the native build, then the page in build/web/
+# and, with "test", the test page in build/web-test/.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+web() {
+    install_node
+    scripts/web/build-libs.sh >/dev/null
+    cmake --preset default >/dev/null
+    cmake --build --preset default -j "$(jobs)" --target regrow_render_icon >/dev/null
+    cmake --preset web >/dev/null
+    cmake --build --preset web -j "$(jobs)"
+    if [ "${1:-}" = "test" ]; then cmake --build --preset web -j "$(jobs)" --target regrow_test_page; fi
+}
+
+browser_tests() {
+    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+    node tests/web/run.js --web build/web-test --native build/default/regrow
 }
 
 jobs() { nproc 2>/dev/null || echo 2; }
@@ -67,6 +104,9 @@ case "${1:-}" in
         echo "== install and package =="
         package
         tests/install/install_test.sh build/default build/package/regrow_*.deb
+        echo "== web (emscripten) and browser tests (chromium) =="
+        web test
+        browser_tests
         echo "== fuzz (clang, libFuzzer) =="
         build fuzz
         fuzz_seconds=${REGROW_FUZZ_SECONDS:-25}
@@ -82,8 +122,19 @@ case "${1:-}" in
         install_packages
         package
         ;;
+    web)
+        install_packages
+        web
+        echo "The browser game is in build/web/ (./setup.sh serve plays it)."
+        ;;
+    serve)
+        shift
+        install_packages
+        web >/dev/null
+        exec node scripts/web/serve.js build/web "$@"
+        ;;
     *)
-        echo "usage: $0 play|test|package" >&2
+        echo "usage: $0 play|test|package|web|serve" >&2
         exit 2
         ;;
 esac

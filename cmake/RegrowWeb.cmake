@@ -4,7 +4,6 @@
 # web/; assets and fonts are preloaded into regrow.data.
 
 set(REGROW_WEB_PREFIX "" CACHE PATH "The wasm libraries (empty: scripts/web/build-libs.sh builds or finds them)")
-option(REGROW_WEB_TEST_HOOK "Expose the session script's dump and keys to the page (browser tests only)" OFF)
 set(REGROW_WEB_FONT_DIR "/usr/share/fonts/truetype/dejavu" CACHE PATH "Where DejaVu Sans is (fonts-dejavu-core)")
 
 if(NOT REGROW_WEB_PREFIX)
@@ -51,16 +50,19 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 include(${CMAKE_CURRENT_LIST_DIR}/RegrowIcons.cmake)
 
-# The page and what it loads, beside regrow.js in the build folder.
-function(regrow_web_app target)
+# The page and what it loads, in one folder:
+#   regrow_web_app(<target> <folder> <test hook ON|OFF> <sources>...)
+# The test page (the hook for browser tests) is linked from the same objects
+# into a folder of its own, so build/web/ never holds it.
+function(regrow_web_app target dir hook)
   set(web "${CMAKE_SOURCE_DIR}/web")
-  set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME regrow SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${dir}")
   target_sources(${target} PRIVATE ${ARGN})
   # SDL's audio needs these two; a file, as make and the shell would each
   # take the dollar signs.
   file(WRITE "${CMAKE_BINARY_DIR}/library_funcs.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
   set(exports "['_main','_regrow_web_sync','_regrow_web_back']")
-  if(REGROW_WEB_TEST_HOOK)
+  if(hook)
     target_compile_definitions(${target} PRIVATE REGROW_WEB_TEST_HOOK=1)
     set(exports "['_main','_regrow_web_sync','_regrow_web_back','_regrow_test_command']")
   endif()
@@ -74,22 +76,23 @@ function(regrow_web_app target)
     "--preload-file=${REGROW_WEB_FONT_DIR}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
     "--preload-file=${REGROW_WEB_FONT_DIR}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web}/save_glue.js")
-  set(page_files index.html manifest.webmanifest sw.js page.js)
   set(outputs "")
-  foreach(f IN LISTS page_files)
-    add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/${f}"
-      COMMAND ${CMAKE_COMMAND} -E copy "${web}/${f}" "${CMAKE_BINARY_DIR}/${f}"
+  foreach(f index.html manifest.webmanifest sw.js page.js)
+    add_custom_command(OUTPUT "${dir}/${f}"
+      COMMAND ${CMAKE_COMMAND} -E copy "${web}/${f}" "${dir}/${f}"
       DEPENDS "${web}/${f}" VERBATIM)
-    list(APPEND outputs "${CMAKE_BINARY_DIR}/${f}")
+    list(APPEND outputs "${dir}/${f}")
   endforeach()
-  add_custom_target(${target}_page ALL DEPENDS ${outputs})
   if(REGROW_ICON_TOOL AND EXISTS "${REGROW_ICON_TOOL}")
-    regrow_icon_pngs(${target}_icons SVG "${REGROW_ICON_SVG}" OUTPUT_DIR "${CMAKE_BINARY_DIR}/icons" SIZES 192 512)
-    add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/icons/regrow.svg"
-      COMMAND ${CMAKE_COMMAND} -E copy "${REGROW_ICON_SVG}" "${CMAKE_BINARY_DIR}/icons/regrow.svg"
+    regrow_icon_pngs(${target}_icons SVG "${REGROW_ICON_SVG}" OUTPUT_DIR "${dir}/icons" SIZES 192 512)
+    add_dependencies(${target} ${target}_icons)
+    add_custom_command(OUTPUT "${dir}/icons/regrow.svg"
+      COMMAND ${CMAKE_COMMAND} -E copy "${REGROW_ICON_SVG}" "${dir}/icons/regrow.svg"
       DEPENDS "${REGROW_ICON_SVG}" VERBATIM)
-    add_custom_target(${target}_svg_icon ALL DEPENDS "${CMAKE_BINARY_DIR}/icons/regrow.svg")
+    list(APPEND outputs "${dir}/icons/regrow.svg")
   else()
     message(WARNING "No host icon tool (REGROW_ICON_TOOL): the manifest's PNG icons are not drawn")
   endif()
+  add_custom_target(${target}_page DEPENDS ${outputs})
+  add_dependencies(${target} ${target}_page)
 endfunction()

@@ -54,22 +54,32 @@ module.exports = { serve };
 
 if (require.main === module) {
   const args = process.argv.slice(2);
-  let dir = null, bind = '127.0.0.1', port = 0;
+  let dir = null, bind = '127.0.0.1', port = null;
   for (let i = 0; i < args.length; i++) {
     if (args[i] === '--bind') bind = args[++i];
     else if (args[i] === '--port') port = Number(args[++i]);
-    else dir = args[i];
+    else if (!dir && !args[i].startsWith('--')) dir = args[i];
+    else dir = '';
   }
-  if (!dir || !Number.isInteger(port) || port < 0 || port > 65535 || !bind) {
+  if (!dir || (port !== null && (!Number.isInteger(port) || port < 0 || port > 65535)) || !bind) {
     console.error('usage: serve.js DIR [--bind ADDR] [--port N]');
     process.exit(2);
   }
-  serve(dir, { bind, port }).then((s) => {
-    const a = s.address();
-    const host = a.family === 'IPv6' ? `[${a.address}]` : a.address;
-    console.log(`regrow is served at http://${host}:${a.port}/ (Ctrl-C stops)`);
-  }, (e) => {
-    console.error(`serve.js: ${e.message}`);
-    process.exit(1);
-  });
+  // Without --port: 8080, or any free port when that one is taken.
+  serve(dir, { bind, port: port === null ? 8080 : port })
+    .catch((e) => (port === null && e.code === 'EADDRINUSE' ? serve(dir, { bind, port: 0 }) : Promise.reject(e)))
+    .then((s) => {
+      const a = s.address();
+      const show = (h) => (h.includes(':') ? `[${h}]` : h);
+      console.log(`regrow is served at http://${show(a.address)}:${a.port}/ (Ctrl-C stops)`);
+      if (a.address === '0.0.0.0' || a.address === '::') {
+        const nets = require('os').networkInterfaces();
+        for (const list of Object.values(nets))
+          for (const n of list || [])
+            if (!n.internal && n.family === 'IPv4') console.log(`  on this network: http://${n.address}:${a.port}/`);
+      }
+    }, (e) => {
+      console.error(`serve.js: ${e.message}`);
+      process.exit(1);
+    });
 }
