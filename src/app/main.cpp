@@ -40,15 +40,28 @@ std::string DefaultSavePath() {
     return (dir / "regrow.db").string();
 }
 
-std::unique_ptr<regrow::PrefsStore> OpenStore(const regrow::Options& o, regrow::DebugLog* log) {
+// `refusal` says why the game must not run on the save at all.
+std::unique_ptr<regrow::PrefsStore> OpenStore(const regrow::Options& o, regrow::DebugLog* log, std::string& refusal) {
     if (o.memoryStore) return std::make_unique<regrow::MemoryStore>();
-    return regrow::SqliteStore::Open(o.savePath.empty() ? DefaultSavePath() : o.savePath, log);
+    if (!o.savePath.empty()) {
+        std::error_code ec;
+        if (auto folder = std::filesystem::path(o.savePath).parent_path(); !folder.empty())
+            std::filesystem::create_directories(folder, ec);
+    }
+    auto store = regrow::SqliteStore::Open(o.savePath.empty() ? DefaultSavePath() : o.savePath, log);
+    refusal = store->refusal();
+    return store;
 }
 
 int RunHeadless(const regrow::Options& o) {
     regrow::DebugLog bootLog;
     bootLog.EchoTo(stderr);
-    auto store = OpenStore(o, &bootLog);
+    std::string refusal;
+    auto store = OpenStore(o, &bootLog, refusal);
+    if (!refusal.empty()) {
+        std::cerr << "regrow: " << refusal << "\n";
+        return 1;
+    }
     regrow::HeadlessDriver driver(*store, o.seed);
     regrow::content::RegisterScenes(driver.engine());
     driver.LoadScene("0");
@@ -122,7 +135,13 @@ int main(int argc, char** argv) {
     if (!o.headless) {
         regrow::DebugLog bootLog;
         bootLog.EchoTo(stderr);
-        auto store = OpenStore(o, &bootLog);
+        std::string refusal;
+        auto store = OpenStore(o, &bootLog, refusal);
+        if (!refusal.empty()) {
+            std::cerr << "regrow: " << refusal << "\n";
+            regrow::sdl::ShowError("regrow", refusal);
+            return 1;
+        }
         // Window size and place are program settings: a file beside the save, never a store key.
         std::string save = o.savePath.empty() ? DefaultSavePath() : o.savePath;
         return regrow::RunWindowed(o, *store, (std::filesystem::path(save).parent_path() / "regrow-window.ini").string());

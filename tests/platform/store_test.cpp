@@ -354,6 +354,136 @@ TEST_F(StoreDamagedFile, IsKeptAsideAndTheNewestGoodBackupTakesItsPlace) {
     }
 }
 
+// A save that holds nothing where a backup holds a game lost the game: it is
+// handled as a damaged one. With no backup it is simply a new save.
+TEST_F(StoreDamagedFile, AnEmptySaveBesideABackupOfAGameIsRestored) {
+    const std::function<void(const std::string&)> empty = [](const std::string& p) { WriteFile(p, ""); };
+    const std::function<void(const std::string&)> tableless = [](const std::string& p) {
+        fs::remove(p);
+        sqlite3* db = nullptr;
+        sqlite3_open(p.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA user_version=3", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    };
+    const std::function<void(const std::string&)> missing = [](const std::string& p) { fs::remove(p); };
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> damage;
+        bool backup;
+        const char* cash;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"empty file", empty, true, "50", "save file was damaged; kept it as "},
+        {"no table", tableless, true, "50", "save file was damaged; kept it as "},
+        {"no file", missing, true, "50", "save file was missing; restored the last backup"},
+        {"empty file, no backup", empty, false, "", nullptr},
+        {"no table, no backup", tableless, false, "", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        {
+            auto s = Open();
+            s->SetString("cash", "50");
+            s->Flush();
+            if (c.backup) s->Backup();
+            s->SetString("cash", "60");
+        }
+        for (const char* side : {"-wal", "-shm"}) fs::remove(path + side);
+        c.damage(path);
+        log.Clear();
+        {
+            auto s = Open();
+            EXPECT_EQ(s->GetString("cash"), c.cash);
+            EXPECT_TRUE(s->saving());
+            ASSERT_EQ(log.lines().size(), c.said ? 1u : 0u);
+            if (c.said) {
+                EXPECT_TRUE(log.lines()[0].starts_with(c.said)) << log.lines()[0];
+            }
+            s->SetString("taps", "1");
+        }
+        EXPECT_EQ(ReadRows(path)["taps"], "1");
+    }
+}
+
+// Two backups are kept; an emptied or new game never rotates out the fuller
+// of them, however many backups it makes.
+TEST_F(StoreBasics, ANewGameNeverRotatesTheLastBackupOfAFullerGameOut) {
+    auto s = Open();
+    for (int i = 0; i < 17; ++i) s->SetString(Numbered("key", i), "game");
+    s->Flush();
+    s->Backup();
+    s->Backup();
+    s->EraseAll();
+    s->SetString("key0", "new");
+    s->Flush();
+    for (int i = 0; i < 3; ++i) s->Backup();
+    std::vector<std::size_t> rows;
+    for (auto& bak : FilesStartingWith("save.db.bak-")) rows.push_back(ReadRows(bak).size());
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<std::size_t>{1, 17}));
+    for (int i = 1; i < 17; ++i) s->SetString(Numbered("key", i), "new");  // as full as the old game now
+    s->Flush();
+    s->Backup();
+    s->Backup();
+    for (auto& bak : FilesStartingWith("save.db.bak-")) EXPECT_EQ(ReadRows(bak)["key3"], "new") << bak;
+}
+
+// Another program's database given as the save is refused and left exactly
+// as it was.
+TEST_F(StoreDamagedFile, AnotherProgramsDatabaseIsRefusedAndLeftAlone) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE notes(id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes(text) VALUES('mine')",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    const std::string bytes = [&] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    {
+        auto s = Open();
+        EXPECT_NE(s->refusal().find("not a save of this game"), std::string::npos) << s->refusal();
+        EXPECT_FALSE(s->saving());
+        s->SetString("cash", "1");
+        s->Flush();
+        s->Backup();
+        s->Checkpoint(true);
+    }
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
+    EXPECT_FALSE(fs::exists(path + "-wal"));
+    EXPECT_TRUE(FilesStartingWith("save.db.bak").empty());
+}
+
+// A save reached through a link: the file behind it is what is kept aside,
+// restored and written; the link stays a link.
+TEST_F(StoreDamagedFile, ASaveBehindALinkIsRestoredInPlaceOfItsTarget) {
+    fs::create_directory(dir + "/real");
+    const std::string target = dir + "/real/game.db";
+    fs::create_symlink("real/game.db", path);
+    {
+        auto s = Open();
+        s->SetString("cash", "50");
+        s->Flush();
+        s->Backup();
+    }
+    EXPECT_TRUE(fs::exists(target + ".bak-1") || fs::exists(target + ".bak-0"));
+    std::mt19937 rng(3);
+    WriteFile(target, RandomBytes(rng, 8192));
+    {
+        auto s = Open();
+        EXPECT_EQ(s->GetString("cash"), "50");
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find(target + ".corrupt-"), std::string::npos) << log.lines()[0];
+        s->SetString("cash", "70");
+    }
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(ReadRows(target)["cash"], "70");
+}
+
 void ExpectRunsFromMemory(SqliteStore& s, const DebugLog& log) {
     s.SetString("cash", "5");
     for (int i = 0; i < 3; ++i) s.Flush();

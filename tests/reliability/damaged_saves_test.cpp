@@ -23,7 +23,7 @@
 #include "platform/ui/ui.h"
 #include "quests/reward_upgrades.h"
 #include "records/keys.h"
-#include "reliability/reliability_support.h"
+#include "support/reliability_support.h"
 #include "shell/audio_manager.h"
 #include "shell/menu.h"
 #include "support/test_world.h"

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "records/keys.h"
-#include "reliability/reliability_support.h"
+#include "support/reliability_support.h"
 
 namespace regrow {
 namespace {

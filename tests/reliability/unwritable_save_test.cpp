@@ -6,7 +6,7 @@
 #include <csignal>
 
 #include "records/keys.h"
-#include "reliability/reliability_support.h"
+#include "support/reliability_support.h"
 
 namespace regrow {
 namespace {
@@ -93,7 +93,7 @@ TEST(UnwritableSave, ADiskThatFillsDuringPlayAndHasRoomAgain) {
     rlimit roomy{};
     ::getrlimit(RLIMIT_FSIZE, &roomy);
     rlimit tight = roomy;
-    tight.rlim_cur = 1 << 20;
+    tight.rlim_cur = 16 << 10;  // less than the game needs: a log kept small cannot help
     PlayThroughTrouble(
         dir, dir / "s.db",
         [tight] {

@@ -27,6 +27,10 @@ std::string PrefPath() {
     return s;
 }
 
+void ShowError(const std::string& title, const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+}
+
 bool SdlBrowser::OpenExternally(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
 
 // --- frame clock ---

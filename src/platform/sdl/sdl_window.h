@@ -15,6 +15,9 @@ namespace regrow::sdl {
 // empty when there is none.
 std::string PrefPath();
 
+// A message the player must see before the game quits (no window needed).
+void ShowError(const std::string& title, const std::string& text);
+
 // Opens addresses with the system's browser.
 class SdlBrowser : public Browser {
 protected:

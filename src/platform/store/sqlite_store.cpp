@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -54,10 +56,13 @@ std::string FolderOf(const std::string& path) {
 
 std::string BackupName(const std::string& path, int seq) { return path + ".bak-" + std::to_string(seq % 2); }
 
-// The number a good backup was stamped with; 0 for a missing or damaged file.
-int BackupSeq(const std::string& file) {
+using BackupInfo = SqliteStore::BackupInfo;
+
+BackupInfo ReadBackupInfo(const std::string& file) {
+    BackupInfo info;
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return info;
     sqlite3* conn = nullptr;
-    int seq = 0;
     if (sqlite3_open_v2(file.c_str(), &conn, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* stmt = nullptr;
         bool ok = sqlite3_prepare_v2(conn, "PRAGMA quick_check", -1, &stmt, nullptr) == SQLITE_OK &&
@@ -65,13 +70,17 @@ int BackupSeq(const std::string& file) {
                   std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
         sqlite3_finalize(stmt);
         stmt = nullptr;
-        if (ok && sqlite3_prepare_v2(conn, "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW)
-            seq = sqlite3_column_int(stmt, 0);
+        if (ok &&
+            sqlite3_prepare_v2(conn, "SELECT user_version, (SELECT count(*) FROM prefs) FROM pragma_user_version", -1,
+                               &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW) {
+            info.seq = sqlite3_column_int(stmt, 0);
+            info.rows = sqlite3_column_int64(stmt, 1);
+        }
         sqlite3_finalize(stmt);
     }
     sqlite3_close(conn);
-    return seq;
+    return info;
 }
 
 // Numbers a finished backup and makes it durable; returns why not, or "".
@@ -86,6 +95,27 @@ std::string StampBackup(const std::string& file, int seq) {
     return why;
 }
 
+// Links are followed once, here: moving a damaged save aside, the log-size
+// check and the backups then all work on the file itself.
+std::string RealPath(const std::string& path) {
+    std::error_code ec;
+    fs::path p = path;
+    for (int hops = 0; hops < 40 && fs::is_symlink(p, ec); ++hops) {
+        fs::path target = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    auto real = fs::weakly_canonical(p, ec);
+    return ec ? p.string() : real.string();
+}
+
+// Free bytes where the save lives; a lot when that cannot be told.
+std::uint64_t FreeBytes(const std::string& folder) {
+    struct statvfs st {};
+    if (::statvfs(folder.c_str(), &st) != 0) return std::uint64_t(1) << 40;
+    return static_cast<std::uint64_t>(st.f_bavail) * st.f_frsize;
+}
+
 }  // namespace
 
 struct SqliteStore::Db {
@@ -98,6 +128,8 @@ struct SqliteStore::Db {
     sqlite3_stmt* vacuum = nullptr;
     int rc = SQLITE_OK;  // why opening or the last write failed
     std::string error;
+    bool foreign = false;  // a database of some other program
+    long long tables = 0;
 
     ~Db() {
         for (auto* stmt : {begin, commit, rollback, upsert, clear, vacuum}) sqlite3_finalize(stmt);
@@ -135,6 +167,12 @@ struct SqliteStore::Db {
         sqlite3_finalize(stmt);
         return r == SQLITE_OK;
     }
+    bool Number(const char* sql, long long& out) {
+        std::string text;
+        if (!Text(sql, text)) return false;
+        out = std::atoll(text.c_str());
+        return true;
+    }
     int Run(sqlite3_stmt* stmt) {
         int r = sqlite3_step(stmt);
         while (r == SQLITE_ROW) r = sqlite3_step(stmt);
@@ -142,8 +180,8 @@ struct SqliteStore::Db {
         return r == SQLITE_DONE ? SQLITE_OK : r;
     }
 
-    // Opens and checks `path`; the frame connection also sets the file up for
-    // writing. On failure rc and error say why.
+    // Opens and checks `path`, changing nothing in it yet. On failure rc and
+    // error say why.
     static std::unique_ptr<Db> Open(const std::string& path, bool frame) {
         auto db = std::make_unique<Db>();
         int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (frame ? SQLITE_OPEN_CREATE : 0);
@@ -152,70 +190,103 @@ struct SqliteStore::Db {
             db->Fail(r);
             return db;
         }
-        sqlite3_busy_timeout(db->conn, 1000);
+        sqlite3_busy_timeout(db->conn, 250);
         // A damaged file must reach its side name as it was found.
         sqlite3_db_config(db->conn, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
         if (sqlite3_db_readonly(db->conn, "main") == 1) {
             db->Fail(SQLITE_READONLY, "the save file is read-only");
             return db;
         }
-        std::string check, mode;
+        std::string check;
         if (frame) {
             if (!db->Text("PRAGMA quick_check", check)) return db;
             if (check != "ok") {
                 db->Fail(SQLITE_CORRUPT, check);
                 return db;
             }
-            if (!db->Text("PRAGMA journal_mode=WAL", mode)) return db;
-            if (mode != "wal") {
-                db->Fail(SQLITE_CANTOPEN, "the save folder cannot hold a write-ahead log");
+            long long prefs = 0;
+            if (!db->Number("SELECT count(*) FROM sqlite_master WHERE type = 'table'", db->tables) ||
+                !db->Number("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", prefs))
+                return db;
+            if (db->tables > 0 && prefs == 0) {
+                db->foreign = true;
+                db->Fail(SQLITE_CANTOPEN, "it is not a save of this game (other tables, no prefs)");
                 return db;
             }
-            // wal_autocheckpoint=0: checkpoints belong to the background thread.
-            if (!db->Exec("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;"
-                          "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)") ||
-                !db->Prepare("BEGIN IMMEDIATE", &db->begin) || !db->Prepare("COMMIT", &db->commit) ||
-                !db->Prepare("ROLLBACK", &db->rollback) ||
-                // An upsert rewrites the row where it is; OR REPLACE would move it
-                // and touch the key index too: about 3.5x the log per frame.
-                !db->Prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2)"
-                             " ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                             &db->upsert) ||
-                !db->Prepare("DELETE FROM prefs", &db->clear))
-                return db;
+            return db;
         }
         // Reading once puts the connection on the log, or it has nothing to checkpoint.
-        if (!frame && !db->Text("PRAGMA schema_version", check)) return db;
+        if (!db->Text("PRAGMA schema_version", check)) return db;
         if (!db->Prepare("VACUUM INTO ?1", &db->vacuum)) return db;
         sqlite3_db_config(db->conn, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, static_cast<int*>(nullptr));
         return db;
     }
+
+    // The frame connection's settings, the table and the statements.
+    bool SetUp() {
+        std::string mode;
+        if (!Text("PRAGMA journal_mode=WAL", mode)) return false;
+        if (mode != "wal") return Fail(SQLITE_CANTOPEN, "the save folder cannot hold a write-ahead log");
+        // wal_autocheckpoint=0: checkpoints belong to the background thread.
+        if (!Exec("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;"
+                  "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)") ||
+            !Prepare("BEGIN IMMEDIATE", &begin) || !Prepare("COMMIT", &commit) || !Prepare("ROLLBACK", &rollback) ||
+            // An upsert rewrites the row where it is; OR REPLACE would move it
+            // and touch the key index too: about 3.5x the log per frame.
+            !Prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2)"
+                     " ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                     &upsert) ||
+            !Prepare("DELETE FROM prefs", &clear) || !Prepare("VACUUM INTO ?1", &vacuum))
+            return false;
+        sqlite3_db_config(conn, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, static_cast<int*>(nullptr));
+        return true;
+    }
 };
 
 SqliteStore::SqliteStore(std::string path, DebugLog* log, const SqliteStoreConfig& config)
-    : path_(std::move(path)), log_(log), config_(config) {}
+    : path_(RealPath(path)), log_(log), config_(config) {}
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, DebugLog* log,
                                                const SqliteStoreConfig& config) {
     std::unique_ptr<SqliteStore> store(new SqliteStore(path, log, config));
-    store->Connect(true);
+    SqliteStore& s = *store;
+    // Another program may hold the file for a moment (a backup tool, a
+    // reader); what it holds is never written over before it has been read.
+    const auto until = Clock::now() + Seconds(config.openRetrySeconds);
+    std::error_code ec;
+    while (!s.Connect(true) && s.retry_ && !s.readFile_ && fs::exists(s.path_, ec) && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!s.refusal_.empty()) {
+        // The game does not run on it; nothing is written anywhere.
+        s.unsaved_ = true;
+        s.retry_ = false;
+        s.DrainNotes();
+        return store;
+    }
+    if (!s.db_) {
+        if (!s.readFile_ && s.retry_ && fs::exists(s.path_, ec)) {
+            s.retry_ = false;
+            s.why_ += "; the save file is left as it was for the rest of this run";
+        }
+        s.Unsaved(s.why_);
+    }
     if (config.checkpointOnFrameThread) {
-        store->nextCheckpoint_ = Clock::now() + Seconds(config.checkpointEverySeconds);
-        store->nextBackup_ = Clock::now() + Seconds(config.backupEverySeconds);
-        store->DrainNotes();
+        s.nextCheckpoint_ = Clock::now() + Seconds(config.checkpointEverySeconds);
+        s.nextBackup_ = Clock::now() + Seconds(config.backupEverySeconds);
+        s.DrainNotes();
         return store;
     }
     try {
-        store->worker_ = std::thread(&SqliteStore::Work, store.get());
+        s.worker_ = std::thread(&SqliteStore::Work, store.get());
     } catch (const std::system_error& e) {
-        store->Note(std::string("background checkpoints and backups are off: ") + e.what());
+        s.Note(std::string("background checkpoints and backups are off: ") + e.what());
     }
-    store->DrainNotes();
+    s.DrainNotes();
     return store;
 }
 
 SqliteStore::~SqliteStore() {
-    Flush();
+    FlushNow(true);
     {
         std::lock_guard lock(wakeMutex_);
         stop_ = true;
@@ -223,25 +294,64 @@ SqliteStore::~SqliteStore() {
     wakeup_.notify_all();
     if (worker_.joinable()) worker_.join();
     DrainNotes();
+    db_.reset();
+    if (lockFd_ >= 0) ::close(lockFd_);
 }
 
-bool SqliteStore::Connect(bool load) {
+// One copy of the game per save: the lock lives as long as the process, so
+// a killed copy never leaves it behind.
+bool SqliteStore::TakeLock() {
+    const int fd = ::open((path_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return true;  // no folder to write into yet: nothing to guard
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(fd);
+        return !held;
+    }
+    lockFd_ = fd;
+    return true;
+}
+
+bool SqliteStore::Connect(bool atStart) {
+    if (lockFd_ < 0 && !TakeLock()) {
+        retry_ = false;
+        why_ = "the save file " + path_ + " is open in another copy of regrow";
+        if (atStart) refusal_ = why_;
+        return false;
+    }
+    std::error_code ec;
+    const bool existed = fs::exists(path_, ec);
     auto db = Db::Open(path_, true);
-    if (db->rc != SQLITE_OK && !IsAccessError(db->rc)) {
+    if (db->foreign) {
+        retry_ = false;
+        why_ = path_ + " " + db->error + "; it is left as it was";
+        if (atStart) refusal_ = why_;
+        return false;
+    }
+    bool damaged = db->rc != SQLITE_OK && !IsAccessError(db->rc);
+    // An empty file (or none) where a backup holds a game lost the game.
+    if (atStart && db->rc == SQLITE_OK && db->tables == 0 && BestBackup(nullptr) > 0) {
+        if (!existed) {
+            db.reset();
+            fs::remove(path_, ec);
+            const bool restored = RestoreBackup();
+            db = Db::Open(path_, true);
+            if (restored) Note("save file was missing; restored the last backup");
+        } else {
+            damaged = true;
+        }
+    }
+    if (damaged) {
         db.reset();  // closed before its files move
-        const std::string stamp = path_ + ".corrupt-" + std::to_string(std::time(nullptr));
-        std::string kept = stamp;
-        std::error_code ec;
-        for (int n = 2; fs::exists(kept, ec); ++n) kept = stamp + "." + std::to_string(n);
-        fs::rename(path_, kept, ec);
-        if (ec) {
+        std::string kept;
+        if (!SetAside(kept)) {
             // Retrying would only find the same damage again.
             retry_ = false;
-            Unsaved("the save file is damaged and cannot be moved aside (" + ec.message() + ")");
+            why_ = "the save file is damaged and cannot be moved aside";
             return false;
         }
-        for (const char* side : {"-wal", "-shm"}) fs::rename(path_ + side, kept + side, ec);
         bool restored = RestoreBackup();
+        if (!restored) fs::remove(path_, ec);  // it lives on under its side name
         db = Db::Open(path_, true);
         if (restored && db->rc != SQLITE_OK && !IsAccessError(db->rc)) {
             db.reset();
@@ -252,34 +362,54 @@ bool SqliteStore::Connect(bool load) {
         Note("save file was damaged; kept it as " + kept +
              (restored ? " and restored the last backup" : " and started fresh"));
     }
+    if (db->rc == SQLITE_OK) db->SetUp();
     if (db->rc != SQLITE_OK) {
-        Unsaved(db->error);
+        why_ = db->error;
+        if (atStart && !existed) readFile_ = true;  // nothing there to read
+        // A read-only save is still read, so that writing it later (once it
+        // can be written) continues the game it holds.
+        if (atStart && existed && db->rc == SQLITE_READONLY) {
+            db.reset();
+            sqlite3* conn = nullptr;
+            if (sqlite3_open_v2(path_.c_str(), &conn, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+                sqlite3_busy_timeout(conn, 250);
+                readFile_ = Load(conn);
+            }
+            sqlite3_close(conn);
+        }
         return false;
     }
-    if (load) {
-        sqlite3_stmt* all = nullptr;
-        if (sqlite3_prepare_v2(db->conn, "SELECT key, value FROM prefs", -1, &all, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(all) == SQLITE_ROW) {
-                auto text = [&](int col) {
-                    auto* p = reinterpret_cast<const char*>(sqlite3_column_text(all, col));
-                    return std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(all, col)));
-                };
-                std::string value = text(1);
-                entries_[text(0)] = Entry{value, value, true, false};
-            }
+    if (atStart) {
+        if (!Load(db->conn)) {
+            why_ = db->conn ? sqlite3_errmsg(db->conn) : "the save file cannot be read";
+            return false;
         }
-        sqlite3_finalize(all);
+        readFile_ = true;
+    } else if (!readFile_) {
+        // What appeared there since the start was never loaded by the game.
+        long long rows = 0;
+        if (!db->Number("SELECT count(*) FROM prefs", rows) || rows > 0) {
+            retry_ = false;
+            why_ = "a save file appeared that this run has not read; it is left as it was";
+            return false;
+        }
+        readFile_ = true;
     }
     std::string pageSize;
     if (db->Text("PRAGMA page_size", pageSize)) frameBytes_ = std::stoull(pageSize) + 24;
-    wakeFrames_ = static_cast<int>(std::max<std::uint64_t>(1, config_.checkpointAfterWalBytes / frameBytes_));
+    WatchLogSize();
     // Replaces automatic checkpoints: it only wakes the background thread. No
     // mutex on the frame path; a missed wake-up is caught by the timer.
     sqlite3_wal_hook(
         db->conn,
         [](void* self, sqlite3*, const char*, int frames) {
             auto* store = static_cast<SqliteStore*>(self);
-            if (frames >= store->wakeFrames_ && !store->wake_.exchange(true)) store->wakeup_.notify_one();
+            if (frames >= store->wakeFrames_.load(std::memory_order_relaxed) && !store->wake_.exchange(true))
+                store->wakeup_.notify_one();
+            // Flushing faster than the background thread can keep up with (a
+            // headless game): the frame thread starts the log over itself.
+            if (static_cast<std::uint64_t>(frames) * store->frameBytes_ > store->truncateAt_.load(std::memory_order_relaxed))
+                store->truncateNow_ = true;
             return SQLITE_OK;
         },
         this);
@@ -288,14 +418,83 @@ bool SqliteStore::Connect(bool load) {
     return true;
 }
 
-bool SqliteStore::RestoreBackup() {
-    int best = 0;
-    std::string from;
-    for (int slot : {0, 1}) {
-        int seq = BackupSeq(BackupName(path_, slot));
-        if (seq > best) best = seq, from = BackupName(path_, slot);
+// The log is checkpointed well before it could take the room the main file
+// needs to grow: on a small disk saving would otherwise stop for good.
+void SqliteStore::WatchLogSize() {
+    const std::uint64_t room = FreeBytes(FolderOf(path_));
+    const std::uint64_t wakeAt = std::min<std::uint64_t>(config_.checkpointAfterWalBytes, room / 8);
+    const std::uint64_t truncateAt = std::min<std::uint64_t>(config_.truncateWalAboveBytes, room / 4);
+    wakeFrames_.store(static_cast<int>(std::max<std::uint64_t>(1, wakeAt / frameBytes_)), std::memory_order_relaxed);
+    truncateAt_.store(truncateAt, std::memory_order_relaxed);
+}
+
+// Every row into memory; false when the rows cannot be read.
+bool SqliteStore::Load(sqlite3* conn) {
+    sqlite3_stmt* all = nullptr;
+    int r = sqlite3_prepare_v2(conn, "SELECT key, value FROM prefs", -1, &all, nullptr);
+    if (r != SQLITE_OK) {
+        sqlite3_finalize(all);
+        // No table yet: a new save.
+        std::string_view why = sqlite3_errmsg(conn);
+        return why.starts_with("no such table");
     }
-    if (from.empty()) return false;
+    std::map<std::string, Entry, std::less<>> rows;
+    while ((r = sqlite3_step(all)) == SQLITE_ROW) {
+        auto text = [&](int col) {
+            auto* p = reinterpret_cast<const char*>(sqlite3_column_text(all, col));
+            return std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(all, col)));
+        };
+        std::string value = text(1);
+        rows[text(0)] = Entry{value, value, true, false};
+    }
+    sqlite3_finalize(all);
+    if (r != SQLITE_DONE) return false;
+    entries_ = std::move(rows);
+    return true;
+}
+
+// Keeps the damaged file (and its log) under a side name while the save
+// keeps its own: a link, or a copy where links cannot be made.
+bool SqliteStore::SetAside(std::string& kept) {
+    const std::string stamp = path_ + ".corrupt-" + std::to_string(std::time(nullptr));
+    kept = stamp;
+    std::error_code ec;
+    for (int n = 2; fs::exists(kept, ec) || fs::is_symlink(kept, ec); ++n) kept = stamp + "." + std::to_string(n);
+    auto keep = [&](const std::string& from, const std::string& to) {
+        if (::link(from.c_str(), to.c_str()) == 0) return true;
+        std::error_code copyEc;
+        return fs::copy_file(from, to, copyEc) && !copyEc;
+    };
+    if (fs::exists(path_, ec) && !keep(path_, kept)) return false;
+    // Its logs go aside for good: they must never meet the restored file.
+    for (const char* side : {"-wal", "-journal"}) {
+        if (!fs::exists(path_ + side, ec)) continue;
+        fs::rename(path_ + side, kept + side, ec);
+        if (ec) return false;
+    }
+    fs::remove(path_ + "-shm", ec);
+    SyncPath(FolderOf(path_), O_DIRECTORY);
+    return true;
+}
+
+// The number of the newest good backup that holds rows (0 for none), and its name.
+int SqliteStore::BestBackup(std::string* from) const {
+    int best = 0;
+    for (int slot : {0, 1}) {
+        auto info = ReadBackupInfo(BackupName(path_, slot));
+        if (info.rows > 0 && info.seq > best) {
+            best = info.seq;
+            if (from) *from = BackupName(path_, slot);
+        }
+    }
+    return best;
+}
+
+// Copied under a temporary name, made durable and renamed over the save:
+// a kill leaves either the damaged file or the restored one.
+bool SqliteStore::RestoreBackup() {
+    std::string from;
+    if (BestBackup(&from) == 0) return false;
     const std::string tmp = path_ + ".restore";
     std::error_code ec;
     fs::copy_file(from, tmp, fs::copy_options::overwrite_existing, ec);
@@ -304,6 +503,7 @@ bool SqliteStore::RestoreBackup() {
         fs::rename(tmp, path_, ec);
     }
     if (ec) fs::remove(tmp, ec);
+    SyncPath(FolderOf(path_), O_DIRECTORY);
     return !ec;
 }
 
@@ -314,7 +514,13 @@ void SqliteStore::SetString(std::string_view key, std::string_view value) {
     if (e.value == value && (e.dirty || e.inDb)) return;
     e.value.assign(value);
     bool dirty = !e.inDb || e.saved != e.value;
-    if (dirty != e.dirty) dirty_ += dirty ? 1 : -1;
+    if (dirty != e.dirty) {
+        dirty_ += dirty ? 1 : -1;
+        if (dirty && !e.listed) {
+            e.listed = true;
+            changed_.push_back(&*it);
+        }
+    }
     e.dirty = dirty;
 }
 
@@ -332,24 +538,41 @@ std::vector<std::pair<std::string, std::string>> SqliteStore::Entries() const {
 
 void SqliteStore::EraseAll() {
     entries_.clear();
+    changed_.clear();
     dirty_ = 0;
     erasePending_ = true;
 }
 
-void SqliteStore::Flush() {
+void SqliteStore::Flush() { FlushNow(false); }
+
+void SqliteStore::FlushNow(bool last) {
     DrainNotes();
     if (dirty_ == 0 && !erasePending_) return;
-    if (unsaved_ && (!retry_ || Clock::now() < nextTry_)) return;
+    // The last save at exit is tried whatever the retry timer says.
+    if (unsaved_ && (!retry_ || (!last && Clock::now() < nextTry_))) return;
     if (!db_ && !Connect(false)) {
+        Unsaved(why_);
         DrainNotes();
         return;
     }
-    if (Write()) {
+    bool ok = Write();
+    if (!ok && IsAccessError(db_->rc)) {
+        // A full disk: the log's room goes back to the file system, then once more.
+        std::lock_guard lock(checkpointMutex_);
+        sqlite3_wal_checkpoint_v2(db_->conn, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        ok = Write();
+    }
+    if (ok) {
         if (unsaved_ && !toldSavedAgain_) {
             Note("saving works again");
             toldSavedAgain_ = true;
         }
         unsaved_ = false;
+        if (truncateNow_) {
+            truncateNow_ = false;
+            std::lock_guard lock(checkpointMutex_);  // a background checkpoint would make this one fail
+            sqlite3_wal_checkpoint_v2(db_->conn, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        }
         if (config_.checkpointOnFrameThread) CheckpointOnFrame();
     } else {
         Unsaved(db_->error);
@@ -357,30 +580,16 @@ void SqliteStore::Flush() {
     DrainNotes();
 }
 
-void SqliteStore::CheckpointOnFrame() {
-    const auto now = Clock::now();
-    if (wake_.exchange(false) || now >= nextCheckpoint_) {
-        std::error_code ec;
-        auto size = fs::file_size(path_ + "-wal", ec);
-        int mode = !ec && size > config_.truncateWalAboveBytes ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE;
-        sqlite3_wal_checkpoint_v2(db_->conn, nullptr, mode, nullptr, nullptr);
-        nextCheckpoint_ = now + Seconds(config_.checkpointEverySeconds);
-    }
-    if (now >= nextBackup_) {
-        BackupWith(*db_);
-        nextBackup_ = Clock::now() + Seconds(config_.backupEverySeconds);
-    }
-}
-
 bool SqliteStore::Write() {
     Db& db = *db_;
     const auto before = sqlite3_total_changes64(db.conn);
     int r = db.Run(db.begin);
     if (r == SQLITE_OK && erasePending_) r = db.Run(db.clear);
-    for (auto it = entries_.begin(); r == SQLITE_OK && it != entries_.end(); ++it) {
-        if (!it->second.dirty) continue;
-        const std::string& key = it->first;
-        const std::string& value = it->second.value;
+    // Only the changed keys, whatever else the table holds.
+    for (std::size_t i = 0; r == SQLITE_OK && i < changed_.size(); ++i) {
+        if (!changed_[i]->second.dirty) continue;
+        const std::string& key = changed_[i]->first;
+        const std::string& value = changed_[i]->second.value;
         sqlite3_bind_text(db.upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         sqlite3_bind_text(db.upsert, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
         r = db.Run(db.upsert);
@@ -392,16 +601,35 @@ bool SqliteStore::Write() {
         return false;
     }
     rowsWritten_ += static_cast<std::uint64_t>(sqlite3_total_changes64(db.conn) - before);
-    for (auto& [key, e] : entries_) {
+    for (auto* changed : changed_) {
+        Entry& e = changed->second;
+        e.listed = false;
         if (!e.dirty) continue;
         e.saved = e.value;
         e.inDb = true;
         e.dirty = false;
     }
+    changed_.clear();
     dirty_ = 0;
     erasePending_ = false;
     commits_.fetch_add(1, std::memory_order_relaxed);
     return true;
+}
+
+void SqliteStore::CheckpointOnFrame() {
+    const auto now = Clock::now();
+    if (wake_.exchange(false) || now >= nextCheckpoint_) {
+        std::error_code ec;
+        auto size = fs::file_size(path_ + "-wal", ec);
+        int mode = !ec && size > truncateAt_.load() ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE;
+        sqlite3_wal_checkpoint_v2(db_->conn, nullptr, mode, nullptr, nullptr);
+        nextCheckpoint_ = now + Seconds(config_.checkpointEverySeconds);
+        WatchLogSize();
+    }
+    if (now >= nextBackup_) {
+        BackupWith(*db_);
+        nextBackup_ = Clock::now() + Seconds(config_.backupEverySeconds);
+    }
 }
 
 std::uint64_t SqliteStore::walBytes() const {
@@ -421,7 +649,10 @@ void SqliteStore::Checkpoint(bool full) {
         wakeup_.notify_one();
         return;
     }
-    if (db_) sqlite3_wal_checkpoint_v2(db_->conn, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (db_) {
+        std::lock_guard lock(checkpointMutex_);
+        sqlite3_wal_checkpoint_v2(db_->conn, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    }
     DrainNotes();
 }
 
@@ -431,18 +662,30 @@ void SqliteStore::Backup() {
 }
 
 // Written under a temporary name and renamed, so a backup cut short never
-// replaces a good one.
+// replaces a good one. The fuller of the two is never replaced by one that
+// holds fewer rows: a new or emptied game does not rotate a real one out.
 void SqliteStore::BackupWith(Db& db) {
     std::lock_guard lock(backupMutex_);
-    if (backupSeq_ < 0) backupSeq_ = std::max(BackupSeq(BackupName(path_, 0)), BackupSeq(BackupName(path_, 1)));
-    const int seq = backupSeq_ + 1;
+    if (!backupsKnown_) {
+        for (int slot : {0, 1}) backups_[slot] = ReadBackupInfo(BackupName(path_, slot));
+        backupsKnown_ = true;
+    }
+    long long rows = 0;
+    std::string count;
+    if (db.Text("SELECT count(*) FROM prefs", count)) rows = std::atoll(count.c_str());
+    const int older = backups_[0].seq <= backups_[1].seq ? 0 : 1;
+    const int fuller = backups_[0].rows != backups_[1].rows ? (backups_[0].rows > backups_[1].rows ? 0 : 1)
+                                                            : (backups_[0].seq > backups_[1].seq ? 0 : 1);
+    int slot = older;
+    if (slot == fuller && rows < backups_[slot].rows) slot = 1 - slot;
+    const int seq = std::max(backups_[0].seq, backups_[1].seq) + 1;
     const std::string tmp = path_ + ".bak.tmp";
     std::error_code ec;
     fs::remove(tmp, ec);
     sqlite3_bind_text(db.vacuum, 1, tmp.c_str(), -1, SQLITE_STATIC);
     std::string why = db.Run(db.vacuum) == SQLITE_OK ? StampBackup(tmp, seq) : sqlite3_errmsg(db.conn);
     if (why.empty()) {
-        fs::rename(tmp, BackupName(path_, seq), ec);
+        fs::rename(tmp, BackupName(path_, slot), ec);
         if (ec) why = ec.message();
     }
     if (!why.empty()) {
@@ -452,7 +695,7 @@ void SqliteStore::BackupWith(Db& db) {
         return;
     }
     SyncPath(FolderOf(path_), O_DIRECTORY);
-    backupSeq_ = seq;
+    backups_[slot] = BackupInfo{seq, rows};
     backupFailing_ = false;
 }
 
@@ -479,10 +722,13 @@ void SqliteStore::Work() {
                 // the limit this one waits for the writer and truncates.
                 std::error_code ec;
                 auto size = fs::file_size(path_ + "-wal", ec);
-                int mode = !ec && size > config_.truncateWalAboveBytes ? SQLITE_CHECKPOINT_TRUNCATE
-                                                                       : SQLITE_CHECKPOINT_PASSIVE;
-                sqlite3_wal_checkpoint_v2(db->conn, nullptr, mode, nullptr, nullptr);
+                int mode = !ec && size > truncateAt_.load() ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE;
+                {
+                    std::lock_guard ckpt(checkpointMutex_);
+                    sqlite3_wal_checkpoint_v2(db->conn, nullptr, mode, nullptr, nullptr);
+                }
                 checkpointed = n;
+                WatchLogSize();
             }
             if (Clock::now() >= nextBackup) {
                 BackupWith(*db);

@@ -14,6 +14,8 @@
 #include "platform/services/debug_log.h"
 #include "platform/store/prefs_store.h"
 
+struct sqlite3;
+
 namespace regrow {
 
 struct SqliteStoreConfig {
@@ -21,6 +23,7 @@ struct SqliteStoreConfig {
     std::size_t checkpointAfterWalBytes = 4u << 20;   // wakes the background thread early
     double backupEverySeconds = 180;
     double retryEverySeconds = 2;                     // while saves only live in memory
+    double openRetrySeconds = 3;                      // a locked or unreadable save at start
     // Past this size the background checkpoint waits for the writer and
     // truncates the log; real-time play never gets near it.
     std::uint64_t truncateWalAboveBytes = 32u << 20;
@@ -59,10 +62,20 @@ public:
 
     // False while changes only live in memory.
     bool saving() const { return db_ && !unsaved_; }
+    // Why the game must not run on this save at all (another copy of the game
+    // has it open, or it is some other program's database); "" when it may.
+    const std::string& refusal() const { return refusal_; }
     // Rows inserted, replaced or deleted by flushes so far.
     std::uint64_t rowsWritten() const { return rowsWritten_; }
     // Bytes flushes appended to the write-ahead log so far.
     std::uint64_t walBytes() const;
+
+    // What a backup file holds: the number it was stamped with (0 for a
+    // missing or damaged file) and its rows.
+    struct BackupInfo {
+        int seq = 0;
+        long long rows = 0;
+    };
 
 private:
     struct Db;
@@ -71,10 +84,18 @@ private:
         std::string saved;  // the text in the file, when inDb
         bool inDb = false;
         bool dirty = false;
+        bool listed = false;  // in changed_
     };
+    using Entries_ = std::map<std::string, Entry, std::less<>>;
 
     SqliteStore(std::string path, DebugLog* log, const SqliteStoreConfig& config);
-    bool Connect(bool load);
+    bool TakeLock();
+    bool Connect(bool atStart);
+    bool Load(sqlite3* conn);
+    void WatchLogSize();
+    void FlushNow(bool last);
+    bool SetAside(std::string& kept);
+    int BestBackup(std::string* from) const;
     bool RestoreBackup();
     bool Write();
     void BackupWith(Db& db);
@@ -84,20 +105,27 @@ private:
     void Note(std::string line);
     void DrainNotes();
 
-    std::string path_;
+    std::string path_;  // the real file, links resolved
     DebugLog* log_;
     SqliteStoreConfig config_;
     std::unique_ptr<Db> db_;
-    std::map<std::string, Entry, std::less<>> entries_;
+    Entries_ entries_;
+    std::vector<Entries_::value_type*> changed_;  // keys set since the last write
+    std::string why_;  // why the file cannot be used, for the player
     std::size_t dirty_ = 0;
     bool erasePending_ = false;
     bool unsaved_ = false;
     bool toldUnsaved_ = false, toldSavedAgain_ = false;
     bool retry_ = true;
+    bool readFile_ = false;  // what the file held has been loaded (or it held nothing)
+    std::string refusal_;
+    int lockFd_ = -1;
     Clock::time_point nextTry_;
     std::uint64_t rowsWritten_ = 0;
     std::uint64_t frameBytes_ = 4096 + 24;
-    int wakeFrames_ = 1024;
+    std::atomic<int> wakeFrames_{1024};
+    std::atomic<std::uint64_t> truncateAt_{32u << 20};
+    bool truncateNow_ = false;
     Clock::time_point nextCheckpoint_, nextBackup_;  // checkpointOnFrameThread only
 
     // Shared with the background thread.
@@ -111,8 +139,10 @@ private:
     std::mutex notesMutex_;
     std::vector<std::string> notes_;  // log lines waiting for the owning thread
     std::atomic<bool> hasNotes_{false};
+    std::mutex checkpointMutex_;  // one checkpoint at a time: a second would fail at once
     std::mutex backupMutex_;
-    int backupSeq_ = -1;  // newest backup number, -1 until looked up
+    BackupInfo backups_[2];
+    bool backupsKnown_ = false;
     bool backupFailing_ = false;
 };
 

@@ -189,7 +189,8 @@ inline StoreSnapshot ReadStore(const std::string& db, const std::string& scratch
         fs::create_directories(scratch, ec);
         file = scratch + "/copy.db";
         if (!fs::copy_file(db, file, ec)) return snap;
-        if (fs::exists(db + "-wal")) fs::copy_file(db + "-wal", file + "-wal", ec);
+        for (const char* side : {"-wal", "-journal"})
+            if (fs::exists(db + side)) fs::copy_file(db + side, file + side, ec);
         flags = SQLITE_OPEN_READWRITE;
     }
     sqlite3* conn = nullptr;
