@@ -41,7 +41,7 @@ SceneObject& AreaBackground(GameLayout& g, SceneObject& area, const char* sprite
 
 // A frame along the bottom of a screen area, behind the screen's buttons.
 SceneObject& Panel(GameLayout& g, SceneObject* area, const char* name, const char* sprite) {
-    return g.kit.Picture(area, name, sprite, {0, -760});
+    return g.kit.Picture(area, name, sprite, {0, -760}).object();
 }
 
 void CollectButtons(SceneObject& root, std::vector<ObjectRef>& out) {
@@ -54,27 +54,26 @@ void BuildOxygenBar(GameLayout& g, EnvironmentParts& p) {
     SceneObject& bar = g.kit.Group(g.canvas, "OxygenBar", {540, 1890});
     bar.size = {720, 48};
     g.kit.Picture(&bar, "BackImage", "bar_back", {0, 0}, {720, 48});
-    SceneObject& front = g.kit.Picture(&bar, "FrontImage", "bar_front", {0, 0}, {720, 48});
-    auto& fill = *front.Get<Image>();
+    Image& fill = g.kit.Picture(&bar, "FrontImage", "bar_front", {0, 0}, {720, 48});
     fill.filled = true;
     fill.fillMethod = FillMethod::Horizontal;
     fill.SetFillAmount(0);
-    SceneObject& percent =
+    Text& percent =
         g.kit.Label(&bar, "OxygenLevelText", {0, 0}, {720, 48}, "0%", 34, palette::kWhite, TextAlign::Center);
-    percent.Get<Text>()->bold = true;
-    p.barFill = &front;
+    percent.bold = true;
+    p.barFill = &fill.object();
 
     // The rate panel: bottom centre of the environment and productive screens,
     // between their arrows.
-    SceneObject& o2 = g.kit.Picture(g.canvas, "O2", "o2_panel", {540, 250});
-    SceneObject& rate = g.kit.Label(&o2, "O2Text", {60, 0}, {280, 110}, "0.00", 48, palette::kInk);
+    SceneObject& o2 = g.kit.Picture(g.canvas, "O2", "o2_panel", {540, 250}).object();
+    Text& rate = g.kit.Label(&o2, "O2Text", {60, 0}, {280, 110}, "0.00", 48, palette::kInk);
 
     p.oxygenManager = &g.scene.Create("OxygenManager");
     auto& oxygen = p.oxygenManager->Add<OxygenAffect>();
     oxygen.oxygenBar = &bar;
     oxygen.O2 = &o2;
-    oxygen.oxygenLevelText = percent.Get<Text>();
-    oxygen.o2 = rate.Get<Text>();
+    oxygen.oxygenLevelText = &percent;
+    oxygen.o2 = &rate;
     oxygen.oxygenAffect = 0.1f;  // a breath before the first tree grows
 }
 
@@ -84,17 +83,16 @@ void BuildIndicator(GameLayout& g, EnvironmentParts& p) {
     SceneObject& group = g.kit.Group(g.tapArea, "OxygenIndicatorBar", {0, 480});
     group.size = {600, 40};
     g.kit.Picture(&group, "IndicatorBack", "indicator_back", {0, 0});
-    SceneObject& front = g.kit.Picture(&group, "IndicatorFront", "indicator_front", {0, 0});
-    auto& fill = *front.Get<Image>();
+    Image& fill = g.kit.Picture(&group, "IndicatorFront", "indicator_front", {0, 0});
     fill.filled = true;
     fill.fillMethod = FillMethod::Horizontal;
     fill.SetFillAmount(0.5f);
-    SceneObject& arrows = g.kit.Label(&group, "IndicatorText", {370, 0}, {140, 60}, " >> ", 48, palette::kWhite);
-    arrows.Get<Text>()->bold = true;
+    Text& arrows = g.kit.Label(&group, "IndicatorText", {370, 0}, {140, 60}, " >> ", 48, palette::kWhite);
+    arrows.bold = true;
 
     auto& indicator = p.oxygenManager->Add<OxygenIndicator>();
-    indicator.oxygenIndicator = &front;
-    indicator.indicatorText = arrows.Get<Text>();
+    indicator.oxygenIndicator = &fill.object();
+    indicator.indicatorText = &arrows;
     for (int n = 1; n <= 3; ++n) {
         SceneObject& stars = g.kit.Group(&group, "Stars" + std::to_string(n), {0, -65});
         for (int i = 0; i < n; ++i) {
@@ -113,8 +111,7 @@ void BuildEnvironmentState(GameLayout& g, EnvironmentParts& p) {
     auto& env = gm.Add<EnvironmentChanger>();
 
     // The general view: a band across the environment screen, under the lore.
-    SceneObject& view = g.kit.Picture(g.environmentArea, "GeneralView", "general_view_0", {0, -100});
-    env.generalView = &view;
+    env.generalView = &g.kit.Picture(g.environmentArea, "GeneralView", "general_view_0", {0, -100}).object();
     env.SetArtwork(Pics(g, "general_view_", 4));
     env.oxygenBar = p.barFill;
     env.soundNames.assign(std::begin(kThemes), std::end(kThemes));
@@ -145,14 +142,13 @@ void BuildGameEnd(GameLayout& g) {
     g.environment.end.Set(end);
 
     // The summary: big and centred over everything; the way home sits on it.
-    SceneObject& summary = g.kit.Picture(g.canvas, "TimerText", "panel", {540, 960}, {960, 900});
+    SceneObject& summary = g.kit.Picture(g.canvas, "TimerText", "panel", {540, 960}, {960, 900}).object();
     auto& text = summary.Add<Text>();
     text.fontSize = 60;
     text.bold = true;
     text.color = palette::kInk;
     text.align = TextAlign::Center;
-    SceneObject& home = g.kit.MakeButton(&summary, "HomeButton", "button_green", {0, -330}, "MENU");
-    home.Get<Button>()->Bind(&end, &EndGame::ReturnHome);
+    g.kit.MakeButton(&summary, "HomeButton", "button_green", {0, -330}, "MENU").Bind(&end, &EndGame::ReturnHome);
     summary.Hide();
     g.environment.summary.Set(summary);
 
@@ -182,7 +178,7 @@ void WireEnvironment(GameLayout& g) {
                             &Panel(g, g.productiveArea, "ProductivePanel", "panel_prod_0"),
                             &Panel(g, g.environmentArea, "EnvironmentPanel", "panel_env_0")};
 
-    e.lore.Get().loreText = g.tap.loreText.Get().Get<Text>();
+    e.lore.Get().loreText = &g.tap.loreText.Get();
 
     // The viewer is the tap part's picture, which gets its label and its warning pulse here.
     SceneObject& viewer = g.tap.o2Viewer.Get();

@@ -72,14 +72,14 @@ constexpr Vec2 kBackBSpot{0, -300};
 
 constexpr float kMenuSlideSeconds = 0.3f;
 
-SceneObject& WorldPicture(GameLayout& g, SceneObject* parent, std::string name, std::string_view sprite, Vec2 pos,
-                          Vec2 size = {0, 0}, int order = 0) {
+SpriteRenderer& WorldPicture(GameLayout& g, SceneObject* parent, std::string name, std::string_view sprite, Vec2 pos,
+                             Vec2 size = {0, 0}, int order = 0) {
     SceneObject& o = g.kit.Group(parent, std::move(name), pos);
     auto& r = o.Add<SpriteRenderer>();
     r.sprite = g.kit.Pic(sprite);
     r.order = order;
     o.size = (size.x > 0 && size.y > 0) ? size : (r.sprite ? r.sprite->nativeSize : Vec2{100, 100});
-    return o;
+    return r;
 }
 
 void BuildQuests(GameLayout& g) {
@@ -97,21 +97,22 @@ void BuildQuests(GameLayout& g) {
     for (std::size_t i = 0; i < kSideQuestCount; ++i) {
         const QuestContent& q = kQuests[i];
         SceneObject& scene = g.kit.Picture(g.environmentArea, std::string(q.name) + "Reward", q.sprite, q.sceneAt,
-                                           kSceneSize);
+                                           kSceneSize)
+                                 .object();
         scene.Hide();
         quests.*kSideQuests[i].scene = &scene;
 
         SceneObject& offer =
-            g.kit.Picture(g.environmentArea, std::string("Offer") + q.name, "quest_offer", q.offerAt);
+            g.kit.Picture(g.environmentArea, std::string("Offer") + q.name, "quest_offer", q.offerAt).object();
         offer.localScale = {kOfferScale, kOfferScale, 1};
         g.kit.Group(&offer, "RewardState").tag = kSideQuests[i].tag;
         g.kit.Picture(&offer, "Badge", q.sprite, {-190, 0}, {220, 165});
         g.kit.Label(&offer, "Title", {120, 70}, {340, 80}, q.title, 56, palette::kInk);
-        SceneObject& prize = g.kit.Label(&offer, "Prize", {120, -50}, {340, 80}, "", 60, palette::kInk);
+        Text& prize = g.kit.Label(&offer, "Prize", {120, -50}, {340, 80}, "", 60, palette::kInk);
         auto& reward = offer.Add<Reward>();
         reward.SetRewards(assets);
         reward.reward = assets[i];
-        reward.rewardPrizeText = prize.Get<Text>();
+        reward.rewardPrizeText = &prize;
         offer.Add<Button>().Bind(&quests, &RewardUpgrades::DefineUpgradeType);
         quests.rewardUpgrades.push_back(&offer);
     }
@@ -122,15 +123,15 @@ void BuildCoins(GameLayout& g) {
     auto& coins = holder.Add<RewardCash>();
     coins.gameManager = g.gameManager;
     for (std::size_t i = 0; i < kCoinSpots.size(); ++i) {
-        SceneObject& coin = g.kit.MakeButton(g.tapArea, "RewardCoin" + std::to_string(i), "coin", kCoinSpots[i]);
-        coin.Get<Button>()->Bind(&coins, &RewardCash::RewardGetCash);
-        coins.rewardCoins.push_back(&coin);
+        Button& coin = g.kit.MakeButton(g.tapArea, "RewardCoin" + std::to_string(i), "coin", kCoinSpots[i]);
+        coin.Bind(&coins, &RewardCash::RewardGetCash);
+        coins.rewardCoins.push_back(&coin.object());
     }
     SceneObject& textHolder = g.kit.Group(g.tapArea, "RewardPrizeHolder", kPrizeLabelSpot);
-    SceneObject& label = g.kit.Label(g.tapArea, "RewardPrizeText", kPrizeLabelSpot, {500, 90}, "", 72, palette::kSun);
-    label.Get<Text>()->bold = true;
-    label.Hide();
-    coins.rewardPrizeText = label.Get<Text>();
+    Text& label = g.kit.Label(g.tapArea, "RewardPrizeText", kPrizeLabelSpot, {500, 90}, "", 72, palette::kSun);
+    label.bold = true;
+    label.object().Hide();
+    coins.rewardPrizeText = &label;
     coins.parentObject = &textHolder;
 }
 
@@ -165,22 +166,21 @@ void BuildResources(GameLayout& g) {
         auto& img = front.Add<Image>();
         img.filled = true;
         img.fillMethod = FillMethod::Vertical;
-        SceneObject& barBack = g.kit.Picture(&o, "BuildingFillBarBackGround", "bar_back", {0, -125}, {180, 20});
-        SceneObject& bar = g.kit.Picture(&barBack, "BuildingFillBar", "bar_front", {0, 0}, {180, 20});
-        bar.Get<Image>()->filled = true;
+        SceneObject& barBack =
+            g.kit.Picture(&o, "BuildingFillBarBackGround", "bar_back", {0, -125}, {180, 20}).object();
+        g.kit.Picture(&barBack, "BuildingFillBar", "bar_front", {0, 0}, {180, 20}).filled = true;
         o.Add<BoxCollider2D>().size = kTappableSize;
         o.Add<ObjectPreferences>().obj = g.assets.Find<ObjectStats>(t.kind);
     }
 
     SceneObject& stats = g.kit.Group(g.environmentArea, "ResourceStats", kStatsSpot);
     g.kit.Picture(&stats, "WoodIcon", "icon_wood", {-40, 0});
-    SceneObject& wood = g.kit.Label(&stats, "WoodText", {40, 0}, {100, 64}, "0", 44, palette::kWhite, TextAlign::Left);
+    Text& wood = g.kit.Label(&stats, "WoodText", {40, 0}, {100, 64}, "0", 44, palette::kWhite, TextAlign::Left);
     g.kit.Picture(&stats, "StoneIcon", "icon_stone", {160, 0});
-    SceneObject& stone =
-        g.kit.Label(&stats, "StoneText", {240, 0}, {100, 64}, "0", 44, palette::kWhite, TextAlign::Left);
+    Text& stone = g.kit.Label(&stats, "StoneText", {240, 0}, {100, 64}, "0", 44, palette::kWhite, TextAlign::Left);
     auto& ui = stats.Add<UIStats>();
-    ui.woodText = wood.Get<Text>();
-    ui.stoneText = stone.Get<Text>();
+    ui.woodText = &wood;
+    ui.stoneText = &stone;
 
     g.scene.Create("ResourceTapRelay").Add<ResourceTapRelay>();
 }
@@ -196,8 +196,8 @@ void WireGarbage(GameLayout& g) {
     for (int i = 0; i < 6; ++i) layers.garbageSprites.push_back(g.kit.Pic("garbage_front_" + std::to_string(i)));
     for (const char* layer : {"garbage_back_a_", "garbage_back_b_"})
         for (int i = 0; i < 3; ++i) layers.backGarbageSprites.push_back(g.kit.Pic(layer + std::to_string(i)));
-    for (SceneObject* back : {&g.rewards.garbageBackA.Get(), &g.rewards.garbageBackB.Get()})
-        layers.spriteRenderers.push_back(back->Get<SpriteRenderer>());
+    for (const Link<SpriteRenderer>* back : {&g.rewards.garbageBackA, &g.rewards.garbageBackB})
+        layers.spriteRenderers.push_back(&back->Get());
 }
 
 void WirePropertyMenu(GameLayout& g) {
@@ -223,14 +223,12 @@ void WirePropertyMenu(GameLayout& g) {
                             {"TitleShop", "title_shop_off", &PropertyMenu::ShopActive, 0},
                             {"TitleUpgrades", "title_upgrades_off", &PropertyMenu::UpgradesActive, 310}};
     for (const Title& t : titles) {
-        SceneObject& title = g.kit.MakeButton(menuObj, t.name, t.sprite, {t.x, top});
-        auto* button = title.Get<Button>();
-        button->Bind(&menu, t.op);
-        button->Bind(&hider, &PropertyMenuHide::ShowMenu);  // choosing a page brings the menu back
-        menu.titles.push_back(&title);
+        Button& button = g.kit.MakeButton(menuObj, t.name, t.sprite, {t.x, top});
+        button.Bind(&menu, t.op);
+        button.Bind(&hider, &PropertyMenuHide::ShowMenu);  // choosing a page brings the menu back
+        menu.titles.push_back(&button.object());
     }
-    SceneObject& hideButton = g.kit.MakeButton(menuObj, "HideMenuButton", "menu_hide", {430, top + 95});
-    hideButton.Get<Button>()->Bind(&hider, &PropertyMenuHide::HideMenu);
+    g.kit.MakeButton(menuObj, "HideMenuButton", "menu_hide", {430, top + 95}).Bind(&hider, &PropertyMenuHide::HideMenu);
 
     Animator* anim = &menuObj->Add<Animator>();
     // Hidden, only the title row and the tab stay above the screen's edge.

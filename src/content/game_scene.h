@@ -75,7 +75,7 @@ struct GameLayout {
         Link<SceneObject> background;   // the tap area's picture
         Link<SceneObject> garbagePile;
         Link<SceneObject> o2Viewer;
-        Link<SceneObject> loreText;
+        Link<Text> loreText;
         Link<SceneObject> propertyMenu;  // the other parts' menu pages go in here
         Link<SceneObject> upgradesPage;
         Link<SceneObject> tapEffectHolder;
@@ -97,7 +97,8 @@ struct GameLayout {
         Link<SceneObject> bagPage;
         Link<SceneObject> plantedSeedHolder;
         std::array<Link<SceneObject>, species::kCount> speciesShops;  // the shop cards, in species order
-        std::array<Link<SceneObject>, PlantedTrees::kSlots> trees;  // by slot
+        std::array<Link<SceneObject>, PlantedTrees::kSlots> seedAreas;  // by slot
+        std::array<Link<Image>, PlantedTrees::kSlots> trees;  // by slot: each tree object by its seed picture
     } seeds;
 
     // Filled by BuildTrees.
@@ -110,8 +111,8 @@ struct GameLayout {
 
     // Filled by BuildRewardsAndQuests.
     struct Rewards {
-        Link<SceneObject> garbageBackA;
-        Link<SceneObject> garbageBackB;
+        Link<SpriteRenderer> garbageBackA;
+        Link<SpriteRenderer> garbageBackB;
     } rewards;
 };
 

@@ -51,12 +51,10 @@ constexpr Ref<Text> SeedPaletteItems::*kPaletteCounts[] = {&SeedPaletteItems::mu
                                                           &SeedPaletteItems::wisteria};
 static_assert(std::size(kPaletteCounts) == species::kCount, "one palette count per species");
 
-Text& TextOf(SceneObject& o) { return *o.Get<Text>(); }
-
 // A page's inner panel: hidden, with a title and a close control that
 // presses the same toggle as the page's open button.
 SceneObject& PagePanel(GameLayout& g, SceneObject& page, const char* name, const char* title) {
-    SceneObject& panel = g.kit.Picture(&page, name, "panel", kPanelPos, kPanelSize);
+    SceneObject& panel = g.kit.Picture(&page, name, "panel", kPanelPos, kPanelSize).object();
     const float band = kPanelSize.y / 2 - 45;
     g.kit.Label(&panel, "Title", {0, band}, {500, 70}, title, 46, palette::kInk);
     panel.Hide();
@@ -67,14 +65,13 @@ void BuildShopPage(GameLayout& g, SceneObject& menu, const species::Assets& spec
     SceneObject& page = g.kit.Group(&menu, "ShopPage");
     g.seeds.shopPage.Set(page);
 
-    SceneObject& open = g.kit.MakeButton(&page, "ShopButton", "button_green", {0, 0}, "SEED SHOP", {420, 140}, 50);
-    open.Get<Button>()->Bind(&shop, &ShopEvents::OpenShop);
+    g.kit.MakeButton(&page, "ShopButton", "button_green", {0, 0}, "SEED SHOP", {420, 140}, 50)
+        .Bind(&shop, &ShopEvents::OpenShop);
 
     SceneObject& panel = PagePanel(g, page, "ShopPanel", "SEED SHOP");
     shop.shop = &panel;
-    SceneObject& close = g.kit.MakeButton(&panel, "Close", "close", {kPanelSize.x / 2 - 50, kPanelSize.y / 2 - 45},
-                                          {}, {70, 70});
-    close.Get<Button>()->Bind(&shop, &ShopEvents::OpenShop);
+    g.kit.MakeButton(&panel, "Close", "close", {kPanelSize.x / 2 - 50, kPanelSize.y / 2 - 45}, {}, {70, 70})
+        .Bind(&shop, &ShopEvents::OpenShop);
 
     // The cards stay live while the panel is hidden (see SeedShopCards):
     // the menu and its pages are hidden on the other screens, and species
@@ -88,18 +85,18 @@ void BuildShopPage(GameLayout& g, SceneObject& menu, const species::Assets& spec
         // they show, and the buy button's parent is the card.
         SceneObject& card = g.kit.Group(&holder, "SpeciesShop" + std::to_string(k), {SpeciesX(k, kCardSpacing), -40});
         g.kit.Picture(&card, "Picture", species::kRows[k].SeedPicture(), {0, 110}, {100, 100});
-        SceneObject& name = g.kit.Label(&card, "Name", {0, 35}, {240, 50}, "", 36, palette::kInk);
-        SceneObject& description = g.kit.Label(&card, "Description", {0, -35}, {240, 80}, "", 22, palette::kInk);
-        SceneObject& buy = g.kit.MakeButton(&card, "Buy", "small_button", {0, -150}, {}, {200, 90});
-        buy.Get<Button>()->Bind(&shop, &ShopEvents::BuyPlant);
-        SceneObject& price = g.kit.Label(&buy, "Price", {0, 0}, {190, 80}, "", 38, palette::kWhite);
+        Text& name = g.kit.Label(&card, "Name", {0, 35}, {240, 50}, "", 36, palette::kInk);
+        Text& description = g.kit.Label(&card, "Description", {0, -35}, {240, 80}, "", 22, palette::kInk);
+        Button& buy = g.kit.MakeButton(&card, "Buy", "small_button", {0, -150}, {}, {200, 90});
+        buy.Bind(&shop, &ShopEvents::BuyPlant);
+        Text& price = g.kit.Label(&buy.object(), "Price", {0, 0}, {190, 80}, "", 38, palette::kWhite);
         for (SceneObject* face : card.children()) face->Hide();
 
         auto& values = card.Add<PlantProperties>();
         values.plant = species[k];
-        values.plantNameText = &TextOf(name);
-        values.plantDescription = &TextOf(description);
-        values.plantPrize = &TextOf(price);
+        values.plantNameText = &name;
+        values.plantDescription = &description;
+        values.plantPrize = &price;
         follow.cards.push_back(&card);
         g.seeds.speciesShops[k].Set(card);
     }
@@ -109,24 +106,24 @@ void BuildBagPage(GameLayout& g, SceneObject& menu, const species::Assets& speci
     SceneObject& page = g.kit.Group(&menu, "BagPage");
     g.seeds.bagPage.Set(page);
 
-    SceneObject& open = g.kit.MakeButton(&page, "BagButton", "button_green", {0, 0}, "SEED BAG", {420, 140}, 50);
-    open.Get<Button>()->Bind(&bag, &Inventory::OpenBag);
+    g.kit.MakeButton(&page, "BagButton", "button_green", {0, 0}, "SEED BAG", {420, 140}, 50)
+        .Bind(&bag, &Inventory::OpenBag);
 
     SceneObject& panel = PagePanel(g, page, "BagPanel", "SEED BAG");
     bag.inventoryPanel = &panel;
-    SceneObject& close = g.kit.MakeButton(&panel, "Close", "close", {kPanelSize.x / 2 - 50, kPanelSize.y / 2 - 45},
-                                          {}, {70, 70});
-    close.Get<Button>()->Bind(&bag, &Inventory::OpenBag);
+    g.kit.MakeButton(&panel, "Close", "close", {kPanelSize.x / 2 - 50, kPanelSize.y / 2 - 45}, {}, {70, 70})
+        .Bind(&bag, &Inventory::OpenBag);
 
     for (std::size_t k = 0; k < species::kCount; ++k) {
         // The slot takes its picture and its name from the species when it starts.
         SceneObject& slot = g.kit.Picture(&panel, "Item" + std::to_string(k), species::kRows[k].SeedPicture(),
-                                          {SpeciesX(k, kCardSpacing), -10}, {120, 120});
+                                          {SpeciesX(k, kCardSpacing), -10}, {120, 120})
+                                .object();
         g.kit.Label(&slot, "Name", {0, 100}, {240, 50}, UpperName(species[k]->plantName), 34, palette::kInk);
-        SceneObject& count = g.kit.Label(&slot, "Count", {0, -110}, {200, 60}, "x0", 44, palette::kInk);
+        Text& count = g.kit.Label(&slot, "Count", {0, -110}, {200, 60}, "x0", 44, palette::kInk);
         auto& item = slot.Add<Item>();
         item.plant = species[k];
-        item.itemCountText = &TextOf(count);
+        item.itemCountText = &count;
     }
 }
 
@@ -134,27 +131,29 @@ void BuildBagPage(GameLayout& g, SceneObject& menu, const species::Assets& speci
 // tree object under it, hidden until planted.
 SceneObject& SeedArea(GameLayout& g, SceneObject& parent, int slot, PlantSystem& plants) {
     const Vec2 pos{kColumnX[slot % kColumns], kRowY[slot / kColumns]};
-    SceneObject& area = g.kit.MakeButton(&parent, "SeedArea" + std::to_string(slot), "seed_area", pos, {}, kAreaSize);
+    Button& button = g.kit.MakeButton(&parent, "SeedArea" + std::to_string(slot), "seed_area", pos, {}, kAreaSize);
+    button.Bind(&plants, &PlantSystem::OpenChoosePalette);
+    SceneObject& area = button.object();
     area.tag = "PlantArea";
-    area.Get<Button>()->Bind(&plants, &PlantSystem::OpenChoosePalette);
     area.Add<SeedButton>();
     area.Add<CheckSeed>().slotIndex = slot;
 
     SceneObject& tree = g.scene.Create("PlantedSeed", &area);
     tree.size = {120, 120};
-    tree.Add<Image>();
+    Image& seedPicture = tree.Add<Image>();
     // Hidden from the start, not only once the area's SeedButton starts: a
     // locked area starts its components only when sold, and the tree's own
     // must not start before it is planted.
     tree.Hide();
     plants.seedAreas.push_back(&area);
     plants.holders.push_back(&tree);
-    g.seeds.trees[static_cast<std::size_t>(slot)].Set(tree);
+    g.seeds.seedAreas[static_cast<std::size_t>(slot)].Set(area);
+    g.seeds.trees[static_cast<std::size_t>(slot)].Set(seedPicture);
     return area;
 }
 
 void BuildPalette(GameLayout& g, const species::Assets& species, PlantSystem& plants) {
-    SceneObject& palette = g.kit.Picture(g.canvas, "SeedPalette", "panel_prod_0", kPalettePos, kPaletteSize);
+    SceneObject& palette = g.kit.Picture(g.canvas, "SeedPalette", "panel_prod_0", kPalettePos, kPaletteSize).object();
     palette.Hide();
     plants.selectionPanel = &palette;
 
@@ -162,22 +161,21 @@ void BuildPalette(GameLayout& g, const species::Assets& species, PlantSystem& pl
     for (std::size_t k = 0; k < species::kCount; ++k) {
         // Named after the bag name: planting looks the seed up by it.
         const float x = SpeciesX(k, kPaletteItemSpacing);
-        SceneObject& item = g.kit.MakeButton(&palette, species[k]->plantName, species::kRows[k].SeedPicture(),
-                                             {x, 10}, {}, {110, 110});
-        item.tag = "PlantItem";
-        item.Get<Button>()->Bind(&plants, &PlantSystem::PlantSeed);
+        Button& item = g.kit.MakeButton(&palette, species[k]->plantName, species::kRows[k].SeedPicture(), {x, 10}, {},
+                                        {110, 110});
+        item.object().tag = "PlantItem";
+        item.Bind(&plants, &PlantSystem::PlantSeed);
         counts.*kPaletteCounts[k] =
-            &TextOf(g.kit.Label(&palette, "Count" + std::to_string(k), {x + 95, -55}, {100, 50}, "x0", 38, palette::kInk));
+            &g.kit.Label(&palette, "Count" + std::to_string(k), {x + 95, -55}, {100, 50}, "x0", 38, palette::kInk);
         plants.sprites.push_back(species[k]->seedSpriteArt);
     }
-    SceneObject& close = g.kit.MakeButton(&palette, "Close", "close", {kPaletteSize.x / 2 - 45, kPaletteSize.y / 2 - 45},
-                                          {}, {60, 60});
-    close.Get<Button>()->Bind(&plants, &PlantSystem::CloseChoosePalette);
+    g.kit.MakeButton(&palette, "Close", "close", {kPaletteSize.x / 2 - 45, kPaletteSize.y / 2 - 45}, {}, {60, 60})
+        .Bind(&plants, &PlantSystem::CloseChoosePalette);
 
-    SceneObject& message = g.kit.Label(g.canvas, "NoSeedMessage", kMessagePos, kMessageSize, "", 52, kWarning);
-    message.Get<Text>()->bold = true;
-    message.Hide();
-    plants.seedErrorMessage = &TextOf(message);
+    Text& message = g.kit.Label(g.canvas, "NoSeedMessage", kMessagePos, kMessageSize, "", 52, kWarning);
+    message.bold = true;
+    message.object().Hide();
+    plants.seedErrorMessage = &message;
 }
 
 void BuildSeedAreas(GameLayout& g, PlantSystem& plants) {
@@ -198,14 +196,13 @@ void BuildSeedAreas(GameLayout& g, PlantSystem& plants) {
         plants.openSeeds.push_back(false);
     }
 
-    SceneObject& counter = g.kit.Label(area, "SeedAreaCount", kCounterPos, {600, 70}, "Seed Areas: 3", 48,
-                                       palette::kWhite);
-    counter.Get<Text>()->bold = true;
-    unlock.unlockedSeedAreaCountText = &TextOf(counter);
-    SceneObject& button = g.kit.MakeButton(area, "UnlockSeedArea", "button_green", kUnlockPos, {}, kUnlockSize);
-    button.Get<Button>()->Bind(&unlock, &UnlockSeedArea::ActivateNewSeedArea);
-    g.kit.Label(&button, "Caption", {0, 27}, {340, 50}, "NEW SEED AREA", 32, palette::kWhite);
-    unlock.seedUpgradeCashText = &TextOf(g.kit.Label(&button, "Price", {0, -22}, {340, 56}, "", 44, palette::kSun));
+    Text& counter = g.kit.Label(area, "SeedAreaCount", kCounterPos, {600, 70}, "Seed Areas: 3", 48, palette::kWhite);
+    counter.bold = true;
+    unlock.unlockedSeedAreaCountText = &counter;
+    Button& button = g.kit.MakeButton(area, "UnlockSeedArea", "button_green", kUnlockPos, {}, kUnlockSize);
+    button.Bind(&unlock, &UnlockSeedArea::ActivateNewSeedArea);
+    g.kit.Label(&button.object(), "Caption", {0, 27}, {340, 50}, "NEW SEED AREA", 32, palette::kWhite);
+    unlock.seedUpgradeCashText = &g.kit.Label(&button.object(), "Price", {0, -22}, {340, 56}, "", 44, palette::kSun);
 }
 
 }  // namespace

@@ -18,13 +18,11 @@ constexpr float kCashY = 1810, kRateY = 1715, kPerTapY = 1640, kO2Y = 1560, kLor
 constexpr float kArrowY = 300, kArrowLeftX = 70, kArrowRightX = 1010;
 constexpr Vec2 kMenuPos{540, 330}, kMenuSize{780, 620};
 
-Text& TextOf(SceneObject& o) { return *o.Get<Text>(); }
-
 SceneObject& Arrow(GameLayout& g, const char* name, const char* sprite, float x, ScreenManager& sm,
                    void (ScreenManager::*change)()) {
-    SceneObject& b = g.kit.MakeButton(g.canvas, name, sprite, {x, kArrowY}, {}, {140, 140});
-    b.Get<Button>()->Bind(&sm, change);
-    return b;
+    Button& b = g.kit.MakeButton(g.canvas, name, sprite, {x, kArrowY}, {}, {140, 140});
+    b.Bind(&sm, change);
+    return b.object();
 }
 
 // One upgrade row: the rate label on the left, the buy button with its price
@@ -36,12 +34,10 @@ void UpgradeRow(GameLayout& g, SceneObject& page, const char* name, float y, Upg
     SceneObject& back = g.kit.Group(&row, "RateBack", {-170, 0});
     back.size = {380, 130};
     back.Add<Image>().color = Color{0.10f, 0.11f, 0.13f, 0.88f};
-    SceneObject& rate = g.kit.Label(&row, "Rate", {-170, 0}, {400, 150}, "", 38, palette::kWhite);
-    rateLabel = &TextOf(rate);
-    SceneObject& button = g.kit.MakeButton(&row, "Buy", "button_green", {200, 0}, {}, {300, 110});
-    button.Get<Button>()->Bind(&up, buy);
-    SceneObject& price = g.kit.Label(&button, "Price", {0, 0}, {280, 100}, "", 44, palette::kWhite);
-    priceLabel = &TextOf(price);
+    rateLabel = &g.kit.Label(&row, "Rate", {-170, 0}, {400, 150}, "", 38, palette::kWhite);
+    Button& button = g.kit.MakeButton(&row, "Buy", "button_green", {200, 0}, {}, {300, 110});
+    button.Bind(&up, buy);
+    priceLabel = &g.kit.Label(&button.object(), "Price", {0, 0}, {280, 100}, "", 44, palette::kWhite);
 }
 
 }  // namespace
@@ -50,8 +46,7 @@ void BuildTapAndEconomy(GameLayout& g) {
     Scene& s = g.scene;
 
     // --- the world's tap area: background and the garbage pile ---
-    SceneObject& background = g.kit.Picture(g.tapArea, "TapBackground", "tap_bg_0", {0, 0}, {1080, 1920});
-    g.tap.background.Set(background);
+    g.tap.background.Set(g.kit.Picture(g.tapArea, "TapBackground", "tap_bg_0", {0, 0}, {1080, 1920}).object());
 
     SceneObject& pile = s.Create("GarbagePile", g.tapArea);
     pile.localPosition = {0, -80, 0};
@@ -63,26 +58,25 @@ void BuildTapAndEconomy(GameLayout& g) {
 
     // --- ledger labels at the top of the screen ---
     auto& cash = g.gameManager->Add<CashSystem>();
-    SceneObject& cashLabel = g.kit.Label(g.canvas, "CashText", {540, kCashY}, {1000, 140}, "0.00", 110, palette::kWhite);
-    cashLabel.Get<Text>()->bold = true;
-    cash.cashText = &TextOf(cashLabel);
-    cash.sumText = &TextOf(g.kit.Label(g.canvas, "SumText", {410, kRateY}, {60, 70}, "+", 52, palette::kLeaf));
-    cash.pSecondText =
-        &TextOf(g.kit.Label(g.canvas, "PerSecondText", {540, kRateY}, {220, 70}, "", 52, palette::kLeaf));
+    Text& cashLabel = g.kit.Label(g.canvas, "CashText", {540, kCashY}, {1000, 140}, "0.00", 110, palette::kWhite);
+    cashLabel.bold = true;
+    cash.cashText = &cashLabel;
+    cash.sumText = &g.kit.Label(g.canvas, "SumText", {410, kRateY}, {60, 70}, "+", 52, palette::kLeaf);
+    cash.pSecondText = &g.kit.Label(g.canvas, "PerSecondText", {540, kRateY}, {220, 70}, "", 52, palette::kLeaf);
     g.kit.Label(g.canvas, "PerSecondUnit", {690, kRateY}, {120, 70}, "/ sec", 40, palette::kWhite);
 
     // The per-tap label is also the template of the floating "+" label.
-    SceneObject& perTap = g.kit.Label(g.canvas, "TapCountText", {540, kPerTapY}, {400, 70}, "+1", 56, palette::kSun);
+    Text& perTap = g.kit.Label(g.canvas, "TapCountText", {540, kPerTapY}, {400, 70}, "+1", 56, palette::kSun);
 
-    SceneObject& o2 = g.kit.Picture(g.canvas, "O2Viewer", "o2_panel", {230, kO2Y});
+    SceneObject& o2 = g.kit.Picture(g.canvas, "O2Viewer", "o2_panel", {230, kO2Y}).object();
     g.tap.o2Viewer.Set(o2);
 
-    SceneObject& lore = g.kit.Label(g.canvas, "LoreText", {540, kLoreY}, {960, 520}, "", 44, palette::kWhite);
-    lore.Hide();
+    Text& lore = g.kit.Label(g.canvas, "LoreText", {540, kLoreY}, {960, 520}, "", 44, palette::kWhite);
+    lore.object().Hide();
     g.tap.loreText.Set(lore);
 
     // --- property menu with the upgrades page ---
-    SceneObject& menu = g.kit.Picture(g.canvas, "PropertyMenu", "panel", kMenuPos, kMenuSize);
+    SceneObject& menu = g.kit.Picture(g.canvas, "PropertyMenu", "panel", kMenuPos, kMenuSize).object();
     g.tap.propertyMenu.Set(menu);
     SceneObject& upgradesPage = g.kit.Group(&menu, "Upgrades", {0, 0});
     g.tap.upgradesPage.Set(upgradesPage);
@@ -93,7 +87,7 @@ void BuildTapAndEconomy(GameLayout& g) {
                up.PerSecondCashText);
 
     // --- tap effects: a hidden template and the holder that animates copies ---
-    SceneObject& effect = g.kit.Picture(g.canvas, "TapEffect", "tap_effect", {540, 960});
+    SceneObject& effect = g.kit.Picture(g.canvas, "TapEffect", "tap_effect", {540, 960}).object();
     effect.Hide();
     SceneObject& holder = g.kit.Group(g.canvas, "TapEffects");
     holder.Add<TapEffectMotion>();
@@ -102,24 +96,26 @@ void BuildTapAndEconomy(GameLayout& g) {
     // --- screens ---
     auto& sm = g.displayHolder->Add<ScreenManager>();
     sm.propertyMenu = &menu;
-    sm.loreText = &TextOf(lore);
+    sm.loreText = &lore;
     sm.environmentArea = g.environmentArea;
     sm.productiveArea = g.productiveArea;
     // Environment lies left of the tap area, productive right.
     sm.tapLeftButton = &Arrow(g, "TapLeftArrow", "arrow_left", kArrowLeftX, sm, &ScreenManager::ChangeToEnvironment);
     sm.tapRightButton =
         &Arrow(g, "TapRightArrow", "arrow_right", kArrowRightX, sm, &ScreenManager::ChangeToProductive);
-    sm.envButton = &Arrow(g, "EnvironmentArrow", "arrow_right", kArrowRightX, sm, &ScreenManager::ChangeToTap);
-    sm.prodButton = &Arrow(g, "ProductiveArrow", "arrow_left", kArrowLeftX, sm, &ScreenManager::ChangeToTap);
-    sm.envButton->Hide();
-    sm.prodButton->Hide();
+    SceneObject& envArrow = Arrow(g, "EnvironmentArrow", "arrow_right", kArrowRightX, sm, &ScreenManager::ChangeToTap);
+    SceneObject& prodArrow = Arrow(g, "ProductiveArrow", "arrow_left", kArrowLeftX, sm, &ScreenManager::ChangeToTap);
+    envArrow.Hide();
+    prodArrow.Hide();
+    sm.envButton = &envArrow;
+    sm.prodButton = &prodArrow;
     s.Create("CanvasElements", g.displayHolder).Add<CanvasElements>().o2Viewer = &o2;
 
     // --- touch handling ---
     auto& tap = g.gameManager->Add<TapEvents>();
     tap.tapEffect = &effect;
     tap.tapEffectHolder = &holder;
-    tap.tapCountText = &TextOf(perTap);
+    tap.tapCountText = &perTap;
     tap.pileOfGarbage = &pile;
 }
 

@@ -41,8 +41,6 @@ constexpr ResowTarget kResowTargets[] = {
 };
 static_assert(std::size(kResowTargets) == species::kCount - 1, "a resow choice for every species after the first");
 
-Text& TextOf(SceneObject& o) { return *o.Get<Text>(); }
-
 // The parts name "GrowTimeEvent" as the tree's first child: put it there
 // even when the tree object came with children of its own.
 void MakeFirstChild(SceneObject& tree, SceneObject& child) {
@@ -68,23 +66,23 @@ SceneObject& Stage(GameLayout& g, SceneObject& tree, const char* name) {
 
 // One half of the tree menu: a panel with a title, hidden until opened.
 SceneObject& MenuHalf(GameLayout& g, SceneObject& menu, const char* name, float y, const char* title) {
-    SceneObject& half = g.kit.Picture(&menu, name, "panel", {kTreeMenuX, y}, kHalfSize);
+    SceneObject& half = g.kit.Picture(&menu, name, "panel", {kTreeMenuX, y}, kHalfSize).object();
     g.kit.Label(&half, "Title", {0, kHalfSize.y / 2 - 50}, {700, 80}, title, 54, palette::kInk);
     half.Hide();
     return half;
 }
 
 // A choice in a menu half: its picture is the button; the price sits under it.
-SceneObject& Choice(GameLayout& g, SceneObject& half, const char* name, std::string_view sprite, float x,
-                    Ref<Text>& priceLabel) {
-    SceneObject& item = g.kit.MakeButton(&half, name, sprite, {x, 10}, {}, {200, 250});
-    SceneObject& tag = g.kit.Picture(&item, "PriceTag", "small_button", {0, -175}, {220, 90});
-    priceLabel = &TextOf(g.kit.Label(&tag, "Price", {0, 0}, {200, 80}, "", 40, palette::kWhite));
+Button& Choice(GameLayout& g, SceneObject& half, const char* name, std::string_view sprite, float x,
+               Ref<Text>& priceLabel) {
+    Button& item = g.kit.MakeButton(&half, name, sprite, {x, 10}, {}, {200, 250});
+    SceneObject& tag = g.kit.Picture(&item.object(), "PriceTag", "small_button", {0, -175}, {220, 90}).object();
+    priceLabel = &g.kit.Label(&tag, "Price", {0, 0}, {200, 80}, "", 40, palette::kWhite);
     return item;
 }
 
 SceneObject& Note(GameLayout& g, SceneObject& half, const char* name, const char* text) {
-    SceneObject& note = g.kit.Label(&half, name, {0, 0}, {700, 120}, text, 60, palette::kLeaf);
+    SceneObject& note = g.kit.Label(&half, name, {0, 0}, {700, 120}, text, 60, palette::kLeaf).object();
     note.Hide();
     return note;
 }
@@ -115,12 +113,12 @@ void BuildTrees(GameLayout& g) {
     // The level buttons are the level items themselves: pressing the picture
     // of the next level buys it.
     const species::Row& first = species::kRows[0];
-    SceneObject& level2 = Choice(g, levelHalf, "Level2", first.Picture("_level_2"), 0, upgrades.level2);
-    SceneObject& level3 = Choice(g, levelHalf, "Level3", first.Picture("_level_3"), 0, upgrades.level3);
-    level2.Get<Button>()->Bind(&upgrades, &TreeUpgrades::UpgradeTree);
-    level3.Get<Button>()->Bind(&upgrades, &TreeUpgrades::UpgradeTree);
-    upgrades.Level2 = &level2;
-    upgrades.Level3 = &level3;
+    Button& level2 = Choice(g, levelHalf, "Level2", first.Picture("_level_2"), 0, upgrades.level2);
+    Button& level3 = Choice(g, levelHalf, "Level3", first.Picture("_level_3"), 0, upgrades.level3);
+    level2.Bind(&upgrades, &TreeUpgrades::UpgradeTree);
+    level3.Bind(&upgrades, &TreeUpgrades::UpgradeTree);
+    upgrades.Level2 = &level2.object();
+    upgrades.Level3 = &level3.object();
     panel.maxLevelNote = &Note(g, levelHalf, "MaxLevel", "MAX LEVEL");
 
     SceneObject& resowHalf = MenuHalf(g, menu, "ResowMenu", kResowHalfY, "RESOW");
@@ -129,21 +127,21 @@ void BuildTrees(GameLayout& g) {
     for (std::size_t t = 0; t < std::size(kResowTargets); ++t) {
         const species::Row& row = species::kRows[t + 1];
         const float x = (static_cast<float>(t) - static_cast<float>(std::size(kResowTargets) - 1) / 2) * kChoiceSpacing;
-        SceneObject& choice = Choice(g, resowHalf, row.assetName, row.Picture("_art"), x, resow.*kResowTargets[t].price);
-        choice.Get<Button>()->Bind(&resow, &ResowSystem::UpgradePlant);
-        panel.*kResowTargets[t].choice = &choice;
+        Button& choice = Choice(g, resowHalf, row.assetName, row.Picture("_art"), x, resow.*kResowTargets[t].price);
+        choice.Bind(&resow, &ResowSystem::UpgradePlant);
+        panel.*kResowTargets[t].choice = &choice.object();
     }
     resow.plants.assign(species.begin() + 1, species.end());
     panel.finalSpeciesNote = &Note(g, resowHalf, "FinalSpecies", "FINAL SPECIES");
 
     // Each half has a close control; either closes the whole menu.
     for (SceneObject* half : {&levelHalf, &resowHalf}) {
-        SceneObject& close = g.kit.MakeButton(half, "Close", "close", {kHalfSize.x / 2 - 60, kHalfSize.y / 2 - 60});
-        close.Get<Button>()->Bind(&upgrades, &TreeUpgrades::CloseUpdateMenu);
-        close.Get<Button>()->Bind(&resow, &ResowSystem::CloseUpdateMenu);
+        Button& close = g.kit.MakeButton(half, "Close", "close", {kHalfSize.x / 2 - 60, kHalfSize.y / 2 - 60});
+        close.Bind(&upgrades, &TreeUpgrades::CloseUpdateMenu);
+        close.Bind(&resow, &ResowSystem::CloseUpdateMenu);
     }
 
-    SceneObject& smoke = g.kit.Picture(g.canvas, "Smoke", "smoke", {0, 0});
+    SceneObject& smoke = g.kit.Picture(g.canvas, "Smoke", "smoke", {0, 0}).object();
     smoke.Hide();
     g.trees.smoke.Set(smoke);
 }
@@ -160,43 +158,43 @@ void WireTrees(GameLayout& g) {
     for (std::size_t t = 0; t < std::size(kResowTargets); ++t) resow.*kResowTargets[t].species = resow.referencePlants[t];
 
     // The smoke puffs where the planted trees stand, over them.
-    SceneObject* smoke = &g.trees.smoke.Get();
-    smoke->SetParent(&g.seeds.plantedSeedHolder.Get());
+    SceneObject& smoke = g.trees.smoke.Get();
+    smoke.SetParent(&g.seeds.plantedSeedHolder.Get());
 
-    for (int i = 0; i < static_cast<int>(g.seeds.trees.size()); ++i) {
-        SceneObject* tree = &g.seeds.trees[static_cast<std::size_t>(i)].Get();
+    for (std::size_t i = 0; i < g.seeds.trees.size(); ++i) {
+        // The seed picture only tells the species; the stage pictures are what the player sees.
+        Image& seedPicture = g.seeds.trees[i].Get();
+        SceneObject& tree = seedPicture.object();
 
-        SceneObject& bar = g.kit.Picture(tree, "GrowTimeEvent", "indicator_back", kBarPos, kBarSize);
-        MakeFirstChild(*tree, bar);
-        SceneObject& fill = g.kit.Picture(&bar, "ForeGround", "indicator_front", {0, 0}, kBarSize);
-        fill.Get<Image>()->filled = true;
+        SceneObject& bar = g.kit.Picture(&tree, "GrowTimeEvent", "indicator_back", kBarPos, kBarSize).object();
+        MakeFirstChild(tree, bar);
+        g.kit.Picture(&bar, "ForeGround", "indicator_front", {0, 0}, kBarSize).filled = true;
         bar.Hide();
 
-        // The seed picture only tells the species; the stage pictures are what the player sees.
-        tree->Get<Image>()->color.a = 0;
+        seedPicture.color.a = 0;
 
-        auto& grow = tree->Add<PlantGrow>();
-        grow.slotIndex = i;
+        auto& grow = tree.Add<PlantGrow>();
+        grow.slotIndex = static_cast<int>(i);
         grow.plants.assign(species.begin(), species.end());
-        grow.saplingObj = &Stage(g, *tree, "Sapling");
-        grow.leafyObj = &Stage(g, *tree, "Leafy");
-        grow.adultObj = &Stage(g, *tree, "Adult");
-        grow.smoke = smoke;
+        grow.saplingObj = &Stage(g, tree, "Sapling");
+        grow.leafyObj = &Stage(g, tree, "Leafy");
+        grow.adultObj = &Stage(g, tree, "Adult");
+        grow.smoke = &smoke;
 
-        SceneObject& button = g.kit.MakeButton(tree, "UpgradeButton", "upgrade_arrow", kButtonPos, {}, kButtonSize);
-        Button& b = *button.Get<Button>();
+        Button& b = g.kit.MakeButton(&tree, "UpgradeButton", "upgrade_arrow", kButtonPos, {}, kButtonSize);
         b.Bind(&upgrades, &TreeUpgrades::OpenUpdateMenu);
         b.Bind(&resow, &ResowSystem::OpenUpdateMenu);
         b.Bind(&panel, &TreeMenu::Open);
+        SceneObject& button = b.object();
         button.Hide();
-        g.kit.Group(tree, "seed3");
+        g.kit.Group(&tree, "seed3");
 
-        auto& rule = tree->Add<TreeButton>();
-        rule.levels = &tree->Add<UpdateTree>();
-        rule.resow = &tree->Add<ReplantSystem>();
+        auto& rule = tree.Add<TreeButton>();
+        rule.levels = &tree.Add<UpdateTree>();
+        rule.resow = &tree.Add<ReplantSystem>();
         rule.button = &button;
 
-        tree->parent()->Add<LoadPlant>();  // on the slot's seed area
+        g.seeds.seedAreas[i].Get().Add<LoadPlant>();
     }
 }
 

@@ -39,9 +39,9 @@ AudioManager& MakeSoundTable(Scene& s, AssetRegistry& assets) {
 template <class Op>
 SceneObject& MenuButton(UiKit& kit, SceneObject* parent, const char* name, std::string_view sprite, Vec2 pos,
                         const char* caption, Menu& menu, Op op, Vec2 size = {0, 0}) {
-    SceneObject& b = kit.MakeButton(parent, name, sprite, pos, caption, size);
-    b.Get<Button>()->Bind(&menu, op);
-    return b;
+    Button& b = kit.MakeButton(parent, name, sprite, pos, caption, size);
+    b.Bind(&menu, op);
+    return b.object();
 }
 
 }  // namespace
@@ -66,15 +66,12 @@ void BuildMenuScene(Scene& scene) {
     // --- main panel ---
     SceneObject& main = kit.Group(&canvas, "MainMenu");
     kit.Picture(&main, "Logo", "logo_leaf", {540, 1520});
-    SceneObject& title = kit.Label(&main, "Title", {540, 1290}, {900, 160}, "regrow", 130, palette::kWhite);
-    title.Get<Text>()->bold = true;
+    kit.Label(&main, "Title", {540, 1290}, {900, 160}, "regrow", 130, palette::kWhite).bold = true;
     SceneObject& cont =
         MenuButton(kit, &main, "Continue", "button_green", {540, 920}, "CONTINUE", menu, &Menu::StartGame);
     table.continueOption = &cont;
     auto& confirm = scene.Create("NewGameConfirm").Add<NewGameConfirm>();
-    kit.MakeButton(&main, "NewGame", "button_green", {540, 750}, "NEW GAME")
-        .Get<Button>()
-        ->Bind(&confirm, &NewGameConfirm::AskNewGame);
+    kit.MakeButton(&main, "NewGame", "button_green", {540, 750}, "NEW GAME").Bind(&confirm, &NewGameConfirm::AskNewGame);
     MenuButton(kit, &main, "Credits", "button_green", {540, 580}, "CREDITS", menu, &Menu::CreditsMenuDisplay);
 
     SceneObject& sfx = MenuButton(kit, &main, "Sfx", "sfx_on", {430, 360}, "", menu, &Menu::SfxButton);
@@ -103,10 +100,8 @@ void BuildMenuScene(Scene& scene) {
     kit.Picture(&ask, "Panel", "credits_panel", {540, 1000});
     kit.Label(&ask, "Question", {540, 1300}, {820, 260}, "Erase your saved world?", 64, palette::kInk);
     kit.Label(&ask, "Detail", {540, 1100}, {820, 160}, "Your trees, seeds and cash are lost.", 40, palette::kInk);
-    kit.MakeButton(&ask, "Erase", "button_green", {540, 850}, "ERASE").Get<Button>()->Bind(
-        &confirm, &NewGameConfirm::ConfirmNewGame);
-    kit.MakeButton(&ask, "Keep", "button_green", {540, 660}, "KEEP IT").Get<Button>()->Bind(
-        &confirm, &NewGameConfirm::KeepSavedGame);
+    kit.MakeButton(&ask, "Erase", "button_green", {540, 850}, "ERASE").Bind(&confirm, &NewGameConfirm::ConfirmNewGame);
+    kit.MakeButton(&ask, "Keep", "button_green", {540, 660}, "KEEP IT").Bind(&confirm, &NewGameConfirm::KeepSavedGame);
     ask.Hide();
 
     menu.mainMenu = &main;

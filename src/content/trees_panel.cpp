@@ -16,10 +16,11 @@ void SetShown(const ObjectRef& o, bool shown) {
 }  // namespace
 
 void TreeButton::OnLateFrame() {
-    if (!button) return;
-    const bool level = levels && levels->upgradeAvailable;
-    const bool species = resow && resow->upgradeAvailable;
-    button->SetShown(level || species);
+    SceneObject* shown = button.get();
+    if (!shown) return;
+    const UpdateTree* level = levels.get();
+    const ReplantSystem* species = resow.get();
+    shown->SetShown((level && level->upgradeAvailable) || (species && species->upgradeAvailable));
 }
 
 void TreeMenu::Open(Button& btn) {

@@ -15,7 +15,7 @@ SceneObject& UiKit::Group(SceneObject* parent, std::string name, Vec2 pos) {
     return o;
 }
 
-SceneObject& UiKit::Picture(SceneObject* parent, std::string name, std::string_view sprite, Vec2 pos, Vec2 size) {
+Image& UiKit::Picture(SceneObject* parent, std::string name, std::string_view sprite, Vec2 pos, Vec2 size) {
     SceneObject& o = Group(parent, std::move(name), pos);
     auto& img = o.Add<Image>();
     img.sprite = Pic(sprite);
@@ -23,11 +23,11 @@ SceneObject& UiKit::Picture(SceneObject* parent, std::string name, std::string_v
         o.size = size;
     else
         img.SetNativeSize();
-    return o;
+    return img;
 }
 
-SceneObject& UiKit::Label(SceneObject* parent, std::string name, Vec2 pos, Vec2 size, std::string text, int fontSize,
-                          Color color, TextAlign align) {
+Text& UiKit::Label(SceneObject* parent, std::string name, Vec2 pos, Vec2 size, std::string text, int fontSize,
+                   Color color, TextAlign align) {
     SceneObject& o = Group(parent, std::move(name), pos);
     o.size = size;
     auto& t = o.Add<Text>();
@@ -35,17 +35,17 @@ SceneObject& UiKit::Label(SceneObject* parent, std::string name, Vec2 pos, Vec2 
     t.fontSize = fontSize;
     t.color = color;
     t.align = align;
-    return o;
+    return t;
 }
 
-SceneObject& UiKit::MakeButton(SceneObject* parent, std::string name, std::string_view sprite, Vec2 pos,
-                               std::string caption, Vec2 size, int fontSize) {
-    SceneObject& o = Picture(parent, std::move(name), sprite, pos, size);
+Button& UiKit::MakeButton(SceneObject* parent, std::string name, std::string_view sprite, Vec2 pos,
+                          std::string caption, Vec2 size, int fontSize) {
+    SceneObject& o = Picture(parent, std::move(name), sprite, pos, size).object();
     auto& b = o.Add<Button>();
     std::string pressed = std::string(sprite) + "_pressed";
     if (std::filesystem::exists(AssetDir() + "/sprites/" + pressed + ".svg")) b.pressedSprite = Pic(pressed);
     if (!caption.empty()) Label(&o, "Text", {0, 0}, o.size, std::move(caption), fontSize, palette::kWhite);
-    return o;
+    return b;
 }
 
 }  // namespace regrow::content

@@ -23,17 +23,18 @@ struct UiKit {
     AssetRegistry& assets;
 
     const regrow::Sprite* Pic(std::string_view name) const;
+    // Each builder makes one object and returns what it put on it; the object
+    // is the component's object().
     // An empty node: a group to show and hide together.
     SceneObject& Group(SceneObject* parent, std::string name, Vec2 pos = {});
     // A picture sized to its native size (or `size` when given).
-    SceneObject& Picture(SceneObject* parent, std::string name, std::string_view sprite, Vec2 pos,
-                         Vec2 size = {0, 0});
-    SceneObject& Label(SceneObject* parent, std::string name, Vec2 pos, Vec2 size, std::string text,
-                       int fontSize = 48, Color color = palette::kWhite, TextAlign align = TextAlign::Center);
-    // A button with its picture, its pressed picture (sprite + "_pressed"
+    Image& Picture(SceneObject* parent, std::string name, std::string_view sprite, Vec2 pos, Vec2 size = {0, 0});
+    Text& Label(SceneObject* parent, std::string name, Vec2 pos, Vec2 size, std::string text, int fontSize = 48,
+                Color color = palette::kWhite, TextAlign align = TextAlign::Center);
+    // A button on its picture, with its pressed picture (sprite + "_pressed"
     // when that file exists) and an optional caption child named "Text".
-    SceneObject& MakeButton(SceneObject* parent, std::string name, std::string_view sprite, Vec2 pos,
-                            std::string caption = {}, Vec2 size = {0, 0}, int fontSize = 44);
+    Button& MakeButton(SceneObject* parent, std::string name, std::string_view sprite, Vec2 pos,
+                       std::string caption = {}, Vec2 size = {0, 0}, int fontSize = 44);
 };
 
 }  // namespace regrow::content
