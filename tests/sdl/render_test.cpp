@@ -135,6 +135,33 @@ TEST_F(SmallScene, LabelGlyphsLieInTheirBoxInTheirTagColours) {
     EXPECT_NEAR(white.minX - 120, 420 - blue.maxX, 6);
 }
 
+TEST_F(SmallScene, AnOutlinedLabelRimsEveryLetterInItsOutlineColour) {
+    Picture(canvas, {540, 960}, {1080, 400}, Block({1, 1, 1, 1}));  // white behind white text
+    SceneObject& label = w.scene().Create("Label", canvas);
+    label.localPosition = {540, 960, 0};
+    label.size = {600, 100};
+    auto& t = label.Add<Text>();
+    t.fontSize = 80;
+    t.text = "HH <color=green>HH</color>";
+    t.outline = {0, 0, 0, 1};
+    t.outlineWidth = 6;
+    out.Draw(w.scene());
+    // Black and green pixels over the white block (output rows 380..580).
+    auto count = [&](int r, int g, int b) {
+        int n = 0;
+        for (int y = 390; y < 570; ++y)
+            for (int x = 0; x < 540; ++x) n += Near(out.Pixel(x, y), r, g, b, 24);
+        return n;
+    };
+    EXPECT_GT(count(0, 0, 0), 200) << "the rim shows where there was only white";
+    EXPECT_GT(count(0, 128, 0), 50) << "tag colours stay on top of the rim";
+    // The same text without a rim leaves only its green on the white.
+    t.outlineWidth = 0;
+    out.Draw(w.scene());
+    EXPECT_EQ(count(0, 0, 0), 0);
+    EXPECT_GT(count(0, 128, 0), 50);
+}
+
 TEST_F(SmallScene, LongLabelsWrapInsideTheirBoxWidth) {
     SceneObject& label = w.scene().Create("Label", canvas);
     label.localPosition = {540, 960, 0};

@@ -117,14 +117,15 @@ SDL_Texture* Resources::Picture(const Sprite& sprite) {
     return tex;
 }
 
-TTF_Font* Resources::Font(int pixelSize, bool bold) {
-    auto key = std::make_pair(pixelSize, bold);
+TTF_Font* Resources::Font(int pixelSize, bool bold, int outline) {
+    auto key = std::make_tuple(pixelSize, bold, outline);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     bool ownBold = bold && !boldPath_.empty() && boldPath_ != fontPath_;
     const std::string& path = ownBold ? boldPath_ : fontPath_;
     TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
     if (f && bold && !ownBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);  // no bold face: embolden
     if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    if (f && outline > 0) TTF_SetFontOutline(f, outline);
     fonts_[key] = f;
     return f;
 }
@@ -192,11 +193,17 @@ SDL_Surface* Resources::RenderRich(const Text& text, float boxWidth) {
             line.pop_back();
         }
     }
-    const int lineH = TTF_FontLineSkip(font);
+    // The rim: the same glyphs drawn thicker in its colour, under the fill.
+    const int rim = text.outlineWidth > 0 && text.outline.a > 0
+                        ? std::max(1, static_cast<int>(std::lround(text.outlineWidth * scale_)))
+                        : 0;
+    TTF_Font* rimFont = rim ? Font(px, text.bold, rim) : nullptr;
+    const int lineH = TTF_FontLineSkip(font) + 2 * rim;
     std::vector<int> lineW(lines.size(), 0);
     int width = boxPx;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         for (auto& run : lines[i]) lineW[i] += Width(font, run.text);
+        if (!lines[i].empty()) lineW[i] += 2 * rim;
         width = std::max(width, lineW[i]);
     }
     if (width <= 0) return nullptr;
@@ -208,13 +215,29 @@ SDL_Surface* Resources::RenderRich(const Text& text, float boxWidth) {
         int x = 0;
         if (text.align == TextAlign::Center) x = (width - lineW[i]) / 2;
         if (text.align == TextAlign::Right) x = width - lineW[i];
+        if (rimFont) {
+            const Color& o = text.outline;
+            SDL_Color col{Channel(o.r), Channel(o.g), Channel(o.b), Channel(o.a)};
+            int rx = x;
+            for (auto& run : lines[i]) {
+                if (run.text.empty()) continue;
+                if (SDL_Surface* s = TTF_RenderUTF8_Blended(rimFont, run.text.c_str(), col)) {
+                    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);  // neighbouring rims overlap
+                    SDL_Rect dst{rx, static_cast<int>(i) * lineH, s->w, s->h};
+                    SDL_BlitSurface(s, nullptr, out, &dst);
+                    rx += Width(font, run.text);
+                    SDL_FreeSurface(s);
+                }
+            }
+        }
         for (auto& run : lines[i]) {
             if (run.text.empty()) continue;
             SDL_Color col{Channel(run.color.r), Channel(run.color.g), Channel(run.color.b), Channel(run.color.a)};
             if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, run.text.c_str(), col)) {
-                // Runs sit side by side and never overlap: copy, do not blend.
-                SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-                SDL_Rect dst{x, static_cast<int>(i) * lineH, s->w, s->h};
+                // Runs sit side by side and never overlap: copy, do not blend
+                // (unless over a rim).
+                SDL_SetSurfaceBlendMode(s, rimFont ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+                SDL_Rect dst{x + rim, static_cast<int>(i) * lineH + rim, s->w, s->h};
                 SDL_BlitSurface(s, nullptr, out, &dst);
                 x += s->w;
                 SDL_FreeSurface(s);
@@ -229,7 +252,8 @@ Resources::TextImage Resources::Label(const Text& text, float boxWidth) {
     std::ostringstream key;
     key << text.fontSize << '|' << text.bold << '|' << static_cast<int>(text.align) << '|' << text.color.r << ','
         << text.color.g << ',' << text.color.b << ',' << text.color.a << '|' << static_cast<int>(boxWidth) << '|'
-        << text.text;
+        << text.outlineWidth << ',' << text.outline.r << ',' << text.outline.g << ',' << text.outline.b << ','
+        << text.outline.a << '|' << text.text;
     std::string k = key.str();
     if (auto it = texts_.find(k); it != texts_.end()) {
         textAges_.splice(textAges_.begin(), textAges_, it->second.age);

@@ -5,6 +5,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -43,7 +44,7 @@ public:
     bool fontsFound() const { return !fontPath_.empty(); }
 
 private:
-    TTF_Font* Font(int pixelSize, bool bold);
+    TTF_Font* Font(int pixelSize, bool bold, int outline = 0);
     SDL_Surface* RenderRich(const Text& text, float boxWidth);
 
     SDL_Renderer* renderer_;
@@ -52,7 +53,7 @@ private:
     std::string fontPath_, boldPath_;
     std::unordered_map<const Sprite*, SDL_Texture*> pictures_;
     std::unordered_set<const SDL_Texture*> opaque_;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
     struct CachedText {
         SDL_Texture* texture;
         int w, h;

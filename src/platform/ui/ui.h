@@ -29,6 +29,9 @@ public:
     int fontSize = 48;
     TextAlign align = TextAlign::Center;
     bool bold = false;
+    // A rim around every glyph, so the label reads over any picture.
+    Color outline{0, 0, 0, 0};
+    int outlineWidth = 0;  // logical pixels; 0 draws none
 };
 
 enum class FillMethod { Horizontal, Vertical, Radial };

@@ -1,0 +1,176 @@
+// How well every label over the world reads, measured from the pixels: each
+// label is drawn, then hidden, and its letters are compared with what lies
+// right around them (an outline, a plate, or the picture itself). The tap,
+// environment and productive screens are drawn in each state of the world.
+// REGROW_CONTRAST_REPORT=1 prints every figure.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "content/game_scene.h"
+#include "environment/environment_changer.h"
+#include "environment/oxygen_affect.h"
+#include "platform/headless/headless_driver.h"
+#include "platform/store/memory_store.h"
+#include "platform/ui/rich_text.h"
+#include "platform/ui/ui.h"
+#include "quests/reward_upgrades.h"
+#include "support/sdl_test_support.h"
+#include "tapping/screen_manager.h"
+
+namespace regrow {
+namespace {
+
+double Linear(Uint8 c) {
+    double v = c / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+double Luminance(SDL_Color c) { return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b); }
+double Ratio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+struct Pixels {
+    int w = 0, h = 0;
+    std::vector<SDL_Color> px;
+    SDL_Color at(int x, int y) const { return px[static_cast<std::size_t>(y * w + x)]; }
+};
+
+Pixels Grab(const sdl::Offscreen& out) {
+    Pixels p;
+    p.w = out.surface()->w;
+    p.h = out.surface()->h;
+    p.px.reserve(static_cast<std::size_t>(p.w * p.h));
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) p.px.push_back(out.Pixel(x, y));
+    return p;
+}
+
+bool Near(SDL_Color a, SDL_Color b, int slack) {
+    return std::abs(a.r - b.r) <= slack && std::abs(a.g - b.g) <= slack && std::abs(a.b - b.b) <= slack;
+}
+
+struct Measured {
+    double ratio = 0;  // letters against the worst tenth of what surrounds them
+    int letters = 0;   // pixels of the letters found
+};
+
+// `with` has the label drawn, `without` has it hidden.
+Measured Contrast(const Pixels& with, const Pixels& without, const Text& text) {
+    std::vector<SDL_Color> inks;
+    for (const auto& line : ParseRichText(text.text, text.color))
+        for (const TextRun& run : line)
+            inks.push_back({static_cast<Uint8>(std::lround(run.color.r * 255)),
+                            static_cast<Uint8>(std::lround(run.color.g * 255)),
+                            static_cast<Uint8>(std::lround(run.color.b * 255)), 255});
+    const int w = with.w, h = with.h;
+    std::vector<char> letter(static_cast<std::size_t>(w * h), 0);
+    int minX = w, minY = h, maxX = -1, maxY = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            SDL_Color a = with.at(x, y);
+            if (Near(a, without.at(x, y), 10)) continue;
+            for (SDL_Color ink : inks)
+                if (Near(a, ink, 40)) {
+                    letter[static_cast<std::size_t>(y * w + x)] = 1;
+                    minX = std::min(minX, x), maxX = std::max(maxX, x);
+                    minY = std::min(minY, y), maxY = std::max(maxY, y);
+                }
+        }
+    Measured m;
+    std::vector<double> inkL, aroundL;
+    auto isLetter = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < w && y < h && letter[static_cast<std::size_t>(y * w + x)];
+    };
+    // Around: two to three pixels off the letters, past their soft edge.
+    for (int y = std::max(0, minY - 3); y <= std::min(h - 1, maxY + 3); ++y)
+        for (int x = std::max(0, minX - 3); x <= std::min(w - 1, maxX + 3); ++x) {
+            if (isLetter(x, y)) {
+                ++m.letters;
+                inkL.push_back(Luminance(with.at(x, y)));
+                continue;
+            }
+            int nearest = 9;
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx)
+                    if (isLetter(x + dx, y + dy)) nearest = std::min(nearest, std::max(std::abs(dx), std::abs(dy)));
+            if (nearest >= 2 && nearest <= 3) aroundL.push_back(Luminance(with.at(x, y)));
+        }
+    if (inkL.empty() || aroundL.empty()) return m;
+    std::sort(inkL.begin(), inkL.end());
+    std::sort(aroundL.begin(), aroundL.end());
+    const double ink = inkL[inkL.size() / 2];
+    // The tenth of the surround closest to the letters' own brightness decides.
+    const double worst = ink > aroundL[aroundL.size() / 2] ? aroundL[aroundL.size() * 9 / 10]
+                                                           : aroundL[aroundL.size() / 10];
+    m.ratio = Ratio(ink, worst);
+    return m;
+}
+
+struct World {
+    MemoryStore store;
+    HeadlessDriver driver{store, 3};
+    sdl::Offscreen out{1080, 1920, 1080, 1920, nullptr};
+    World() {
+        content::RegisterScenes(driver.engine());
+        driver.LoadScene("Game");
+        Frames(10);
+    }
+    Scene& scene() { return driver.engine().scene(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) driver.Frame(1.0f / 60);
+    }
+};
+
+// The labels a player reads over the world, by screen.
+const std::map<std::string, std::vector<std::string>> kLabels = {
+    {"tap",
+     {"Canvas/CashText", "Canvas/SumText", "Canvas/PerSecondText", "Canvas/PerSecondUnit", "Canvas/TapCountText",
+      "Canvas/OxygenBar/OxygenLevelText"}},
+    {"environment", {"Canvas/CashText", "Canvas/LoreText", "Canvas/OxygenBar/OxygenLevelText"}},
+    {"productive",
+     {"Canvas/CashText", "ProductiveArea/SeedAreaCount", "ProductiveArea/UnlockSeedArea/Price",
+      "Canvas/OxygenBar/OxygenLevelText"}},
+};
+
+TEST(LabelContrast, EveryLabelOverTheWorldIsMeasuredInEveryStateOfTheWorld) {
+    World w;
+    ASSERT_TRUE(w.out.ok());
+    const bool report = std::getenv("REGROW_CONTRAST_REPORT") != nullptr;
+    const char* states[] = {"Unproductive", "Balanced", "Standart", "Productive"};
+    const float fills[] = {0.1f, 0.3f, 0.6f, 0.85f};
+    for (int s = 0; s < 4; ++s) {
+        w.scene().FindSingle<OxygenAffect>()->oxygenAffect = fills[s] / 7.5e-8f;
+        w.Frames(5);
+        ASSERT_EQ(static_cast<int>(w.scene().FindSingle<EnvironmentChanger>()->environment), s);
+        for (const auto& [screen, labels] : kLabels) {
+            auto* sm = w.scene().FindSingle<ScreenManager>();
+            if (screen == "tap") sm->ChangeToTap();
+            if (screen == "environment") sm->ChangeToEnvironment();
+            if (screen == "productive") sm->ChangeToProductive();
+            w.Frames(3);
+            w.out.Draw(w.scene());
+            const Pixels with = Grab(w.out);
+            for (const std::string& path : labels) {
+                SceneObject* o = w.scene().FindPath(path);
+                ASSERT_NE(o, nullptr) << path << " on the " << screen << " screen";
+                const Text* text = o->Get<Text>();
+                ASSERT_NE(text, nullptr) << path;
+                o->Hide();
+                w.out.Draw(w.scene());
+                o->Show();
+                const Measured m = Contrast(with, Grab(w.out), *text);
+                if (report)
+                    std::printf("%-13s %-12s %-42s %5.2f:1  (%d px)\n", states[s], screen.c_str(), path.c_str(), m.ratio,
+                                m.letters);
+                EXPECT_GT(m.letters, 20) << path << " is drawn on the " << screen << " screen, " << states[s];
+                EXPECT_GT(m.ratio, 1.0) << path << " on the " << screen << " screen, " << states[s];
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace regrow
