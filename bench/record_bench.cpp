@@ -1,6 +1,6 @@
 // One frame of persistence in a late game: every saving component writes its
-// record and stores it, then the frame's single flush, into memory and into
-// SQLite on a temp file. Beside it the same records through
+// record (anew only when a field changed, as the game does) and stores it,
+// then the frame's single flush, into memory and into SQLite on a temp file. Beside it the same records through
 // nlohmann::ordered_json, and the parse-only figures that picked the JSON
 // library for reading.
 //
@@ -52,6 +52,8 @@ struct LateGame {
     std::vector<PlantedTrees> trees;
     std::vector<std::string> keys;
     std::vector<std::string> json;
+    std::vector<RecordMemo<Data>> dataMemos;
+    std::vector<RecordMemo<PlantedTrees>> treeMemos;
 
     LateGame() {
         const char* names[] = {"Mushro", "Sakura", "Wisteria"};
@@ -120,6 +122,8 @@ struct LateGame {
             keys.push_back("MyDataPlant" + std::to_string(k));
         }
         json.resize(keys.size());
+        dataMemos.resize(data.size());
+        treeMemos.resize(trees.size());
     }
     RecordContext ctx() { return {&assets, &engine.scene(), &log}; }
 };
@@ -141,15 +145,13 @@ void Tick(LateGame& g) {
 
 void StoreFrame(LateGame& g, PrefsStore& store) {
     std::size_t k = 0;
-    for (const Data& d : g.data) {
-        WriteRecord(d, g.json[k]);
+    for (std::size_t i = 0; i < g.data.size(); ++i, ++k) {
+        WriteRecordIfChanged(g.data[i], g.json[k], g.dataMemos[i]);
         store.SetString(g.keys[k], g.json[k]);
-        ++k;
     }
-    for (const PlantedTrees& t : g.trees) {
-        WriteRecord(t, g.json[k]);
+    for (std::size_t i = 0; i < g.trees.size(); ++i, ++k) {
+        WriteRecordIfChanged(g.trees[i], g.json[k], g.treeMemos[i]);
         store.SetString(g.keys[k], g.json[k]);
-        ++k;
     }
     store.Flush();
 }
@@ -212,9 +214,9 @@ void RunSqliteFrames(benchmark::State& state, const char* folder, void (*tick)(L
 void BM_FrameSqlite(benchmark::State& state) { RunSqliteFrames(state, "regrow_record_bench", Tick); }
 BENCHMARK(BM_FrameSqlite)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
-// A late-game frame as it is: every record is serialized and stored, but with
-// the trees adult only the ledger, the timer and the oxygen records change,
-// so only those reach the file.
+// A late-game frame as it is: every record is stored, but with the trees
+// adult only the ledger, the timer and the oxygen records change, so only
+// those are serialized again and reach the file.
 void TickLate(LateGame& g) {
     g.data[0].cashData += g.data[0].cashPerSecondData / 60;
     g.data[1].timer += 1.0f / 60;

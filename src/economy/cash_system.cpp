@@ -58,7 +58,7 @@ void CashSystem::CashSytem() {
 void CashSystem::OnFrame() {
     CashSytem();
     if (cash <= 0) cash = 0;
-    saving::CopyThenStore(*this, keys::MyData, data, myJsonString);
+    saving::CopyThenStore(*this, keys::MyData, data, myJsonString, writtenFrom);
     // After the store: this frame's record still holds the cash before the end.
     if (GameEnded()) cash = 0;
     if (pSecondText) CashExponent(cashPerSecond, pSecondText);

@@ -4,6 +4,7 @@
 
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
+#include "platform/store/record_json.h"
 #include "platform/ui/ui.h"
 #include "records/data.h"
 
@@ -30,6 +31,7 @@ public:
     double cashPerSecond = 1.0;
     double cashPerTap = 1.0;
     std::string myJsonString;
+    RecordMemo<Data> writtenFrom;  // what the text was last written from
 
     // Writes `cash` into the label in the short number form (no ledger
     // state is used). A missing label is skipped.

@@ -34,7 +34,7 @@ void Inventory::OnStart() {
 }
 
 void Inventory::OnFrame() {
-    saving::StoreThenCopy(*this, keys::MyInventoryData, data, myJsonStringInventory);
+    saving::StoreThenCopy(*this, keys::MyInventoryData, data, myJsonStringInventory, writtenFrom);
 }
 
 void Inventory::OpenBag() {

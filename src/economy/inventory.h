@@ -6,6 +6,7 @@
 #include "platform/core/list.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
+#include "platform/store/record_json.h"
 #include "records/data.h"
 
 namespace regrow {
@@ -28,6 +29,7 @@ public:
     List<std::string> seedNames;
     List<int> seedCounts;
     std::string myJsonStringInventory;
+    RecordMemo<Data> writtenFrom;  // what the text was last written from
 
     void OpenBag();
 

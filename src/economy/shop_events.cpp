@@ -28,7 +28,7 @@ void ShopEvents::OnStart() {
 }
 
 void ShopEvents::OnFrame() {
-    saving::StoreThenCopy(*this, keys::MyUpgradeShop, data, myJsonStringShop);
+    saving::StoreThenCopy(*this, keys::MyUpgradeShop, data, myJsonStringShop, writtenFrom);
 }
 
 void ShopEvents::BuyPlant(Button& button) {

@@ -4,6 +4,7 @@
 
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
+#include "platform/store/record_json.h"
 #include "platform/ui/ui.h"
 #include "records/data.h"
 
@@ -28,6 +29,7 @@ public:
     bool isOpen = false;
     int itemCount = 0;  // seeds bought and not yet planted
     std::string myJsonStringShop;
+    RecordMemo<Data> writtenFrom;  // what the text was last written from
 
     // The button's parent carries the species' PlantProperties.
     void BuyPlant(Button& button);

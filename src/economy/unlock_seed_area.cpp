@@ -60,7 +60,7 @@ void UnlockSeedArea::OnFrame() {
         SetMax();
     }
     if (Text* t = unlockedSeedAreaCountText.get()) t->text = "Seed Areas: " + std::to_string(unlockedSeedAreas);
-    saving::StoreThenCopy(*this, keys::MySeedData, data, myJsonStringSeed);
+    saving::StoreThenCopy(*this, keys::MySeedData, data, myJsonStringSeed, writtenFrom);
 }
 
 void UnlockSeedArea::ActivateNewSeedArea() {

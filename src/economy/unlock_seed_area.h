@@ -5,6 +5,7 @@
 
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
+#include "platform/store/record_json.h"
 #include "platform/ui/ui.h"
 #include "records/data.h"
 
@@ -41,6 +42,7 @@ public:
     double seedUpgradeCash = 250;
     float cashMultiplier = 1.5f;
     std::string myJsonStringSeed;
+    RecordMemo<Data> writtenFrom;  // what the text was last written from
     int unlockedSeedCount = 0;  // areas bought, at most 12
 
     static constexpr int kMaxRestored = 12;

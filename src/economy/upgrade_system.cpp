@@ -27,7 +27,7 @@ void UpgradeSystem::OnStart() {
 
 void UpgradeSystem::OnFrame() {
     ClickUpgradeLogSummery();
-    saving::StoreThenCopy(*this, keys::MyUpgradeData, data, myJsonStringUpgrade);
+    saving::StoreThenCopy(*this, keys::MyUpgradeData, data, myJsonStringUpgrade, writtenFrom);
 }
 
 void UpgradeSystem::ClickUpgradeLogSummery() {

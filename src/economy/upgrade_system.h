@@ -4,6 +4,7 @@
 
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
+#include "platform/store/record_json.h"
 #include "platform/ui/ui.h"
 #include "records/data.h"
 
@@ -27,6 +28,7 @@ public:
     double clickUpgradeCash = 100;
     double secondUpgradeCash = 250;
     std::string myJsonStringUpgrade;
+    RecordMemo<Data> writtenFrom;  // what the text was last written from
 
     void UpgradePerClickCash();
     void UpgradePerSecondCash();

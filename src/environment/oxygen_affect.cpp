@@ -90,7 +90,7 @@ void OxygenAffect::OnFrame() {
         oxygenLevelText->text = std::to_string(percent) + "%";
     }
 
-    saving::StoreThenCopy(*this, keys::MyOxygenData, data, myJsonStringOxygen);
+    saving::StoreThenCopy(*this, keys::MyOxygenData, data, myJsonStringOxygen, writtenFrom);
     if (Image* img = FrontImage()) bar = img->fillAmount();
     data.bar = bar;
 

@@ -4,6 +4,7 @@
 
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
+#include "platform/store/record_json.h"
 #include "platform/ui/ui.h"
 #include "records/data.h"
 
@@ -33,6 +34,7 @@ public:
     float levelMultiplier = 10000;
     float bar = 0;
     std::string myJsonStringOxygen;
+    RecordMemo<Data> writtenFrom;  // what the text was last written from
 
     void IncreaseOxygenBar(float size);
     void DecreaseOxygenBar(float size);

@@ -29,7 +29,7 @@ void Timer::OnStart() {
 void Timer::OnFrame() {
     if (!gameFinished) timer += FrameTime();
     if (begin) ChaseTime();
-    saving::StoreThenCopy(*this, keys::MyTimerData, data, myJsonStringTimer);
+    saving::StoreThenCopy(*this, keys::MyTimerData, data, myJsonStringTimer, writtenFrom);
 }
 
 void Timer::ChaseTime() {

@@ -4,6 +4,7 @@
 
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
+#include "platform/store/record_json.h"
 #include "platform/ui/ui.h"
 #include "records/data.h"
 
@@ -24,6 +25,7 @@ public:
     Ref<Text> timerText;  // the summary label
     bool finish = false;
     std::string myJsonStringTimer;
+    RecordMemo<Data> writtenFrom;  // what the text was last written from
 
     void ChaseTime();
     void DisplayTimerText();

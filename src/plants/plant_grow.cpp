@@ -156,7 +156,7 @@ void PlantGrow::DetectGrowTime() {
 }
 
 void PlantGrow::DataChecker() {
-    saving::Store(*this, keys::MyDataPlant, data, myJsonString);
+    saving::Store(*this, keys::MyDataPlant, data, myJsonString, writtenFrom);
     saving::Flush(*this);
     if (!plantSystem) return;
     PlantedTrees& r = plantSystem->data;

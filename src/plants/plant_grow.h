@@ -7,6 +7,7 @@
 #include "platform/assets/asset.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
+#include "platform/store/record_json.h"
 #include "platform/ui/ui.h"
 #include "plants/plant.h"
 #include "records/planted_trees.h"
@@ -27,6 +28,7 @@ public:
     std::optional<PlantedTrees> loadedData;  // read at start; nothing when none was stored
     TreeUpgrades* tree = nullptr;            // supplies referencePlants
     std::string myJsonString;
+    RecordMemo<PlantedTrees> writtenFrom;  // what the text was last written from
     GrowState growState = GrowState::sapling;
     std::vector<const Plant*> plants;        // the species a tree may be
     const Plant* plant = nullptr;            // the tree's species

@@ -115,7 +115,7 @@ void PlantProperties::OnFixedStep() {
             t->text = ShortNumber(plantValue);
     }
     const SpeciesSlot* s = Select(plant);
-    if (s) saving::StoreThenCopy(*this, s->key, data, this->*s->json, s->fields);
+    if (s) saving::StoreThenCopy(*this, s->key, data, this->*s->json, writtenFrom, s->fields);
     saving::Flush(*this);
 }
 

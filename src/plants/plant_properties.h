@@ -5,6 +5,7 @@
 #include "platform/assets/asset.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
+#include "platform/store/record_json.h"
 #include "platform/ui/ui.h"
 #include "plants/plant.h"
 #include "records/data.h"
@@ -40,6 +41,7 @@ public:
     std::string myJsonStringPlantM;
     std::string myJsonStringPlantS;
     std::string myJsonStringPlantW;
+    RecordMemo<Data> writtenFrom;  // what the texts above were last written from
 
     void GetValues();
     void SetValues();

@@ -66,7 +66,7 @@ void PlantSystem::OnStart() {
 void PlantSystem::OnFrame() {
     canPlant = shop && shop->itemCount > 0;
     if (screen && !screen->proActive) CloseChoosePalette();
-    saving::StoreThenCopy(*this, keys::myJsonSeeds, data, myJsonSeeds);
+    saving::StoreThenCopy(*this, keys::myJsonSeeds, data, myJsonSeeds, writtenFrom);
     saving::Flush(*this);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/loop/routine.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
+#include "platform/store/record_json.h"
 #include "platform/ui/ui.h"
 #include "records/planted_trees.h"
 
@@ -47,6 +48,7 @@ public:
     ObjectRef tempObj;
     ObjectRef tempBtn;
     std::string myJsonSeeds;
+    RecordMemo<PlantedTrees> writtenFrom;  // what the text was last written from
     List<bool> isUnlocked = List<bool>::Sized(kSlots, false);
     std::vector<ObjectRef> seedAreas;  // by slot number
     List<bool> openSeeds;              // by slot number; the scene supplies the entries

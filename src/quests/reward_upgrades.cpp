@@ -64,7 +64,7 @@ void RewardUpgrades::RewardStateChecker() {
 }
 
 void RewardUpgrades::SetData() {
-    saving::StoreThenCopy(*this, keys::MyRewardData, data, myJsonStringReward);
+    saving::StoreThenCopy(*this, keys::MyRewardData, data, myJsonStringReward, writtenFrom);
 }
 
 void RewardUpgrades::RewardActive() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/scene/component.h"
+#include "platform/store/record_json.h"
 #include "records/data.h"
 
 namespace regrow {
@@ -34,6 +35,7 @@ public:
     float timerAnimal = 0;
     float timerFlower = 0;
     std::string myJsonStringReward;
+    RecordMemo<Data> writtenFrom;  // what the text was last written from
 
     void DefineUpgradeType(Button& btn);
     void ActivateSideQuest(SceneObject* obj);

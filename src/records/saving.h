@@ -87,30 +87,54 @@ bool LoadAtStart(C& c, std::string_view key, std::optional<R>& loaded, R& data) 
     return LoadAtStart(c, key, loaded, data, SaveFields<C>::fields);
 }
 
-// Serializes `data` into `json` and stores it under `key`.
+// While one lives, every store serializes its record again, as if no text
+// were ever known to be unchanged: the test that holds the two ways side by
+// side uses it.
+class WriteEveryText {
+public:
+    WriteEveryText() { ++depth_; }
+    ~WriteEveryText() { --depth_; }
+    WriteEveryText(const WriteEveryText&) = delete;
+    WriteEveryText& operator=(const WriteEveryText&) = delete;
+    static bool active() { return depth_ > 0; }
+
+private:
+    static inline int depth_ = 0;
+};
+
+// Stores `data` under `key` as the text in `json`: serialized anew only when
+// a field changed since `json` was written (`memo` knows), since equal fields
+// write equal text. The text is stored every time all the same: another
+// component may have stored its own under the same key since.
 template <class R>
-void Store(const Component& c, std::string_view key, const R& data, std::string& json) {
-    WriteRecord(data, json);
+void Store(const Component& c, std::string_view key, const R& data, std::string& json, RecordMemo<R>& memo) {
+    if (WriteEveryText::active()) {
+        WriteRecord(data, json);
+        memo = RecordMemo<R>{};
+    } else {
+        WriteRecordIfChanged(data, json, memo);
+    }
     c.Prefs().SetString(key, json);
 }
 
 // "store, copy": the stored record trails the component by one step.
 template <class C, class R, class Fields>
-void StoreThenCopy(const C& c, std::string_view key, R& data, std::string& json, const Fields& fields) {
-    Store(c, key, data, json);
+void StoreThenCopy(const C& c, std::string_view key, R& data, std::string& json, RecordMemo<R>& memo,
+                   const Fields& fields) {
+    Store(c, key, data, json, memo);
     WriteBack(c, data, fields);
 }
 
 template <class C, class R>
-void StoreThenCopy(const C& c, std::string_view key, R& data, std::string& json) {
-    StoreThenCopy(c, key, data, json, SaveFields<C>::fields);
+void StoreThenCopy(const C& c, std::string_view key, R& data, std::string& json, RecordMemo<R>& memo) {
+    StoreThenCopy(c, key, data, json, memo, SaveFields<C>::fields);
 }
 
 // "copy, store": the stored record holds this step's values.
 template <class C, class R>
-void CopyThenStore(const C& c, std::string_view key, R& data, std::string& json) {
+void CopyThenStore(const C& c, std::string_view key, R& data, std::string& json, RecordMemo<R>& memo) {
     WriteBack(c, data);
-    Store(c, key, data, json);
+    Store(c, key, data, json, memo);
 }
 
 // Asks for the store to be flushed; the frame loop does it once at the end

@@ -53,7 +53,7 @@ void AudioManager::OnStart() {
 }
 
 void AudioManager::OnFrame() {
-    saving::Store(*this, keys::MySoundAudio, data, myJsonSoundString);
+    saving::Store(*this, keys::MySoundAudio, data, myJsonSoundString, writtenFrom);
     saving::Flush(*this);
     if (SceneObject* option = continueOption.get()) option->SetShown(!first);
 }

@@ -7,6 +7,7 @@
 #include "platform/audio/audio.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
+#include "platform/store/record_json.h"
 #include "records/data.h"
 
 namespace regrow {
@@ -34,6 +35,7 @@ public:
     static inline Ref<AudioManager> instance;
     bool first = false;
     std::string myJsonSoundString;
+    RecordMemo<Data> writtenFrom;  // what the text was last written from
     ObjectRef continueOption;
 
     void Play(std::string_view name);

@@ -61,7 +61,7 @@ void Menu::SoundButtons() {
 }
 
 void Menu::LoadData() {
-    saving::StoreThenCopy(*this, keys::MySound, data, myJsonSoundString);
+    saving::StoreThenCopy(*this, keys::MySound, data, myJsonSoundString, writtenFrom);
     saving::Flush(*this);
 }
 

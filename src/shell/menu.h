@@ -7,6 +7,7 @@
 #include "platform/loop/routine.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
+#include "platform/store/record_json.h"
 #include "records/data.h"
 #include "shell/settings.h"
 
@@ -33,6 +34,7 @@ public:
     std::string instagramURL = Settings{}.instagram;
     std::string linkedinURL = Settings{}.linkedin;
     std::string myJsonSoundString;
+    RecordMemo<Data> writtenFrom;  // what the text was last written from
 
     void StartGame();
     void NewGame();

@@ -16,7 +16,7 @@ void PropertyMenuHide::OnStart() {
 }
 
 void PropertyMenuHide::OnFrame() {
-    saving::StoreThenCopy(*this, keys::MyHideMenuData, data, myJsonStringHideMenu);
+    saving::StoreThenCopy(*this, keys::MyHideMenuData, data, myJsonStringHideMenu, writtenFrom);
     Animator* animator = anim.get();
     if (!animator) return;
     if (hide) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/scene/component.h"
+#include "platform/store/record_json.h"
 #include "records/data.h"
 
 namespace regrow {
@@ -28,6 +29,7 @@ protected:
 
 private:
     std::string myJsonStringHideMenu;
+    RecordMemo<Data> writtenFrom;  // what the text was last written from
 };
 
 }  // namespace regrow

@@ -63,7 +63,7 @@ void TapEvents::OnFrame() {
 
     TapCountReward();
 
-    saving::StoreThenCopy(*this, keys::MyTapData, data, myJsonStringTap);
+    saving::StoreThenCopy(*this, keys::MyTapData, data, myJsonStringTap, writtenFrom);
 
     if (Text* label = tapCountText.get(); label && cash) {
         std::string text = PlainNumber(cash->cashPerTap);

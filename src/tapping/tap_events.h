@@ -5,6 +5,7 @@
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
+#include "platform/store/record_json.h"
 #include "platform/ui/ui.h"
 #include "records/data.h"
 
@@ -57,6 +58,7 @@ private:
     Camera* cam = nullptr;
     Vec2 point;
     std::string myJsonStringTap;
+    RecordMemo<Data> writtenFrom;  // what the text was last written from
     ObjectRef tempBuilding;
 
     EndGame* game = nullptr;

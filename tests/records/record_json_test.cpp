@@ -243,6 +243,51 @@ TEST_F(RecordJson, DataRoundTripsEveryField) {
     EXPECT_EQ(world.log.count(), 0u);
 }
 
+// Skipping a write must never keep a text that writing would change: each
+// change, however small, writes anew, and the text is then what WriteRecord
+// writes; with nothing changed the text stays as it is, unwritten.
+TEST_F(RecordJson, WritingOnlyOnChangeKeepsExactlyTheTextAWriteGives) {
+    struct Case {
+        const char* what;
+        void (*change)(Data&);
+    };
+    const Case cases[] = {
+        {"the last bit of a double", [](Data& d) { d.cashData = std::nextafter(d.cashData, 1e300); }},
+        {"0 to -0", [](Data& d) { d.level2PrizeM = -0.0; }},
+        {"a float to NaN", [](Data& d) { d.oxygen = std::numeric_limits<float>::quiet_NaN(); }},
+        {"NaN to inf, both written as numbers", [](Data& d) { d.oxygen = std::numeric_limits<float>::infinity(); }},
+        {"an int", [](Data& d) { d.tapCount += 1; }},
+        {"a bool", [](Data& d) { d.hide = !d.hide; }},
+        {"a name in a shared list, in place", [](Data& d) { d.seedNamesData.vec()[0] += "x"; }},
+        {"a count appended", [](Data& d) { d.seedCountsData.push_back(0); }},
+        {"a list emptied", [](Data& d) { d.seedCountsData.clear(); }},
+    };
+    Data data;
+    List<std::string> bag{"Mushro"};
+    data.seedNamesData = bag;  // shared, as a component's own list is
+    data.seedCountsData = List<int>{1};
+    std::string text;
+    RecordMemo<Data> memo;
+    EXPECT_TRUE(WriteRecordIfChanged(data, text, memo)) << "a new memo knows no text";
+    for (const Case& c : cases) {
+        c.change(data);
+        EXPECT_TRUE(WriteRecordIfChanged(data, text, memo)) << c.what;
+        EXPECT_EQ(text, Write(data)) << c.what;
+        const std::string before = text;
+        const char* buffer = text.data();
+        EXPECT_FALSE(WriteRecordIfChanged(data, text, memo)) << c.what;
+        EXPECT_EQ(text, before) << c.what;
+        EXPECT_EQ(text.data(), buffer) << c.what;
+    }
+    // Into another string, or a string changed behind the memo: written.
+    std::string other;
+    EXPECT_TRUE(WriteRecordIfChanged(data, other, memo));
+    EXPECT_FALSE(WriteRecordIfChanged(data, other, memo));
+    other.clear();
+    EXPECT_TRUE(WriteRecordIfChanged(data, other, memo));
+    EXPECT_EQ(other, Write(data));
+}
+
 class RecordJsonTrees : public RecordJson {
 protected:
     const Plant& mushro = AddPlant("Mushro", "Mushroom");
@@ -324,6 +369,31 @@ TEST_F(RecordJsonTrees, ObjectsOfAnotherSceneOrDestroyedReadEmpty) {
     EXPECT_FALSE(back->timeViewer[3]);  // its child went with it
     EXPECT_EQ(back->plant[4], trees.plant[4]);
     EXPECT_EQ(world.log.count(), 0u);
+}
+
+// The text of a reference is its object's id, 0 once the object is gone:
+// the object going away is a change even though the record is untouched.
+TEST_F(RecordJsonTrees, WritingOnlyOnChangeSeesObjectsGoAndAssetsChange) {
+    PlantedTrees trees = Filled();
+    std::string text;
+    RecordMemo<PlantedTrees> memo;
+    ASSERT_TRUE(WriteRecordIfChanged(trees, text, memo));
+    EXPECT_FALSE(WriteRecordIfChanged(trees, text, memo));
+
+    world.engine.scene().Destroy(trees.plant[3].get());
+    world.engine.Step(FrameTime::kFixedStep);
+    EXPECT_TRUE(WriteRecordIfChanged(trees, text, memo));
+    EXPECT_EQ(text, Write(trees));
+    EXPECT_NE(text.find("},{\"instanceID\":0},{"), std::string::npos);
+    EXPECT_FALSE(WriteRecordIfChanged(trees, text, memo));
+
+    trees.plantType[0] = &wisteria;
+    EXPECT_TRUE(WriteRecordIfChanged(trees, text, memo));
+    EXPECT_EQ(text, Write(trees));
+    trees.plantGrowed[7] = !trees.plantGrowed[7];
+    EXPECT_TRUE(WriteRecordIfChanged(trees, text, memo));
+    EXPECT_EQ(text, Write(trees));
+    EXPECT_FALSE(WriteRecordIfChanged(trees, text, memo));
 }
 
 TEST_F(RecordJsonTrees, ReadsWhatIsStoredOverTheDefaults) {

@@ -9,6 +9,7 @@ namespace regrow {
 // drives both writing and reading.
 template <class R, class M>
 struct Field {
+    using Member = M;
     std::string_view name;
     M R::*member;
 };

@@ -1,7 +1,10 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "platform/store/record_fields.h"
 
@@ -10,6 +13,9 @@ namespace regrow {
 class AssetRegistry;
 class Scene;
 class DebugLog;
+class ObjectRef;
+template <class T>
+class List;
 
 // What reading needs to resolve references: assets by name, scene objects by
 // id (only objects of this run resolve).
@@ -30,5 +36,45 @@ void WriteRecord(const R& record, std::string& out);
 // `key`.
 template <class R>
 std::optional<R> ReadRecord(std::string_view text, const RecordContext& ctx, std::string_view key);
+
+namespace record_json {
+// Of each member, what its text is made of: the value itself, the id of a
+// referenced object, the asset itself (its name never changes).
+template <class M>
+struct Written {
+    using type = M;
+};
+template <class T>
+struct Written<List<T>> {
+    using type = std::vector<typename Written<T>::type>;
+};
+template <>
+struct Written<ObjectRef> {
+    using type = unsigned long long;
+};
+
+template <class Fields>
+struct WrittenValues;
+template <class... F>
+struct WrittenValues<const std::tuple<F...>> {
+    using type = std::tuple<typename Written<typename F::Member>::type...>;
+};
+}  // namespace record_json
+
+// What a record's text was last written from, and into which string. Equal
+// values write equal text, so a record whose values all match needs no new
+// text. Bit patterns are compared, so -0 and NaN never pass for others.
+template <class R>
+struct RecordMemo {
+    const std::string* text = nullptr;
+    std::size_t size = 0;
+    typename record_json::WrittenValues<decltype(RecordFields<R>::fields)>::type values{};
+};
+
+// Writes `record` into `out` as WriteRecord does, unless `out` still holds
+// the text of values equal to the record's (as `memo` remembers them). True
+// when it wrote.
+template <class R>
+bool WriteRecordIfChanged(const R& record, std::string& out, RecordMemo<R>& memo);
 
 }  // namespace regrow

@@ -18,6 +18,7 @@
 #include "platform/assets/asset.h"
 #include "platform/core/list.h"
 #include "platform/scene/ref.h"
+#include "platform/scene/scene_object.h"
 #include "platform/store/record_fields.h"
 #include "platform/store/record_json.h"
 
@@ -293,9 +294,63 @@ bool ReadMembers(Tape& t, R& record, const RecordContext& ctx) {
     }
 }
 
+// Takes the written form of a member into `kept`; true when it differs.
+template <class V>
+    requires std::is_floating_point_v<V>
+bool Take(V& kept, V v) {
+    if (std::memcmp(&kept, &v, sizeof v) == 0) return false;
+    kept = v;
+    return true;
+}
+template <class V>
+    requires(std::is_integral_v<V> || std::is_pointer_v<V>)
+bool Take(V& kept, V v) {
+    if (kept == v) return false;
+    kept = v;
+    return true;
+}
+inline bool Take(std::string& kept, const std::string& v) {
+    if (kept == v) return false;
+    kept = v;
+    return true;
+}
+inline bool Take(unsigned long long& kept, const ObjectRef& v) {
+    const SceneObject* obj = v.get();
+    return Take(kept, obj ? obj->id() : 0ull);
+}
+template <class W, class T>
+bool Take(std::vector<W>& kept, const List<T>& list) {
+    const auto& items = list.vec();
+    bool changed = kept.size() != items.size();
+    if (changed) kept.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) changed = Take(kept[i], items[i]) || changed;
+    return changed;
+}
+inline bool Take(std::vector<bool>& kept, const List<bool>& list) {
+    if (kept == list.vec()) return false;
+    kept = list.vec();
+    return true;
+}
+
 }  // namespace regrow::record_json
 
 namespace regrow {
+
+template <class R>
+bool WriteRecordIfChanged(const R& record, std::string& out, RecordMemo<R>& memo) {
+    bool changed = memo.text != &out || memo.size != out.size();
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        // Every member is taken, so the memo is whole again after a change.
+        ((changed = record_json::Take(std::get<I>(memo.values), record.*(std::get<I>(RecordFields<R>::fields).member)) ||
+                    changed),
+         ...);
+    }(std::make_index_sequence<FieldCount<R>()>{});
+    if (!changed) return false;
+    WriteRecord(record, out);
+    memo.text = &out;
+    memo.size = out.size();
+    return true;
+}
 
 template <class R>
 void WriteRecord(const R& record, std::string& out) {
