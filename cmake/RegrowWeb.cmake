@@ -96,3 +96,15 @@ function(regrow_web_app target dir hook)
   add_custom_target(${target}_page DEPENDS ${outputs})
   add_dependencies(${target} ${target}_page)
 endfunction()
+
+# The late-game frame benchmark as a page of its own (scripts/web/bench.js).
+function(regrow_web_bench target dir)
+  add_executable(${target} EXCLUDE_FROM_ALL "${CMAKE_SOURCE_DIR}/bench/web/late_game_web.cpp")
+  target_compile_options(${target} PRIVATE ${REGROW_WARNINGS})
+  target_link_libraries(${target} PRIVATE regrow_core)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME late_game SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${dir}")
+  target_link_options(${target} PRIVATE "-sALLOW_MEMORY_GROWTH=1" "-sINITIAL_MEMORY=67108864" "-sENVIRONMENT=web,node"
+    "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/bench/web/index.html" "${dir}/index.html" VERBATIM)
+endfunction()

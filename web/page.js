@@ -3,7 +3,6 @@
 (function () {
   var canvas = document.getElementById('canvas');
   var status = document.getElementById('status');
-  var started = performance.now();
   var ready = false;
   window.Module = {
     canvas: canvas,
@@ -12,7 +11,7 @@
     printErr: function (t) { console.log(t); },
     setStatus: function (t) { if (status && t) status.textContent = t; },
     onFirstFrame: function () {
-      Module.firstFrameMs = performance.now() - started;
+      Module.firstFrameMs = performance.now();  // since the navigation began
       if (status) status.style.display = 'none';
     },
     onRuntimeInitialized: function () { ready = true; },

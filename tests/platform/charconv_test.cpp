@@ -67,8 +67,12 @@ TEST(Charconv, EdgeValuesMatchTheStandardLibrary) {
         const float f = std::ldexp(1.0f, k);
         EXPECT_EQ(Ours(f), Standard(f)) << k;
     }
+    // Recent texts are kept by bit pattern: a second write is the same text,
+    // and a short buffer is still refused.
+    for (double d : values) EXPECT_EQ(Ours(d), Ours(d)) << d;
     char small[3];
-    EXPECT_EQ(port::ShortestChars(small, small + sizeof small, 0.125f).ec, std::errc::value_too_large);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(port::ShortestChars(small, small + sizeof small, 0.125f).ec, std::errc::value_too_large);
 }
 
 TEST(Charconv, ParsingMatchesTheStandardLibrary) {

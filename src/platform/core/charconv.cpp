@@ -137,8 +137,41 @@ std::size_t Format(const Decimal& d, double exact, bool negative, char* out) {
     return len + (useFixed ? fl : sl);
 }
 
+// The last texts written, by bit pattern: records hold the same values frame
+// after frame, and a search costs several printf/strtod rounds.
+template <class F>
+struct RecentTexts {
+    static constexpr std::size_t kSlots = 1024, kMaxText = 30;
+    struct Slot {
+        std::uint64_t bits = 0;
+        unsigned char length = 0;  // 0: empty
+        char text[kMaxText];
+    };
+    Slot slots[kSlots];
+    static std::uint64_t Bits(F v) {
+        if constexpr (sizeof(F) == 4) {
+            std::uint32_t b;
+            std::memcpy(&b, &v, 4);
+            return b;
+        } else {
+            std::uint64_t b;
+            std::memcpy(&b, &v, 8);
+            return b;
+        }
+    }
+    Slot& For(std::uint64_t bits) { return slots[(bits * 0x9E3779B97F4A7C15ull) >> 54]; }
+};
+
 template <class F>
 std::to_chars_result ShortestImpl(char* first, char* last, F v) {
+    thread_local RecentTexts<F> recent;
+    const std::uint64_t bits = RecentTexts<F>::Bits(v);
+    auto& slot = recent.For(bits);
+    if (slot.length && slot.bits == bits) {
+        if (static_cast<std::size_t>(last - first) < slot.length) return {last, std::errc::value_too_large};
+        std::memcpy(first, slot.text, slot.length);
+        return {first + slot.length, std::errc()};
+    }
     char buf[420];
     std::size_t n = 0;
     const bool negative = std::signbit(v);
@@ -150,6 +183,11 @@ std::to_chars_result ShortestImpl(char* first, char* last, F v) {
         n = static_cast<std::size_t>(std::snprintf(buf, sizeof buf, "%s", negative ? "-0" : "0"));
     } else {
         n = Format(Shortest(std::fabs(v)), static_cast<double>(std::fabs(v)), negative, buf);
+    }
+    if (n <= RecentTexts<F>::kMaxText) {
+        slot.bits = bits;
+        slot.length = static_cast<unsigned char>(n);
+        std::memcpy(slot.text, buf, n);
     }
     if (static_cast<std::size_t>(last - first) < n) return {last, std::errc::value_too_large};
     std::memcpy(first, buf, n);
