@@ -7,7 +7,8 @@
 //    viewport with touch: NEW GAME by touch, 20 taps on the garbage pile, the
 //    cash and tap count read through the test build's hook; the browser
 //    closed and launched again on the same profile, CONTINUE by touch, the
-//    same tap count. The tap screen goes to docs/screenshots/web.png.
+//    same tap count; then a damaged stored save, kept aside. The tap screen
+//    goes to docs/screenshots/web.png.
 'use strict';
 const { spawnSync } = require('child_process');
 const fs = require('fs');
@@ -143,6 +144,44 @@ async function browserSession() {
     await waitFor('the game scene again', async () => (await hook(page, 'scene')).trim() === 'Game');
     const again = record(await hook(page, 'keys'), 'MyTapData')?.tapCount;
     check(again === 20, `CONTINUE finds the same tap count (${again})`);
+    await browser.close();
+
+    // A damaged stored save, written while no game runs: kept aside as
+    // natively, and the game starts afresh and saves again.
+    browser = await launch(profile);
+    page = await browser.newPage();
+    page.on('console', (m) => log.push(m.text()));
+    await page.goto(url.replace('index.html', 'manifest.webmanifest'));
+    await page.evaluate(() => new Promise((resolve, reject) => {
+      const open = indexedDB.open('regrow', 1);
+      open.onerror = () => reject(new Error('no IndexedDB'));
+      open.onsuccess = () => {
+        const tx = open.result.transaction('files', 'readwrite');
+        tx.objectStore('files').put(new TextEncoder().encode('this is not a database, not at all'), 'regrow.db');
+        tx.oncomplete = () => { open.result.close(); resolve(); };
+        tx.onerror = () => reject(new Error('could not write'));
+      };
+    }));
+    await page.close();
+    const logged = log.length;
+    page = await openGame(browser, url, log);
+    const files = await page.evaluate(() => Module.FS.readdir('/save'));
+    check(files.some((f) => f.startsWith('regrow.db.corrupt-')), `the damaged save is kept aside (${files.join(' ')})`);
+    check(log.slice(logged).some((l) => l.includes('damaged')), 'the damage is reported');
+    check((await hook(page, 'dump Canvas/MainMenu/Continue')).includes('shown=0'), 'the game starts afresh');
+    await tap(page, 540, 750);  // NEW GAME
+    await waitFor('a fresh game', async () => (await hook(page, 'scene')).trim() === 'Game');
+    const synced = await page.evaluate(() => Module.regrowSyncsDone);
+    await waitFor('a save to IndexedDB', async () => (await page.evaluate(() => Module.regrowSyncsDone)) > synced, 6000);
+    const stored = await page.evaluate(() => new Promise((resolve) => {
+      const open = indexedDB.open('regrow', 1);
+      open.onsuccess = () => {
+        const req = open.result.transaction('files').objectStore('files').getAllKeys();
+        req.onsuccess = () => resolve(req.result.map(String));
+      };
+    }));
+    check(stored.includes('regrow.db') && stored.some((f) => f.startsWith('regrow.db.corrupt-')),
+          `IndexedDB holds the new save and the damaged one (${stored.join(' ')})`);
     await browser.close();
   } catch (e) {
     check(false, 'browser session: ' + e.message);
