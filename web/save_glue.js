@@ -9,13 +9,8 @@ var regrowSaveDb = null;
 var regrowSaved = {};  // name -> bytes as last written
 Module.regrowSyncsDone = 0;
 
-Module.preRun = Module.preRun || [];
-if (typeof Module.preRun === 'function') Module.preRun = [Module.preRun];
-Module.preRun.push(function () {
-  try { FS.mkdir('/save'); } catch (e) { /* already there */ }
-  if (typeof indexedDB === 'undefined' || typeof window === 'undefined') return;
-  addRunDependency('regrow-save');
-  var done = function () { removeRunDependency('regrow-save'); };
+// Puts the stored files back into /save, then calls done.
+function regrowLoadSave(done) {
   var req;
   try {
     req = indexedDB.open('regrow', 1);
@@ -32,8 +27,7 @@ Module.preRun.push(function () {
   req.onsuccess = function () {
     var db = req.result;
     var tx = db.transaction('files', 'readonly');
-    var store = tx.objectStore('files');
-    var cursor = store.openCursor();
+    var cursor = tx.objectStore('files').openCursor();
     cursor.onsuccess = function () {
       var c = cursor.result;
       if (!c) return;
@@ -56,6 +50,31 @@ Module.preRun.push(function () {
       done();
     };
   };
+}
+
+Module.preRun = Module.preRun || [];
+if (typeof Module.preRun === 'function') Module.preRun = [Module.preRun];
+Module.preRun.push(function () {
+  try { FS.mkdir('/save'); } catch (e) { /* already there */ }
+  if (typeof indexedDB === 'undefined' || typeof window === 'undefined') return;
+  addRunDependency('regrow-save');
+  var done = function () { removeRunDependency('regrow-save'); };
+  if (!(navigator.locks && navigator.locks.request)) {
+    regrowLoadSave(done);
+    return;
+  }
+  // One game per save, as on the desktop: a second tab would overwrite the
+  // first one's save with its own. The lock is held as long as the page.
+  navigator.locks.request('regrow-save', { ifAvailable: true }, function (lock) {
+    if (!lock) {
+      Module.regrowRefused = true;
+      if (Module.setStatus) Module.setStatus('regrow is already open in another tab or window.');
+      console.warn('regrow: the save is open in another tab; this one does not start');
+      return undefined;  // the game never starts here
+    }
+    regrowLoadSave(done);
+    return new Promise(function () {});
+  });
 });
 
 function regrowSame(a, b) {
@@ -68,8 +87,9 @@ Module.regrowPersist = function () {
   if (!regrowSaveDb) return;
   var now = {}, puts = [], dels = [];
   FS.readdir('/save').forEach(function (name) {
-    // The shared-memory index is rebuilt from the log when the save opens.
-    if (name === '.' || name === '..' || /-shm$/.test(name)) return;
+    // The shared-memory index is rebuilt from the log when the save opens;
+    // the lock file belongs to the running page only.
+    if (name === '.' || name === '..' || /-shm$|\.lock$/.test(name)) return;
     var bytes = FS.readFile('/save/' + name);
     now[name] = true;
     if (!regrowSame(regrowSaved[name], bytes)) puts.push([name, bytes]);

@@ -130,7 +130,12 @@ int main(int argc, char** argv) {
     }
 #if defined(__EMSCRIPTEN__)
     if (!o.headless && regrow::web::InBrowser())
-        return regrow::RunBrowser(o, [&o](regrow::DebugLog* log) { return OpenStore(o, log); });
+        return regrow::RunBrowser(o, [&o](regrow::DebugLog* log) {
+            std::string refusal;
+            auto store = OpenStore(o, log, refusal);
+            if (!refusal.empty()) std::cerr << "regrow: " << refusal << "\n";
+            return refusal.empty() ? std::move(store) : nullptr;
+        });
 #elif defined(REGROW_HAVE_SDL)
     if (!o.headless) {
         regrow::DebugLog bootLog;

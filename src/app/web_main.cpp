@@ -55,6 +55,7 @@ int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>
     g->log.KeepLines(false);
     g->random.Seed(o.seedGiven ? o.seed : ClockSeed());
     g->store = openStore(&g->log);
+    if (!g->store) return 1;
     // No worker thread on the web: each clip is made the first time it plays.
     g->audio = std::make_unique<sdl::SdlAudio>(
         [](std::string_view name) {

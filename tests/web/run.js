@@ -116,6 +116,14 @@ async function browserSession() {
     check(canvas[0] === VIEW.width * 3 && canvas[1] === VIEW.height * 3,
           `the canvas backing store follows the device pixel ratio (${canvas})`);
 
+    // A second tab on the same save does not start: it would overwrite the first one's.
+    const second = await browser.newPage();
+    await second.goto(url);
+    await waitFor('the second tab to refuse', () => second.evaluate(() => window.Module && Module.regrowRefused === true));
+    const refusal = await second.evaluate(() => [document.getElementById('status').textContent, !!Module.firstFrameMs]);
+    check(refusal[0].includes('another tab') && !refusal[1], `a second tab does not start (${refusal[0]})`);
+    await second.close();
+
     await tap(page, 540, 750);  // NEW GAME
     await waitFor('the game scene', async () => (await hook(page, 'scene')).trim() === 'Game');
     await sleep(300);
