@@ -59,7 +59,7 @@ void BuildOxygenBar(GameLayout& g, EnvironmentParts& p) {
     fill.fillMethod = FillMethod::Horizontal;
     fill.SetFillAmount(0);
     Text& percent =
-        g.kit.Label(&bar, "OxygenLevelText", {0, 0}, {720, 48}, "0%", 34, palette::kWhite, TextAlign::Center);
+        Rimmed(g.kit.Label(&bar, "OxygenLevelText", {0, 0}, {720, 48}, "0%", 34, palette::kWhite, TextAlign::Center), 4);
     percent.bold = true;
     p.barFill = &fill.object();
 

@@ -128,7 +128,7 @@ void BuildCoins(GameLayout& g) {
         coins.rewardCoins.push_back(&coin.object());
     }
     SceneObject& textHolder = g.kit.Group(g.tapArea, "RewardPrizeHolder", kPrizeLabelSpot);
-    Text& label = g.kit.Label(g.tapArea, "RewardPrizeText", kPrizeLabelSpot, {500, 90}, "", 72, palette::kSun);
+    Text& label = Rimmed(g.kit.Label(g.tapArea, "RewardPrizeText", kPrizeLabelSpot, {500, 90}, "", 72, palette::kSun));
     label.bold = true;
     label.object().Hide();
     coins.rewardPrizeText = &label;
@@ -175,9 +175,11 @@ void BuildResources(GameLayout& g) {
 
     SceneObject& stats = g.kit.Group(g.environmentArea, "ResourceStats", kStatsSpot);
     g.kit.Picture(&stats, "WoodIcon", "icon_wood", {-40, 0});
-    Text& wood = g.kit.Label(&stats, "WoodText", {40, 0}, {100, 64}, "0", 44, palette::kWhite, TextAlign::Left);
+    Text& wood =
+        Rimmed(g.kit.Label(&stats, "WoodText", {40, 0}, {100, 64}, "0", 44, palette::kWhite, TextAlign::Left));
     g.kit.Picture(&stats, "StoneIcon", "icon_stone", {160, 0});
-    Text& stone = g.kit.Label(&stats, "StoneText", {240, 0}, {100, 64}, "0", 44, palette::kWhite, TextAlign::Left);
+    Text& stone =
+        Rimmed(g.kit.Label(&stats, "StoneText", {240, 0}, {100, 64}, "0", 44, palette::kWhite, TextAlign::Left));
     auto& ui = stats.Add<UIStats>();
     ui.woodText = &wood;
     ui.stoneText = &stone;

@@ -89,7 +89,7 @@ void BuildShopPage(GameLayout& g, SceneObject& menu, const species::Assets& spec
         Text& description = g.kit.Label(&card, "Description", {0, -35}, {240, 80}, "", 22, palette::kInk);
         Button& buy = g.kit.MakeButton(&card, "Buy", "small_button", {0, -150}, {}, {200, 90});
         buy.Bind(&shop, &ShopEvents::BuyPlant);
-        Text& price = g.kit.Label(&buy.object(), "Price", {0, 0}, {190, 80}, "", 38, palette::kWhite);
+        Text& price = Rimmed(g.kit.Label(&buy.object(), "Price", {0, 0}, {190, 80}, "", 38, palette::kWhite), 4);
         for (SceneObject* face : card.children()) face->Hide();
 
         auto& values = card.Add<PlantProperties>();
@@ -196,13 +196,15 @@ void BuildSeedAreas(GameLayout& g, PlantSystem& plants) {
         plants.openSeeds.push_back(false);
     }
 
-    Text& counter = g.kit.Label(area, "SeedAreaCount", kCounterPos, {600, 70}, "Seed Areas: 3", 48, palette::kWhite);
+    Text& counter =
+        Rimmed(g.kit.Label(area, "SeedAreaCount", kCounterPos, {600, 70}, "Seed Areas: 3", 48, palette::kWhite));
     counter.bold = true;
     unlock.unlockedSeedAreaCountText = &counter;
     Button& button = g.kit.MakeButton(area, "UnlockSeedArea", "button_green", kUnlockPos, {}, kUnlockSize);
     button.Bind(&unlock, &UnlockSeedArea::ActivateNewSeedArea);
-    g.kit.Label(&button.object(), "Caption", {0, 27}, {340, 50}, "NEW SEED AREA", 32, palette::kWhite);
-    unlock.seedUpgradeCashText = &g.kit.Label(&button.object(), "Price", {0, -22}, {340, 56}, "", 44, palette::kSun);
+    Rimmed(g.kit.Label(&button.object(), "Caption", {0, 27}, {340, 50}, "NEW SEED AREA", 32, palette::kWhite), 3);
+    unlock.seedUpgradeCashText =
+        &Rimmed(g.kit.Label(&button.object(), "Price", {0, -22}, {340, 56}, "", 44, palette::kSun), 4);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ void UpgradeRow(GameLayout& g, SceneObject& page, const char* name, float y, Upg
     rateLabel = &g.kit.Label(&row, "Rate", {-170, 0}, {400, 150}, "", 38, palette::kWhite);
     Button& button = g.kit.MakeButton(&row, "Buy", "button_green", {200, 0}, {}, {300, 110});
     button.Bind(&up, buy);
-    priceLabel = &g.kit.Label(&button.object(), "Price", {0, 0}, {280, 100}, "", 44, palette::kWhite);
+    priceLabel = &Rimmed(g.kit.Label(&button.object(), "Price", {0, 0}, {280, 100}, "", 44, palette::kWhite), 4);
 }
 
 }  // namespace
@@ -58,20 +58,22 @@ void BuildTapAndEconomy(GameLayout& g) {
 
     // --- ledger labels at the top of the screen ---
     auto& cash = g.gameManager->Add<CashSystem>();
-    Text& cashLabel = g.kit.Label(g.canvas, "CashText", {540, kCashY}, {1000, 140}, "0.00", 110, palette::kWhite);
+    Text& cashLabel =
+        Rimmed(g.kit.Label(g.canvas, "CashText", {540, kCashY}, {1000, 140}, "0.00", 110, palette::kWhite), 7);
     cashLabel.bold = true;
     cash.cashText = &cashLabel;
-    cash.sumText = &g.kit.Label(g.canvas, "SumText", {410, kRateY}, {60, 70}, "+", 52, palette::kLeaf);
-    cash.pSecondText = &g.kit.Label(g.canvas, "PerSecondText", {540, kRateY}, {220, 70}, "", 52, palette::kLeaf);
-    g.kit.Label(g.canvas, "PerSecondUnit", {690, kRateY}, {120, 70}, "/ sec", 40, palette::kWhite);
+    cash.sumText = &Rimmed(g.kit.Label(g.canvas, "SumText", {410, kRateY}, {60, 70}, "+", 52, palette::kBright));
+    cash.pSecondText =
+        &Rimmed(g.kit.Label(g.canvas, "PerSecondText", {540, kRateY}, {220, 70}, "", 52, palette::kBright));
+    Rimmed(g.kit.Label(g.canvas, "PerSecondUnit", {690, kRateY}, {120, 70}, "/ sec", 40, palette::kWhite));
 
     // The per-tap label is also the template of the floating "+" label.
-    Text& perTap = g.kit.Label(g.canvas, "TapCountText", {540, kPerTapY}, {400, 70}, "+1", 56, palette::kSun);
+    Text& perTap = Rimmed(g.kit.Label(g.canvas, "TapCountText", {540, kPerTapY}, {400, 70}, "+1", 56, palette::kSun));
 
     SceneObject& o2 = g.kit.Picture(g.canvas, "O2Viewer", "o2_panel", {230, kO2Y}).object();
     g.tap.o2Viewer.Set(o2);
 
-    Text& lore = g.kit.Label(g.canvas, "LoreText", {540, kLoreY}, {960, 520}, "", 44, palette::kWhite);
+    Text& lore = Rimmed(g.kit.Label(g.canvas, "LoreText", {540, kLoreY}, {960, 520}, "", 44, palette::kWhite));
     lore.object().Hide();
     g.tap.loreText.Set(lore);
 

@@ -77,7 +77,7 @@ Button& Choice(GameLayout& g, SceneObject& half, const char* name, std::string_v
                Ref<Text>& priceLabel) {
     Button& item = g.kit.MakeButton(&half, name, sprite, {x, 10}, {}, {200, 250});
     SceneObject& tag = g.kit.Picture(&item.object(), "PriceTag", "small_button", {0, -175}, {220, 90}).object();
-    priceLabel = &g.kit.Label(&tag, "Price", {0, 0}, {200, 80}, "", 40, palette::kWhite);
+    priceLabel = &Rimmed(g.kit.Label(&tag, "Price", {0, 0}, {200, 80}, "", 40, palette::kWhite), 4);
     return item;
 }
 

@@ -15,7 +15,7 @@ TEST(RichText, ColourTagsSplitRunsAndLines) {
     EXPECT_EQ(lines[0][1].text, " ");
     EXPECT_EQ(lines[0][1].color, (Color{0.5f, 0.5f, 0.5f, 1}));
     EXPECT_EQ(lines[0][2].text, "> 2.00");
-    EXPECT_EQ(lines[0][2].color, (Color{0, 0.5f, 0, 1}));
+    EXPECT_EQ(lines[0][2].color, (Color{0.30f, 0.85f, 0.40f, 1}));
     EXPECT_EQ(lines[1][1].text, "per tap");
 }
 

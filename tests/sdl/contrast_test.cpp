@@ -53,32 +53,23 @@ bool Near(SDL_Color a, SDL_Color b, int slack) {
 }
 
 struct Measured {
-    double ratio = 0;  // letters against the worst tenth of what surrounds them
+    double ratio = 0;  // the weakest tenth of the letters against the worst tenth around them
     int letters = 0;   // pixels of the letters found
 };
 
-// `with` has the label drawn, `without` has it hidden.
-Measured Contrast(const Pixels& with, const Pixels& without, const Text& text) {
-    std::vector<SDL_Color> inks;
-    for (const auto& line : ParseRichText(text.text, text.color))
-        for (const TextRun& run : line)
-            inks.push_back({static_cast<Uint8>(std::lround(run.color.r * 255)),
-                            static_cast<Uint8>(std::lround(run.color.g * 255)),
-                            static_cast<Uint8>(std::lround(run.color.b * 255)), 255});
+// `with` is the screen as drawn; `marked` the same screen with the label's
+// letters in a colour of their own, which finds them wherever they show.
+Measured Contrast(const Pixels& with, const Pixels& marked, SDL_Color mark) {
     const int w = with.w, h = with.h;
     std::vector<char> letter(static_cast<std::size_t>(w * h), 0);
     int minX = w, minY = h, maxX = -1, maxY = -1;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            SDL_Color a = with.at(x, y);
-            if (Near(a, without.at(x, y), 10)) continue;
-            for (SDL_Color ink : inks)
-                if (Near(a, ink, 40)) {
-                    letter[static_cast<std::size_t>(y * w + x)] = 1;
-                    minX = std::min(minX, x), maxX = std::max(maxX, x);
-                    minY = std::min(minY, y), maxY = std::max(maxY, y);
-                }
-        }
+        for (int x = 0; x < w; ++x)
+            if (Near(marked.at(x, y), mark, 40)) {
+                letter[static_cast<std::size_t>(y * w + x)] = 1;
+                minX = std::min(minX, x), maxX = std::max(maxX, x);
+                minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
     Measured m;
     std::vector<double> inkL, aroundL;
     auto isLetter = [&](int x, int y) {
@@ -101,11 +92,12 @@ Measured Contrast(const Pixels& with, const Pixels& without, const Text& text) {
     if (inkL.empty() || aroundL.empty()) return m;
     std::sort(inkL.begin(), inkL.end());
     std::sort(aroundL.begin(), aroundL.end());
-    const double ink = inkL[inkL.size() / 2];
-    // The tenth of the surround closest to the letters' own brightness decides.
-    const double worst = ink > aroundL[aroundL.size() / 2] ? aroundL[aroundL.size() * 9 / 10]
-                                                           : aroundL[aroundL.size() / 10];
-    m.ratio = Ratio(ink, worst);
+    // The tenth of the letters and the tenth of the surround closest to each
+    // other decide: a label in two colours is as readable as its weaker one.
+    const bool light = inkL[inkL.size() / 2] > aroundL[aroundL.size() / 2];
+    const double ink = light ? inkL[inkL.size() / 10] : inkL[inkL.size() * 9 / 10];
+    const double around = light ? aroundL[aroundL.size() * 9 / 10] : aroundL[aroundL.size() / 10];
+    m.ratio = Ratio(ink, around);
     return m;
 }
 
@@ -128,14 +120,16 @@ struct World {
 const std::map<std::string, std::vector<std::string>> kLabels = {
     {"tap",
      {"Canvas/CashText", "Canvas/SumText", "Canvas/PerSecondText", "Canvas/PerSecondUnit", "Canvas/TapCountText",
-      "Canvas/OxygenBar/OxygenLevelText"}},
+      "Canvas/OxygenBar/OxygenLevelText", "Canvas/PropertyMenu/Upgrades/PerTap/Rate",
+      "Canvas/PropertyMenu/Upgrades/PerTap/Buy/Price", "Canvas/PropertyMenu/Upgrades/PerSecond/Rate",
+      "Canvas/PropertyMenu/Upgrades/PerSecond/Buy/Price"}},
     {"environment", {"Canvas/CashText", "Canvas/LoreText", "Canvas/OxygenBar/OxygenLevelText"}},
     {"productive",
      {"Canvas/CashText", "ProductiveArea/SeedAreaCount", "ProductiveArea/UnlockSeedArea/Price",
       "Canvas/OxygenBar/OxygenLevelText"}},
 };
 
-TEST(LabelContrast, EveryLabelOverTheWorldIsMeasuredInEveryStateOfTheWorld) {
+TEST(LabelContrast, EveryLabelOverTheWorldReadsInEveryStateOfTheWorld) {
     World w;
     ASSERT_TRUE(w.out.ok());
     const bool report = std::getenv("REGROW_CONTRAST_REPORT") != nullptr;
@@ -152,21 +146,26 @@ TEST(LabelContrast, EveryLabelOverTheWorldIsMeasuredInEveryStateOfTheWorld) {
             if (screen == "productive") sm->ChangeToProductive();
             w.Frames(3);
             w.out.Draw(w.scene());
+            if (const char* dir = std::getenv("REGROW_SCREENSHOT_DIR"))
+                w.out.SavePng(std::string(dir) + "/contrast_" + screen + "_" + states[s] + ".png");
             const Pixels with = Grab(w.out);
             for (const std::string& path : labels) {
                 SceneObject* o = w.scene().FindPath(path);
                 ASSERT_NE(o, nullptr) << path << " on the " << screen << " screen";
                 const Text* text = o->Get<Text>();
                 ASSERT_NE(text, nullptr) << path;
-                o->Hide();
+                auto* live = o->Get<Text>();
+                const Text kept = *live;
+                live->text = StripRichText(kept.text);
+                live->color = {1, 0, 1, 1};
                 w.out.Draw(w.scene());
-                o->Show();
-                const Measured m = Contrast(with, Grab(w.out), *text);
+                *live = kept;
+                const Measured m = Contrast(with, Grab(w.out), SDL_Color{255, 0, 255, 255});
                 if (report)
                     std::printf("%-13s %-12s %-42s %5.2f:1  (%d px)\n", states[s], screen.c_str(), path.c_str(), m.ratio,
                                 m.letters);
                 EXPECT_GT(m.letters, 20) << path << " is drawn on the " << screen << " screen, " << states[s];
-                EXPECT_GT(m.ratio, 1.0) << path << " on the " << screen << " screen, " << states[s];
+                EXPECT_GE(m.ratio, 4.5) << path << " on the " << screen << " screen, " << states[s];
             }
         }
     }

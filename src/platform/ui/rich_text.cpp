@@ -13,7 +13,8 @@ bool NamedColor(std::string_view name, Color& out) {
     };
     static const Named kNames[] = {
         {"white", {1, 1, 1, 1}},         {"black", {0, 0, 0, 1}},       {"red", {1, 0, 0, 1}},
-        {"green", {0, 0.5f, 0, 1}},      {"lime", {0, 1, 0, 1}},        {"blue", {0, 0, 1, 1}},
+        {"green", {0.30f, 0.85f, 0.40f, 1}},  // a green that reads on the dark backings of the rates
+             {"lime", {0, 1, 0, 1}},        {"blue", {0, 0, 1, 1}},
         {"yellow", {1, 1, 0, 1}},        {"orange", {1, 0.65f, 0, 1}},  {"grey", {0.5f, 0.5f, 0.5f, 1}},
         {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"cyan", {0, 1, 1, 1}},        {"magenta", {1, 0, 1, 1}},
         {"brown", {0.65f, 0.16f, 0.16f, 1}}, {"purple", {0.5f, 0, 0.5f, 1}},
