@@ -154,12 +154,12 @@ TEST_F(SmallScene, AnOutlinedLabelRimsEveryLetterInItsOutlineColour) {
         return n;
     };
     EXPECT_GT(count(0, 0, 0), 200) << "the rim shows where there was only white";
-    EXPECT_GT(count(0, 128, 0), 50) << "tag colours stay on top of the rim";
+    EXPECT_GT(count(77, 217, 102), 50) << "tag colours stay on top of the rim";
     // The same text without a rim leaves only its green on the white.
     t.outlineWidth = 0;
     out.Draw(w.scene());
     EXPECT_EQ(count(0, 0, 0), 0);
-    EXPECT_GT(count(0, 128, 0), 50);
+    EXPECT_GT(count(77, 217, 102), 50);
 }
 
 TEST_F(SmallScene, LongLabelsWrapInsideTheirBoxWidth) {
