@@ -3,7 +3,8 @@
 // renderer at the window's usual half size and at full size, and, where a
 // window opens (run it under xvfb-run), the window's own renderer.
 // Counters: median, 99th percentile and worst frame in milliseconds; the
-// first frame (pictures rasterised) apart.
+// first frame (pictures rasterised) apart. BM_EnterGameSoftware: the first
+// frame of the game after the menu, with and without pictures made ahead.
 //
 // Needs the window driver: the target must link regrow_sdl.
 #include <benchmark/benchmark.h>
@@ -14,9 +15,11 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "content/game_scene.h"
+#include "content/sprites.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/scene_renderer.h"
@@ -82,6 +85,61 @@ void BM_TapScreenSoftware(benchmark::State& state) {
     Minute(state, g.driver, [&] { out.Draw(g.driver.engine().scene()); });
 }
 BENCHMARK(BM_TapScreenSoftware)->Args({540, 960})->Args({1080, 1920})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Entering the game from the menu with the software renderer: the menu shows
+// (a frame every 1/60 s) until the pictures are rasterised ahead, or for a
+// second without that; then the first game frame (scene built, stepped and
+// drawn) against the median of the next 600. Arguments: output size, ahead.
+void BM_EnterGameSoftware(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const bool ahead = state.range(2) != 0;
+    for (auto _ : state) {
+        regrow::MemoryStore store;
+        regrow::HeadlessDriver driver{store, 1};
+        regrow::content::RegisterScenes(driver.engine());
+        driver.LoadScene("0");
+        regrow::sdl::Offscreen out(w, h, 1080, 1920, &driver.log());
+        if (!out.ok()) return state.SkipWithError(SDL_GetError());
+        if (ahead) out.resources().Prerasterise(regrow::content::AllSprites());
+        int menuFrames = 0;
+        const auto menuStart = Clock::now();
+        while (ahead ? !out.resources().prerasterised() : menuFrames < 60) {
+            driver.Frame(1.0f / 60);
+            out.resources().QuietFrame();
+            out.Draw(driver.engine().scene());
+            ++menuFrames;
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        const double menuMs = Ms(Clock::now() - menuStart);
+        auto t0 = Clock::now();
+        driver.LoadScene("1");
+        driver.Frame(1.0f / 60);
+        const auto stepped = Clock::now();
+        out.Draw(driver.engine().scene());
+        const double first = Ms(Clock::now() - t0);
+        state.counters["first_step_ms"] = Ms(stepped - t0);
+        std::vector<double> frame;
+        for (int i = 0; i < 600; ++i) {
+            auto t1 = Clock::now();
+            driver.Frame(1.0f / 60);
+            out.Draw(driver.engine().scene());
+            frame.push_back(Ms(Clock::now() - t1));
+        }
+        std::sort(frame.begin(), frame.end());
+        const double median = frame[frame.size() / 2];
+        state.counters["menu_ms"] = menuMs;
+        state.counters["first_ms"] = first;
+        state.counters["median_ms"] = median;
+        state.counters["first_in_frames"] = first / median;
+    }
+}
+BENCHMARK(BM_EnterGameSoftware)
+    ->Args({540, 960, 0})
+    ->Args({540, 960, 1})
+    ->Args({1080, 1920, 0})
+    ->Args({1080, 1920, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_TapScreenWindow(benchmark::State& state) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return state.SkipWithError(SDL_GetError());

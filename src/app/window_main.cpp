@@ -8,6 +8,7 @@
 #include "content/game_scene.h"
 #include "content/sound/music.h"
 #include "content/sound/synth.h"
+#include "content/sprites.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_session.h"
 #include "platform/sdl/sdl_window.h"
@@ -78,6 +79,9 @@ int RunWindowed(const Options& o, PrefsStore& store, const std::string& placemen
         cfg.speed = o.speed > 0 ? o.speed : 1;
         if (o.frames) cfg.maxFrames = *o.frames;
         cfg.screenshotPath = o.screenshotPath;
+        // The game scene shows most of the art at once: rasterised while the
+        // menu shows, it costs its first frame nothing.
+        cfg.prerasterise = content::AllSprites();
         cfg.placementPath = placementPath;
         sdl::LoopHooks hooks;
         hooks.onBack = [&] {
@@ -88,6 +92,7 @@ int RunWindowed(const Options& o, PrefsStore& store, const std::string& placemen
                 engine.LoadScene(0);
             }
         };
+        hooks.quietFrame = [&] { return engine.currentSceneIndex() == 0; };
         hooks.onBackground = [&] {
             engine.FlushNow();
             store.Checkpoint(true);

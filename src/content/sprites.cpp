@@ -1,5 +1,6 @@
 #include "content/sprites.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,20 @@ const Sprite* LoadSprite(AssetRegistry& assets, std::string_view name) {
     s.file = AssetDir() + "/sprites/" + std::string(name) + ".svg";
     s.nativeSize = ReadSvgSize(s.file);
     return &s;
+}
+
+std::vector<Sprite> AllSprites() {
+    std::vector<Sprite> all;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(AssetDir() + "/sprites", ec)) {
+        if (entry.path().extension() != ".svg") continue;
+        Sprite& s = all.emplace_back();
+        s.assetName = entry.path().stem().string();
+        s.file = AssetDir() + "/sprites/" + s.assetName + ".svg";
+        s.nativeSize = ReadSvgSize(s.file);
+    }
+    std::sort(all.begin(), all.end(), [](const Sprite& a, const Sprite& b) { return a.assetName < b.assetName; });
+    return all;
 }
 
 }  // namespace regrow::content

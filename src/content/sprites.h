@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/assets/asset.h"
 
@@ -14,5 +15,9 @@ std::string AssetDir();
 // The picture assets/sprites/<name>.svg, registered once under `name`; its
 // native size comes from its root element (width and height, else viewBox).
 const Sprite* LoadSprite(AssetRegistry& assets, std::string_view name);
+
+// Every picture of assets/sprites, as LoadSprite would make it (by name),
+// without registering any: for a driver to rasterise them ahead of need.
+std::vector<Sprite> AllSprites();
 
 }  // namespace regrow::content

@@ -33,6 +33,7 @@ public:
     SDL_Color Pixel(int x, int y) const;
     bool SavePng(const std::string& path) const;
     SceneRenderer& sceneRenderer() { return *scene_; }
+    Resources& resources() { return *res_; }
 
 private:
     SDL_Surface* surface_ = nullptr;

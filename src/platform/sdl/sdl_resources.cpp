@@ -1,6 +1,5 @@
 #include "platform/sdl/sdl_resources.h"
 
-#include <SDL_image.h>
 #if !defined(__EMSCRIPTEN__)
 #include <fontconfig/fontconfig.h>
 #endif
@@ -44,25 +43,6 @@ std::string FindFont(const char* family, bool bold) {
 #endif
 }
 
-namespace {
-bool IsOpaque(SDL_Surface* s) {
-    if (!s->format->Amask) return true;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) return false;
-    bool opaque = true;
-    for (int y = 0; y < argb->h && opaque; ++y) {
-        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < argb->w; ++x)
-            if ((row[x] >> 24) != 0xFF) {
-                opaque = false;
-                break;
-            }
-    }
-    SDL_FreeSurface(argb);
-    return opaque;
-}
-}  // namespace
-
 Resources::Resources(SDL_Renderer* renderer, float pixelScale, DebugLog* log)
     : renderer_(renderer), scale_(pixelScale), log_(log) {
     if (!TTF_WasInit()) TTF_Init();
@@ -77,12 +57,46 @@ void Resources::SetPixelScale(float scale) {
     if (std::abs(scale - scale_) < 1e-3f) return;
     scale_ = scale;
     Clear();
+    StartAhead();
+}
+
+int Resources::PixelsOf(float logical) const { return std::max(1, static_cast<int>(std::lround(logical * scale_))); }
+
+void Resources::Prerasterise(std::vector<Sprite> sprites) {
+    aheadSprites_ = std::move(sprites);
+    StartAhead();
+}
+
+void Resources::StartAhead() {
+    std::vector<Prerasteriser::Item> items;
+    items.reserve(aheadSprites_.size());
+    for (const Sprite& s : aheadSprites_)
+        if (!s.file.empty()) items.push_back({s.file, PixelsOf(s.nativeSize.x), PixelsOf(s.nativeSize.y)});
+    ahead_.Start(std::move(items));
+}
+
+void Resources::QuietFrame() {
+    ahead_.Pump();
+    // A texture takes a fraction of a millisecond: a few a frame go unseen.
+    Prerasteriser::Item item;
+    Prerasteriser::Picture made;
+    for (int i = 0; i < 4 && ahead_.TakeAny(item, made); ++i) {
+        if (!made.surface) continue;
+        SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, made.surface);
+        SDL_FreeSurface(made.surface);
+        if (!tex) continue;
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        if (made.opaque) opaque_.insert(tex);
+        aheadTextures_[{item.file, {item.w, item.h}}] = tex;
+    }
 }
 
 void Resources::Clear() {
     for (auto& [s, t] : pictures_)
         if (t) SDL_DestroyTexture(t);
     pictures_.clear();
+    for (auto& [k, t] : aheadTextures_) SDL_DestroyTexture(t);
+    aheadTextures_.clear();
     opaque_.clear();
     for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
     texts_.clear();
@@ -96,17 +110,21 @@ SDL_Texture* Resources::Picture(const Sprite& sprite) {
     if (auto it = pictures_.find(&sprite); it != pictures_.end()) return it->second;
     SDL_Texture* tex = nullptr;
     if (!sprite.file.empty()) {
-        int w = std::max(1, static_cast<int>(std::lround(sprite.nativeSize.x * scale_)));
-        int h = std::max(1, static_cast<int>(std::lround(sprite.nativeSize.y * scale_)));
-        SDL_Surface* surf = nullptr;
-        if (SDL_RWops* rw = SDL_RWFromFile(sprite.file.c_str(), "rb")) {
-            bool svg = sprite.file.size() > 4 && sprite.file.compare(sprite.file.size() - 4, 4, ".svg") == 0;
-            surf = svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
-            SDL_RWclose(rw);
+        const int w = PixelsOf(sprite.nativeSize.x), h = PixelsOf(sprite.nativeSize.y);
+        if (auto it = aheadTextures_.find({sprite.file, {w, h}}); it != aheadTextures_.end()) {
+            pictures_[&sprite] = it->second;
+            SDL_Texture* made = it->second;
+            aheadTextures_.erase(it);
+            return made;
         }
-        if (surf) {
+        Prerasteriser::Picture made = ahead_.Take(sprite.file, w, h);
+        if (!made.surface) {
+            made.surface = RasterisePicture(sprite.file, w, h);
+            if (made.surface) made.opaque = IsOpaque(made.surface);
+        }
+        if (SDL_Surface* surf = made.surface) {
             tex = SDL_CreateTextureFromSurface(renderer_, surf);
-            if (tex && IsOpaque(surf)) opaque_.insert(tex);
+            if (tex && made.opaque) opaque_.insert(tex);
             SDL_FreeSurface(surf);
         } else if (log_) {
             log_->Write("Picture " + sprite.assetName + " could not be loaded from " + sprite.file);

@@ -8,8 +8,10 @@
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/assets/asset.h"
+#include "platform/sdl/prerasteriser.h"
 #include "platform/ui/ui.h"
 
 namespace regrow {
@@ -27,6 +29,15 @@ public:
     Resources(const Resources&) = delete;
     Resources& operator=(const Resources&) = delete;
 
+    // Rasterises these pictures ahead of their first draw, at the current
+    // pixel scale (and again at a new one).
+    void Prerasterise(std::vector<Sprite> sprites);
+    // In a frame that may take a little longer (the menu shows): a few of the
+    // pictures made ahead become textures, and where there is no worker
+    // thread one more is rasterised.
+    void QuietFrame();
+    // Every picture ahead is a texture.
+    bool prerasterised() const { return ahead_.done(); }
     void SetPixelScale(float scale);
     // Drops every texture (the renderer lost them, or the scale changed).
     void Clear();
@@ -44,6 +55,8 @@ public:
     bool fontsFound() const { return !fontPath_.empty(); }
 
 private:
+    int PixelsOf(float logical) const;
+    void StartAhead();
     TTF_Font* Font(int pixelSize, bool bold, int outline = 0);
     SDL_Surface* RenderRich(const Text& text, float boxWidth);
 
@@ -61,6 +74,10 @@ private:
     };
     std::unordered_map<std::string, CachedText> texts_;
     std::list<std::string> textAges_;
+    std::vector<Sprite> aheadSprites_;
+    Prerasteriser ahead_;
+    // Textures made ahead, by file and pixel size, until a sprite is drawn.
+    std::map<std::pair<std::string, std::pair<int, int>>, SDL_Texture*> aheadTextures_;
 };
 
 // The font file of a family, found through fontconfig; empty when none.

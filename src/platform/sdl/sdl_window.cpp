@@ -173,6 +173,7 @@ int RunWindow(Engine& engine, TouchTracker& touches, const WindowConfig& cfg, co
     bool saved = false;
     {
         Resources res(ren, pixelScale(), &engine.log());
+        res.Prerasterise(cfg.prerasterise);
         SceneRenderer renderer(ren, res, cfg.logicalW, cfg.logicalH);
         PointerInput pointers(cfg.logicalW, cfg.logicalH);
         FrameClock clock(cfg.speed);
@@ -220,6 +221,7 @@ int RunWindow(Engine& engine, TouchTracker& touches, const WindowConfig& cfg, co
                 if (hooks.shouldQuit && hooks.shouldQuit()) running = false;
                 if (cfg.maxFrames >= 0 && frames >= cfg.maxFrames) running = false;
             }
+            if (!hooks.quietFrame || hooks.quietFrame()) res.QuietFrame();
             const Uint32 flags = SDL_GetWindowFlags(win);
             const bool visible = !background && !(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
             if (visible) {

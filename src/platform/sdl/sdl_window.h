@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/assets/asset.h"
 #include "platform/input/input.h"
 #include "platform/input/touch_tracker.h"
 #include "platform/loop/engine.h"
@@ -31,6 +33,8 @@ struct WindowConfig {
     double speed = 1;          // game frames per 1/60 s of real time
     long long maxFrames = -1;  // stop after that many frames (-1: until closed)
     std::string screenshotPath;  // the window's last picture, as a PNG
+    // Pictures to rasterise before their first draw (all the game's art).
+    std::vector<Sprite> prerasterise;
     std::string placementPath;   // where the window's size and place are remembered (empty: nowhere)
 };
 
@@ -39,6 +43,9 @@ struct LoopHooks {
     std::function<void()> onBackground;           // the app goes to the background
     std::function<void(long long frame)> beforeFrame;  // e.g. a built-in player's move
     std::function<bool()> shouldQuit;             // checked after each frame
+    // Whether a frame may take a little longer (the menu shows): where there is
+    // no worker thread, pictures are then rasterised ahead. Unset: always.
+    std::function<bool()> quietFrame;
 };
 
 // The game runs at 60 frames per second of real time whatever the display

@@ -1,0 +1,128 @@
+#include "platform/sdl/prerasteriser.h"
+
+#include <SDL_image.h>
+
+namespace regrow::sdl {
+
+SDL_Surface* RasterisePicture(const std::string& file, int w, int h) {
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) return nullptr;
+    bool svg = file.size() > 4 && file.compare(file.size() - 4, 4, ".svg") == 0;
+    SDL_Surface* surf = svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
+    return surf;
+}
+
+bool IsOpaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return false;
+    bool opaque = true;
+    for (int y = 0; y < argb->h && opaque; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+            if ((row[x] >> 24) != 0xFF) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_FreeSurface(argb);
+    return opaque;
+}
+
+Prerasteriser::~Prerasteriser() { Stop(); }
+
+void Prerasteriser::Stop() {
+    stop_ = true;
+    if (worker_.joinable()) worker_.join();
+    stop_ = false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& [key, picture] : ready_) SDL_FreeSurface(picture.surface);
+    ready_.clear();
+    taken_.clear();
+    items_.clear();
+    next_ = 0;
+    inFlight_ = 0;
+}
+
+void Prerasteriser::Start(std::vector<Item> items) {
+    Stop();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        items_ = std::move(items);
+    }
+    if (threaded_ && !items_.empty()) worker_ = std::thread([this] { Work(); });
+}
+
+void Prerasteriser::Work() {
+    while (!stop_ && DoNext()) {
+    }
+}
+
+void Prerasteriser::Pump(int count) {
+    if (threaded_) return;
+    for (int i = 0; i < count && DoNext(); ++i) {
+    }
+}
+
+bool Prerasteriser::DoNext() {
+    Item item;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        // Skip what was already asked for: it has been made where it was needed.
+        while (next_ < items_.size() && taken_.count({items_[next_].file, {items_[next_].w, items_[next_].h}})) ++next_;
+        if (next_ >= items_.size()) return false;
+        item = items_[next_++];
+        ++inFlight_;
+    }
+    Picture made;
+    made.surface = RasterisePicture(item.file, item.w, item.h);
+    if (made.surface) made.opaque = IsOpaque(made.surface);
+    std::lock_guard<std::mutex> lock(mutex_);
+    --inFlight_;
+    Key key{item.file, {item.w, item.h}};
+    if (taken_.count(key) || ready_.count(key)) {
+        SDL_FreeSurface(made.surface);
+    } else {
+        ready_[key] = made;
+    }
+    return true;
+}
+
+Prerasteriser::Picture Prerasteriser::Take(const std::string& file, int w, int h) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Key key{file, {w, h}};
+    taken_.insert(key);
+    auto it = ready_.find(key);
+    if (it == ready_.end()) return {};
+    Picture p = it->second;
+    ready_.erase(it);
+    return p;
+}
+
+bool Prerasteriser::TakeAny(Item& item, Picture& picture) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (ready_.empty()) return false;
+    auto it = ready_.begin();
+    item = {it->first.first, it->first.second.first, it->first.second.second};
+    picture = it->second;
+    taken_.insert(it->first);
+    ready_.erase(it);
+    return true;
+}
+
+bool Prerasteriser::done() const {
+    if (!finished()) return false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ready_.empty();
+}
+
+bool Prerasteriser::finished() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (inFlight_ > 0) return false;
+    for (std::size_t i = next_; i < items_.size(); ++i)
+        if (!taken_.count({items_[i].file, {items_[i].w, items_[i].h}})) return false;
+    return true;
+}
+
+}  // namespace regrow::sdl

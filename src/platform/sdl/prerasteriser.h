@@ -1,0 +1,77 @@
+#pragma once
+#include <SDL.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace regrow::sdl {
+
+// A picture file rasterised at w x h pixels: an SVG is drawn at that size,
+// any other picture loaded as it is. Null when it cannot be read.
+SDL_Surface* RasterisePicture(const std::string& file, int w, int h);
+// Whether every pixel of a surface covers what lies below.
+bool IsOpaque(SDL_Surface* surface);
+
+// Rasterises pictures before they are first drawn, so a scene that shows many
+// at once (the game after the menu) does not stall its first frame. Where
+// there are threads a worker does it; elsewhere Pump() does a few a frame.
+class Prerasteriser {
+public:
+    struct Item {
+        std::string file;
+        int w = 0, h = 0;
+    };
+    struct Picture {
+        SDL_Surface* surface = nullptr;  // the taker frees it
+        bool opaque = false;
+    };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    static constexpr bool kThreads = false;
+#else
+    static constexpr bool kThreads = true;
+#endif
+
+    explicit Prerasteriser(bool threaded = kThreads) : threaded_(threaded) {}
+    ~Prerasteriser();
+    Prerasteriser(const Prerasteriser&) = delete;
+    Prerasteriser& operator=(const Prerasteriser&) = delete;
+
+    // Starts on these, in order, dropping earlier work and what it made.
+    void Start(std::vector<Item> items);
+    // Without a worker: rasterises up to `count` of the pictures still to do.
+    void Pump(int count = 1);
+    // The picture made for file at w x h, handed over; an empty one when it is
+    // not ready (it is then never handed over later either).
+    Picture Take(const std::string& file, int w, int h);
+    // Any one picture that is ready, handed over with the item it was made for.
+    bool TakeAny(Item& item, Picture& picture);
+    // Every item is rasterised (or was asked for first).
+    bool finished() const;
+    // Finished, and every picture made was taken.
+    bool done() const;
+
+private:
+    using Key = std::pair<std::string, std::pair<int, int>>;
+    void Stop();
+    void Work();
+    // Rasterises the item at next_ (false when none is left).
+    bool DoNext();
+
+    bool threaded_;
+    std::thread worker_;
+    std::atomic<bool> stop_{false};
+    mutable std::mutex mutex_;
+    std::vector<Item> items_;
+    std::size_t next_ = 0;
+    int inFlight_ = 0;  // taken from the list, not yet in ready_
+    std::map<Key, Picture> ready_;
+    std::set<Key> taken_;  // asked for before they were ready
+};
+
+}  // namespace regrow::sdl

@@ -1,0 +1,171 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "content/sprites.h"
+#include "platform/input/camera.h"
+#include "platform/sdl/offscreen.h"
+#include "platform/sdl/prerasteriser.h"
+#include "platform/sdl/sdl_resources.h"
+#include "platform/ui/ui.h"
+#include "support/test_world.h"
+
+namespace regrow {
+namespace {
+
+std::string Art(const char* name) { return content::AssetDir() + "/sprites/" + name + ".svg"; }
+
+bool SamePixels(SDL_Surface* a, SDL_Surface* b) {
+    if (!a || !b || a->w != b->w || a->h != b->h || a->format->format != b->format->format) return false;
+    for (int y = 0; y < a->h; ++y)
+        if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
+                        static_cast<const Uint8*>(b->pixels) + y * b->pitch,
+                        static_cast<std::size_t>(a->w) * a->format->BytesPerPixel) != 0)
+            return false;
+    return true;
+}
+
+// Runs the work to its end: the worker's, or a picture per call without one.
+void Finish(sdl::Prerasteriser& ahead, bool threaded) {
+    for (int i = 0; i < 20000 && !ahead.finished(); ++i) {
+        if (threaded) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } else {
+            ahead.Pump();
+        }
+    }
+}
+
+class Ahead : public ::testing::TestWithParam<bool> {};
+
+TEST_P(Ahead, MakesEachPictureAsAtItsFirstDrawAndHandsItOverOnce) {
+    const bool threaded = GetParam();
+    sdl::Prerasteriser ahead(threaded);
+    const std::string coin = Art("coin"), bg = Art("env_bg_0"), missing = Art("no_such_picture");
+    ahead.Start({{coin, 70, 70}, {bg, 270, 480}, {missing, 10, 10}, {coin, 35, 35}});
+    Finish(ahead, threaded);
+    ASSERT_TRUE(ahead.finished());
+    EXPECT_FALSE(ahead.done()) << "made, not yet taken";
+    for (auto [file, w, h] : {std::tuple{coin, 70, 70}, {bg, 270, 480}, {coin, 35, 35}}) {
+        sdl::Prerasteriser::Picture made = ahead.Take(file, w, h);
+        ASSERT_NE(made.surface, nullptr) << file << " " << w;
+        SDL_Surface* direct = sdl::RasterisePicture(file, w, h);
+        EXPECT_TRUE(SamePixels(made.surface, direct)) << file << " " << w;
+        EXPECT_EQ(made.opaque, sdl::IsOpaque(direct)) << file;
+        SDL_FreeSurface(direct);
+        SDL_FreeSurface(made.surface);
+        EXPECT_EQ(ahead.Take(file, w, h).surface, nullptr) << "handed over once";
+    }
+    EXPECT_EQ(ahead.Take(missing, 10, 10).surface, nullptr);
+    EXPECT_EQ(ahead.Take(coin, 71, 70).surface, nullptr) << "another size is another picture";
+    EXPECT_TRUE(ahead.done());
+}
+
+TEST_P(Ahead, APictureAskedForBeforeItIsReadyIsNeverHandedOverLater) {
+    const bool threaded = GetParam();
+    sdl::Prerasteriser ahead(threaded);
+    const std::string a = Art("general_view_0"), b = Art("coin");
+    ahead.Start({{a, 540, 960}, {b, 70, 70}});
+    sdl::Prerasteriser::Picture early = ahead.Take(a, 540, 960);
+    Finish(ahead, threaded);
+    sdl::Prerasteriser::Item item;
+    sdl::Prerasteriser::Picture made;
+    std::vector<std::string> handed;
+    if (early.surface) {
+        handed.push_back(a);  // the worker was quicker than the question
+        SDL_FreeSurface(early.surface);
+    }
+    while (ahead.TakeAny(item, made)) {
+        handed.push_back(item.file);
+        SDL_FreeSurface(made.surface);
+    }
+    if (!threaded) {
+        EXPECT_EQ(std::count(handed.begin(), handed.end(), a), 0) << "made where it was needed";
+    }
+    EXPECT_LE(std::count(handed.begin(), handed.end(), a), 1);
+    EXPECT_EQ(std::count(handed.begin(), handed.end(), b), 1);
+    EXPECT_TRUE(ahead.done());
+}
+
+TEST_P(Ahead, StartingAgainDropsTheEarlierWorkAndAStopMidwayLeavesNothingBehind) {
+    const bool threaded = GetParam();
+    const std::string a = Art("env_bg_1"), b = Art("coin");
+    {
+        sdl::Prerasteriser ahead(threaded);
+        ahead.Start({{a, 1080, 1920}, {a, 540, 960}});
+        ahead.Pump();
+        ahead.Start({{b, 70, 70}});
+        Finish(ahead, threaded);
+        EXPECT_EQ(ahead.Take(a, 540, 960).surface, nullptr);
+        sdl::Prerasteriser::Picture made = ahead.Take(b, 70, 70);
+        EXPECT_NE(made.surface, nullptr);
+        SDL_FreeSurface(made.surface);
+    }
+    sdl::Prerasteriser stopped(threaded);
+    stopped.Start({{a, 1080, 1920}, {a, 540, 960}, {b, 70, 70}});
+    // Destroyed at once: the worker stops and its pictures are freed (the
+    // leak checker of the sanitizer build sees it).
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkerAndFrames, Ahead, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Worker" : "AFewAFrame"; });
+
+// The game's art drawn from textures made ahead is the art drawn without.
+TEST(AheadInTheRenderer, TheGamesArtLooksTheSameAndEachPictureIsMadeOnce) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    test::TestWorld w;
+    SceneObject& cam = w.scene().Create("Camera");
+    cam.localPosition = {540, 960, -10};
+    cam.Add<Camera>().background = {0, 0, 0, 1};
+    SceneObject& canvas = w.scene().Create("Canvas");
+    canvas.Add<Canvas>();
+    const char* names[] = {"general_view_0", "coin", "button_green", "arrow_left"};
+    float y = 300;
+    for (const char* name : names) {
+        SceneObject& o = w.scene().Create(name, &canvas);
+        const Sprite* s = content::LoadSprite(w.assets, name);
+        o.localPosition = {540, y, 0};
+        o.size = s->nativeSize;
+        o.Add<Image>().sprite = s;
+        y += 400;
+    }
+    sdl::Offscreen plain(540, 960, 1080, 1920, &w.log), early(540, 960, 1080, 1920, &w.log);
+    ASSERT_TRUE(plain.ok() && early.ok());
+    early.resources().Prerasterise(content::AllSprites());
+    for (int i = 0; i < 20000 && !early.resources().prerasterised(); ++i) {
+        early.resources().QuietFrame();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_TRUE(early.resources().prerasterised());
+    plain.Draw(w.scene());
+    early.Draw(w.scene());
+    EXPECT_TRUE(SamePixels(plain.surface(), early.surface()));
+    for (const char* name : names) {
+        const Sprite* s = w.assets.Find<Sprite>(name);
+        SDL_Texture* t = early.resources().Picture(*s);
+        ASSERT_NE(t, nullptr) << name;
+        EXPECT_EQ(early.resources().Opaque(t), plain.resources().Opaque(plain.resources().Picture(*s))) << name;
+        EXPECT_EQ(early.resources().Picture(*s), t) << "kept once made";
+    }
+
+    // A new scale makes them again at their new size.
+    early.resources().SetPixelScale(0.25f);
+    plain.resources().SetPixelScale(0.25f);
+    EXPECT_FALSE(early.resources().prerasterised());
+    for (int i = 0; i < 20000 && !early.resources().prerasterised(); ++i) {
+        early.resources().QuietFrame();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    early.Draw(w.scene());
+    plain.Draw(w.scene());
+    EXPECT_TRUE(SamePixels(plain.surface(), early.surface()));
+}
+
+}  // namespace
+}  // namespace regrow
