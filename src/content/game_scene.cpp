@@ -43,6 +43,7 @@ void BuildGameScene(Scene& scene) {
     WireEnvironment(g);
     WireTrees(g);
     WireRewardsAndQuests(g);
+    WireBuyLooks(g);
 }
 
 void RegisterScenes(Engine& engine) {

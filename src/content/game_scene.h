@@ -127,6 +127,7 @@ void BuildTrees(GameLayout& g);              // game_trees.cpp
 void WireTrees(GameLayout& g);
 void BuildRewardsAndQuests(GameLayout& g);   // game_rewards.cpp
 void WireRewardsAndQuests(GameLayout& g);
+void WireBuyLooks(GameLayout& g);            // buy_looks.cpp: which buttons buy, and when they can
 
 void BuildGameScene(Scene& scene);
 void BuildMenuScene(Scene& scene);           // menu_scene.cpp
