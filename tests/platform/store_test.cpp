@@ -227,7 +227,9 @@ TEST_F(StoreBasics, FlushWritesOnlyTheKeysWhoseTextChanged) {
         {"erase all, one key back", [](SqliteStore& s) { s.EraseAll(); s.SetString("k0", "v"); }, 11 + 1},
         {"nothing", [](SqliteStore&) {}, 0},
     };
-    auto s = Open();
+    SqliteStoreConfig everyFlush;  // every flush a transaction, so its rows can be counted
+    everyFlush.commitEverySeconds = 0;
+    auto s = Open(everyFlush);
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
         const auto rows = s->rowsWritten();
@@ -245,6 +247,7 @@ TEST_F(StoreBasics, FlushWritesOnlyTheKeysWhoseTextChanged) {
 TEST_F(StoreBasics, BackgroundThreadKeepsABackup) {
     SqliteStoreConfig often;
     often.backupEverySeconds = 0.01;
+    often.commitEverySeconds = 0;  // backups are made from what was committed
     {
         auto s = Open(often);
         s->SetString("cash", "77");
@@ -266,6 +269,7 @@ TEST_F(StoreBasics, FrameThreadCheckpointsKeepTheLogSmallWithoutAThread) {
     const auto before = threads();
     SqliteStoreConfig frame;
     frame.checkpointOnFrameThread = true;
+    frame.commitEverySeconds = 0;  // every flush reaches the log
     frame.checkpointEverySeconds = 1e9;  // only the log's size wakes it
     frame.checkpointAfterWalBytes = 64 * 1024;
     frame.backupEverySeconds = 0;
@@ -284,6 +288,84 @@ TEST_F(StoreBasics, FrameThreadCheckpointsKeepTheLogSmallWithoutAThread) {
     s.reset();
     EXPECT_EQ(ReadRows(path)["key3"], "frame 299" + std::string(500, 'x'));
     EXPECT_TRUE(log.lines().empty());
+}
+
+// Between commits a flush only rewrites the frame log; a kill then loses at
+// most the frame whose write it cut, and a log that does not belong to the
+// file is never applied to it.
+TEST_F(StoreCrash, FramesFlushedBetweenCommitsSurviveAKill) {
+    auto newestSlot = [&](std::uintmax_t& at) {
+        std::ifstream in(path + "-frames", std::ios::binary);
+        std::uint64_t best = 0;
+        for (std::uintmax_t slot : {std::uintmax_t(0), std::uintmax_t(FrameLog::kSlotBytes)}) {
+            char head[16] = {};
+            in.clear();
+            in.seekg(static_cast<std::streamoff>(slot));
+            in.read(head, sizeof head);
+            std::uint64_t seq = 0;
+            for (int i = 7; i >= 0; --i) seq = seq << 8 | static_cast<unsigned char>(head[8 + i]);
+            if (seq > best) best = seq, at = slot;
+        }
+    };
+    using Damage = std::function<void()>;
+    const Damage none = [] {};
+    const Damage tornNewest = [&] {
+        std::uintmax_t at = 0;
+        newestSlot(at);
+        WriteFile(path + "-frames", "torn", std::ios::in);
+        std::fstream f(path + "-frames", std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(static_cast<std::streamoff>(at + 40));
+        f.put('#');
+    };
+    const Damage otherFile = [&] {  // the save replaced by a copy of itself: another file
+        fs::copy_file(path, path + ".copy");
+        fs::rename(path + ".copy", path);
+    };
+    struct Case {
+        const char* name;
+        Damage damage;
+        const char* cash;
+    };
+    const Case cases[] = {{"whole", none, "40"}, {"newest slot torn", tornNewest, "39"}, {"another file", otherFile, "0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        {
+            SqliteStoreConfig once;
+            once.commitEverySeconds = 0;
+            auto s = Open(once);
+            s->SetString("cash", "0");
+        }
+        ChildProcess child([&](int out) {
+            DebugLog childLog;
+            SqliteStoreConfig rarely;
+            rarely.commitEverySeconds = 1e9;
+            auto s = SqliteStore::Open(path, &childLog, rarely);
+            for (int cash = 1; cash <= 40; ++cash) {
+                s->SetString("cash", std::to_string(cash));
+                s->SetString(Numbered("tree.", cash % 3), std::string(300, static_cast<char>('a' + cash % 26)));
+                s->Flush();
+            }
+            ChildProcess::Say(out, Numbered("rows written ", static_cast<long long>(s->rowsWritten())));
+            for (;;) pause();
+            return 0;
+        });
+        ASSERT_TRUE(child.started());
+        std::string said;
+        for (char ch; said.size() < 14 && ::read(child.fd(), &ch, 1) == 1;) said += ch;
+        child.Kill();
+        child.Wait();
+        EXPECT_EQ(said, "rows written 0") << "nothing reached the database between commits";
+        EXPECT_EQ(ReadRows(path)["cash"], "0");
+        c.damage();
+        log.Clear();
+        auto s = Open();
+        EXPECT_EQ(s->GetString("cash"), c.cash);
+        EXPECT_TRUE(log.lines().empty());
+        s.reset();
+        EXPECT_EQ(ReadRows(path)["cash"], c.cash) << "committed once read";
+    }
 }
 
 TEST_F(StoreDamagedFile, IsKeptAsideAndTheNewestGoodBackupTakesItsPlace) {

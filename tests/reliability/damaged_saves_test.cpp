@@ -550,7 +550,7 @@ TEST(DamagedSaveFile, TheGameStartsKeepsTheFileAsideAndSaysSoOnce) {
         EXPECT_EQ(test::CountOf(said, "damaged"), 1) << said;
         std::vector<std::string> kept;
         for (const std::string& name : dir.Starting("s.db.corrupt-"))
-            if (!name.ends_with("-wal") && !name.ends_with("-shm")) kept.push_back(name);
+            if (!name.ends_with("-wal") && !name.ends_with("-shm") && !name.ends_with("-frames")) kept.push_back(name);
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(test::ReadFile(dir / kept[0]), damaged) << "kept aside as it was found";
         if (!damagedLog.empty()) {

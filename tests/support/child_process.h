@@ -36,6 +36,8 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    // The read end of the child's pipe.
+    int fd() const { return out_; }
     void Kill() { ::kill(pid_, SIGKILL); }
     // Everything the child wrote, once it has exited, and its wait status.
     std::string ReadAll() {

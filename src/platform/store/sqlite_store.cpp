@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -395,8 +397,17 @@ bool SqliteStore::Connect(bool atStart) {
         }
         readFile_ = true;
     }
-    std::string pageSize;
-    if (db->Text("PRAGMA page_size", pageSize)) frameBytes_ = std::stoull(pageSize) + 24;
+    std::string text;
+    if (db->Text("PRAGMA page_size", text)) frameBytes_ = std::stoull(text) + 24;
+    if (db->Text("PRAGMA user_version", text)) generation_ = static_cast<std::uint32_t>(std::stoul(text));
+    struct stat st {};
+    fileId_ = ::stat(path_.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_ino) : 0;
+    if (config_.commitEverySeconds > 0) {
+        if (!existed) fs::remove(path_ + "-frames", ec);  // a log of some earlier file
+        frames_ = std::make_unique<FrameLog>(path_ + "-frames");
+        if (!frames_->ok()) frames_.reset();
+    }
+    nextCommit_ = Clock::now() + Seconds(config_.commitEverySeconds);
     WatchLogSize();
     // Replaces automatic checkpoints: it only wakes the background thread. No
     // mutex on the frame path; a missed wake-up is caught by the timer.
@@ -415,7 +426,18 @@ bool SqliteStore::Connect(bool atStart) {
         this);
     db_ = std::move(db);
     connected_ = true;
+    if (atStart) Recover();
     return true;
+}
+
+// The frames flushed after the last commit, when a kill cut the run short:
+// they belong on top of exactly this file at exactly this commit.
+void SqliteStore::Recover() {
+    if (!frames_) return;
+    auto slot = frames_->Read();
+    if (!slot || slot->base != generation_ || slot->fileId != fileId_) return;
+    for (auto& [key, value] : slot->changes) SetString(key, value);
+    Commit();
 }
 
 // The log is checkpointed well before it could take the room the main file
@@ -467,7 +489,7 @@ bool SqliteStore::SetAside(std::string& kept) {
     };
     if (fs::exists(path_, ec) && !keep(path_, kept)) return false;
     // Its logs go aside for good: they must never meet the restored file.
-    for (const char* side : {"-wal", "-journal"}) {
+    for (const char* side : {"-wal", "-journal", "-frames"}) {
         if (!fs::exists(path_ + side, ec)) continue;
         fs::rename(path_ + side, kept + side, ec);
         if (ec) return false;
@@ -555,6 +577,25 @@ void SqliteStore::FlushNow(bool last) {
         DrainNotes();
         return;
     }
+    if (frames_ && !last && !unsaved_ && !erasePending_ && Clock::now() < nextCommit_) {
+        std::size_t bytes = 0;
+        for (auto* changed : changed_)
+            if (changed->second.dirty) bytes += changed->first.size() + changed->second.value.size();
+        if (bytes <= config_.commitAboveBytes) {
+            frames_->Begin(generation_, fileId_);
+            for (auto* changed : changed_)
+                if (changed->second.dirty) frames_->Add(changed->first, changed->second.value);
+            if (frames_->Write()) return;
+        }
+    }
+    Commit();
+    DrainNotes();
+}
+
+// Pending changes into the database; false when they stay pending.
+bool SqliteStore::Commit() {
+    if (!db_) return false;
+    if (dirty_ == 0 && !erasePending_) return true;
     bool ok = Write();
     if (!ok && IsAccessError(db_->rc)) {
         // A full disk: the log's room goes back to the file system, then once more.
@@ -577,7 +618,8 @@ void SqliteStore::FlushNow(bool last) {
     } else {
         Unsaved(db_->error);
     }
-    DrainNotes();
+    nextCommit_ = Clock::now() + Seconds(config_.commitEverySeconds);
+    return ok;
 }
 
 bool SqliteStore::Write() {
@@ -585,6 +627,12 @@ bool SqliteStore::Write() {
     const auto before = sqlite3_total_changes64(db.conn);
     int r = db.Run(db.begin);
     if (r == SQLITE_OK && erasePending_) r = db.Run(db.clear);
+    // The commit number tells a frame log which commit it follows.
+    if (r == SQLITE_OK && frames_) {
+        char sql[48];
+        std::snprintf(sql, sizeof sql, "PRAGMA user_version=%u", generation_ + 1);
+        r = sqlite3_exec(db.conn, sql, nullptr, nullptr, nullptr);
+    }
     // Only the changed keys, whatever else the table holds.
     for (std::size_t i = 0; r == SQLITE_OK && i < changed_.size(); ++i) {
         if (!changed_[i]->second.dirty) continue;
@@ -612,6 +660,10 @@ bool SqliteStore::Write() {
     changed_.clear();
     dirty_ = 0;
     erasePending_ = false;
+    if (frames_) {
+        ++generation_;
+        frames_->Clear();
+    }
     commits_.fetch_add(1, std::memory_order_relaxed);
     return true;
 }
@@ -649,6 +701,7 @@ void SqliteStore::Checkpoint(bool full) {
         wakeup_.notify_one();
         return;
     }
+    if (db_ && !unsaved_) Commit();
     if (db_) {
         std::lock_guard lock(checkpointMutex_);
         sqlite3_wal_checkpoint_v2(db_->conn, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
@@ -657,6 +710,7 @@ void SqliteStore::Checkpoint(bool full) {
 }
 
 void SqliteStore::Backup() {
+    if (db_ && !unsaved_) Commit();
     if (db_) BackupWith(*db_);
     DrainNotes();
 }

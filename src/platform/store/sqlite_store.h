@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/services/debug_log.h"
+#include "platform/store/frame_log.h"
 #include "platform/store/prefs_store.h"
 
 struct sqlite3;
@@ -24,6 +25,12 @@ struct SqliteStoreConfig {
     double backupEverySeconds = 180;
     double retryEverySeconds = 2;                     // while saves only live in memory
     double openRetrySeconds = 3;                      // a locked or unreadable save at start
+    // Between commits a flush only rewrites the frame log beside the save;
+    // 0 makes every flush a database transaction.
+    double commitEverySeconds = 1;
+    // More changed text than this is committed at once: the frame log is
+    // for the few records a frame keeps changing.
+    std::size_t commitAboveBytes = 8u << 10;
     // Past this size the background checkpoint waits for the writer and
     // truncates the log; real-time play never gets near it.
     std::uint64_t truncateWalAboveBytes = 32u << 20;
@@ -39,7 +46,8 @@ struct SqliteStoreConfig {
 };
 
 // Preferences in one SQLite file. Every value lives in memory; Flush writes
-// the keys whose text changed, in one transaction. A damaged file is moved
+// the keys whose text changed: into the frame log, and about once a second
+// into the database in one transaction. A damaged file is moved
 // aside and the newest good backup takes its place; a file that cannot be
 // written leaves the game running from memory until saving works again.
 // Nothing here throws. Destroying the store flushes it.
@@ -98,6 +106,8 @@ private:
     int BestBackup(std::string* from) const;
     bool RestoreBackup();
     bool Write();
+    bool Commit();
+    void Recover();
     void BackupWith(Db& db);
     void Work();
     void CheckpointOnFrame();
@@ -112,6 +122,10 @@ private:
     Entries_ entries_;
     std::vector<Entries_::value_type*> changed_;  // keys set since the last write
     std::string why_;  // why the file cannot be used, for the player
+    std::unique_ptr<FrameLog> frames_;
+    std::uint32_t generation_ = 0;  // the database's commit number (its user_version)
+    std::uint64_t fileId_ = 0;
+    Clock::time_point nextCommit_;
     std::size_t dirty_ = 0;
     bool erasePending_ = false;
     bool unsaved_ = false;

@@ -1,0 +1,141 @@
+#include "platform/store/frame_log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+
+namespace regrow {
+
+namespace {
+
+constexpr std::uint32_t kMagic = 0x52474631;  // "RGF1"
+// magic, payload bytes, seq, base, file id, count; the payload; its checksum.
+constexpr std::size_t kHeader = 4 + 4 + 8 + 4 + 8 + 4;
+
+void Put(std::string& out, std::uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+}
+
+std::uint64_t Get(const unsigned char* p, int bytes) {
+    std::uint64_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | p[i];
+    return v;
+}
+
+// CRC-32 (the polynomial of zip files and Ethernet).
+constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        std::uint32_t c = i;
+        for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        t[i] = c;
+    }
+    return t;
+}();
+
+std::uint32_t Checksum(const char* data, std::size_t n) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) c = kCrcTable[(c ^ static_cast<unsigned char>(data[i])) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+}  // namespace
+
+FrameLog::FrameLog(std::string path) : path_(std::move(path)) {
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (auto last = Read()) seq_ = last->seq;
+}
+
+FrameLog::~FrameLog() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void FrameLog::Begin(std::uint32_t base, std::uint64_t fileId) {
+    buf_.clear();
+    Put(buf_, kMagic, 4);
+    Put(buf_, 0, 4);  // payload bytes, filled in by Write
+    Put(buf_, seq_ + 1, 8);
+    Put(buf_, base, 4);
+    Put(buf_, fileId, 8);
+    Put(buf_, 0, 4);  // count
+}
+
+void FrameLog::Add(std::string_view key, std::string_view value) {
+    Put(buf_, key.size(), 4);
+    buf_.append(key);
+    Put(buf_, value.size(), 4);
+    buf_.append(value);
+    std::uint32_t count = static_cast<std::uint32_t>(Get(reinterpret_cast<const unsigned char*>(buf_.data()) + 28, 4));
+    for (int i = 0; i < 4; ++i) buf_[28 + i] = static_cast<char>((count + 1) >> (8 * i));
+}
+
+bool FrameLog::Write() {
+    if (fd_ < 0 || buf_.size() + 4 > kSlotBytes) return false;
+    const std::uint64_t payload = buf_.size() - kHeader;
+    for (int i = 0; i < 4; ++i) buf_[4 + i] = static_cast<char>(payload >> (8 * i));
+    Put(buf_, Checksum(buf_.data(), buf_.size()), 4);
+    const off_t at = static_cast<off_t>(((seq_ + 1) % 2) * kSlotBytes);
+    std::size_t done = 0;
+    while (done < buf_.size()) {
+        ssize_t n = ::pwrite(fd_, buf_.data() + done, buf_.size() - done, at + static_cast<off_t>(done));
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    ++seq_;
+    return true;
+}
+
+void FrameLog::Clear() {
+    // Only the magic: the pages stay the ones already being rewritten.
+    const char zero[4] = {};
+    for (std::size_t at : {std::size_t(0), kSlotBytes})
+        if (::pwrite(fd_, zero, sizeof zero, static_cast<off_t>(at)) != sizeof zero) break;
+}
+
+std::optional<FrameLog::Slot> FrameLog::Read() const {
+    std::optional<Slot> best;
+    if (fd_ < 0) return best;
+    std::string slot;
+    for (int s = 0; s < 2; ++s) {
+        unsigned char head[kHeader];
+        const off_t at = static_cast<off_t>(s * kSlotBytes);
+        if (::pread(fd_, head, kHeader, at) != static_cast<ssize_t>(kHeader) || Get(head, 4) != kMagic) continue;
+        const std::uint64_t payload = Get(head + 4, 4);
+        if (kHeader + payload + 4 > kSlotBytes) continue;
+        slot.resize(kHeader + payload + 4);
+        if (::pread(fd_, slot.data(), slot.size(), at) != static_cast<ssize_t>(slot.size())) continue;
+        const auto* p = reinterpret_cast<const unsigned char*>(slot.data());
+        if (Checksum(slot.data(), kHeader + payload) != Get(p + kHeader + payload, 4)) continue;
+        Slot out;
+        out.seq = Get(p + 8, 8);
+        out.base = static_cast<std::uint32_t>(Get(p + 16, 4));
+        out.fileId = Get(p + 20, 8);
+        const std::uint64_t count = Get(p + 28, 4);
+        std::size_t i = kHeader;
+        const std::size_t end = kHeader + payload;
+        bool whole = true;
+        for (std::uint64_t c = 0; c < count && whole; ++c) {
+            std::string_view parts[2];
+            for (auto& part : parts) {
+                if (i + 4 > end) {
+                    whole = false;
+                    break;
+                }
+                const std::size_t n = Get(p + i, 4);
+                i += 4;
+                if (n > end - i) {
+                    whole = false;
+                    break;
+                }
+                part = std::string_view(slot.data() + i, n);
+                i += n;
+            }
+            if (whole) out.changes.emplace_back(std::string(parts[0]), std::string(parts[1]));
+        }
+        if (whole && i == end && (!best || out.seq > best->seq)) best = std::move(out);
+    }
+    return best;
+}
+
+}  // namespace regrow
