@@ -3,6 +3,7 @@
 
 #include "content/game_scene.h"
 #include "content/env_lore.h"
+#include "content/viewer_caption.h"
 #include "environment/art_work_manager.h"
 #include "environment/end_game.h"
 #include "environment/environment_changer.h"
@@ -183,13 +184,17 @@ void WireEnvironment(GameLayout& g) {
     // The viewer is the tap part's picture, which gets its label and its warning pulse here.
     SceneObject& viewer = g.tap.o2Viewer.Get();
     auto& label = viewer.Add<Text>();
-    label.fontSize = 44;
+    label.fontSize = 40;
     label.color = palette::kInk;
+    label.align = TextAlign::Right;  // clear of the bubbles on the panel's left
     auto& anim = viewer.Add<Animator>();
     anim.whileTrue["danger"] = Motion{0.4f, true, true, {1, 1}, {1.15f, 1.15f}, {}, {}, 1, 0.6f};
     auto& view = viewer.Add<OxygenViewer>();
     view.oxygenViewer = &label;
     view.anim = &anim;
+    auto& caption = viewer.Add<ViewerCaption>();
+    caption.viewer = &view;
+    if (SceneObject* oxygen = g.scene.FindPathAny("OxygenManager")) caption.figure = oxygen->Get<OxygenAffect>()->o2.get();
 
     // What the end puts away: the tap screen's play objects, and every button
     // of the property menu (upgrades, shop, bag), whoever put it there.

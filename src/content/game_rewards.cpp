@@ -106,9 +106,13 @@ void BuildQuests(GameLayout& g) {
             g.kit.Picture(g.environmentArea, std::string("Offer") + q.name, "quest_offer", q.offerAt).object();
         offer.localScale = {kOfferScale, kOfferScale, 1};
         g.kit.Group(&offer, "RewardState").tag = kSideQuests[i].tag;
-        g.kit.Picture(&offer, "Badge", q.sprite, {-190, 0}, {220, 165});
-        g.kit.Label(&offer, "Title", {120, 70}, {340, 80}, q.title, 56, palette::kInk);
-        Text& prize = g.kit.Label(&offer, "Prize", {120, -50}, {340, 80}, "", 60, palette::kInk);
+        // The quest's picture on its round plate, its name in the band, and
+        // what the cash must reach to take it.
+        g.kit.Picture(&offer, "Badge", q.sprite, {-190, -35}, {220, 165});
+        g.kit.Label(&offer, "Title", {0, 127}, {560, 80}, q.title, 56, palette::kInk);
+        g.kit.Label(&offer, "Caption", {115, 10}, {360, 60}, "CASH NEEDED", 36, palette::kInk);
+        Text& prize = g.kit.Label(&offer, "Prize", {115, -70}, {360, 90}, "", 68, palette::kInk);
+        prize.bold = true;
         auto& reward = offer.Add<Reward>();
         reward.SetRewards(assets);
         reward.reward = assets[i];
