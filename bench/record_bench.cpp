@@ -257,6 +257,25 @@ void BM_WriteTrees(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteTrees)->Repetitions(10)->ReportAggregatesOnly(true);
 
+// What a store of an unchanged record costs instead of its serialization.
+void BM_UnchangedData(benchmark::State& state) {
+    LateGame& g = Game();
+    std::string out;
+    RecordMemo<Data> memo;
+    WriteRecordIfChanged(g.data[3], out, memo);
+    for (auto _ : state) benchmark::DoNotOptimize(WriteRecordIfChanged(g.data[3], out, memo));
+}
+BENCHMARK(BM_UnchangedData)->Repetitions(10)->ReportAggregatesOnly(true);
+
+void BM_UnchangedTrees(benchmark::State& state) {
+    LateGame& g = Game();
+    std::string out;
+    RecordMemo<PlantedTrees> memo;
+    WriteRecordIfChanged(g.trees[3], out, memo);
+    for (auto _ : state) benchmark::DoNotOptimize(WriteRecordIfChanged(g.trees[3], out, memo));
+}
+BENCHMARK(BM_UnchangedTrees)->Repetitions(10)->ReportAggregatesOnly(true);
+
 void BM_ReadData(benchmark::State& state) {
     LateGame& g = Game();
     std::string text;

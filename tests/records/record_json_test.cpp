@@ -393,6 +393,28 @@ TEST_F(RecordJsonTrees, WritingOnlyOnChangeSeesObjectsGoAndAssetsChange) {
     trees.plantGrowed[7] = !trees.plantGrowed[7];
     EXPECT_TRUE(WriteRecordIfChanged(trees, text, memo));
     EXPECT_EQ(text, Write(trees));
+    trees.openSeeds.push_back(false);  // one more flag, the same bits
+    EXPECT_TRUE(WriteRecordIfChanged(trees, text, memo));
+    EXPECT_EQ(text, Write(trees));
+    // Flags past the first 64, and one dropped from the end (its bit may stay
+    // behind in the list's storage).
+    auto& flags = trees.openSeeds.vec();
+    flags.assign(70, false);
+    flags[65] = flags[69] = true;
+    EXPECT_TRUE(WriteRecordIfChanged(trees, text, memo));
+    EXPECT_EQ(text, Write(trees));
+    flags.pop_back();
+    EXPECT_TRUE(WriteRecordIfChanged(trees, text, memo));
+    EXPECT_EQ(text, Write(trees));
+    EXPECT_FALSE(WriteRecordIfChanged(trees, text, memo));
+    flags[68] = true;  // the last one
+    EXPECT_TRUE(WriteRecordIfChanged(trees, text, memo));
+    EXPECT_EQ(text, Write(trees));
+    trees.currentGrowTime[2] = 0.0f;
+    EXPECT_TRUE(WriteRecordIfChanged(trees, text, memo));
+    trees.currentGrowTime[2] = -0.0f;
+    EXPECT_TRUE(WriteRecordIfChanged(trees, text, memo));
+    EXPECT_EQ(text, Write(trees));
     EXPECT_FALSE(WriteRecordIfChanged(trees, text, memo));
 }
 

@@ -48,6 +48,12 @@ template <class T>
 struct Written<List<T>> {
     using type = std::vector<typename Written<T>::type>;
 };
+// Flags as 64 to a word: comparing them one proxy at a time costs more than
+// the rest of a tree record together.
+template <>
+struct Written<List<bool>> {
+    using type = std::vector<unsigned long long>;
+};
 template <>
 struct Written<ObjectRef> {
     using type = unsigned long long;

@@ -2,6 +2,7 @@
 // The machinery behind WriteRecord/ReadRecord. Only the files that
 // instantiate them for a record type include this; everyone else uses
 // record_json.h.
+#include <algorithm>
 #include <array>
 #include "platform/core/charconv.h"
 #include <cmath>
@@ -321,15 +322,53 @@ inline bool Take(unsigned long long& kept, const ObjectRef& v) {
 template <class W, class T>
 bool Take(std::vector<W>& kept, const List<T>& list) {
     const auto& items = list.vec();
-    bool changed = kept.size() != items.size();
-    if (changed) kept.resize(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) changed = Take(kept[i], items[i]) || changed;
-    return changed;
+    if constexpr (std::is_same_v<W, T> && std::is_trivially_copyable_v<T>) {
+        // Numbers and asset pointers: their bytes are their text.
+        if (kept.size() == items.size() && std::memcmp(kept.data(), items.data(), items.size() * sizeof(T)) == 0)
+            return false;
+        kept.assign(items.begin(), items.end());
+        return true;
+    } else {
+        bool changed = kept.size() != items.size();
+        if (changed) kept.resize(items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) changed = Take(kept[i], items[i]) || changed;
+        return changed;
+    }
 }
-inline bool Take(std::vector<bool>& kept, const List<bool>& list) {
-    if (kept == list.vec()) return false;
-    kept = list.vec();
-    return true;
+inline bool Take(std::vector<unsigned long long>& kept, const List<bool>& list) {
+    const auto& items = list.vec();
+    const std::size_t n = items.size();
+    const std::size_t words = (n + 63) / 64 + 1;  // the last one holds the length
+    bool changed = kept.size() != words;
+    if (changed) kept.assign(words, 0);
+#if defined(__GLIBCXX__)
+    // libstdc++ packs the flags into whole words from the first bit on; one
+    // proxy at a time costs a dozen instructions a flag.
+    using Word = std::remove_cv_t<std::remove_pointer_t<decltype(items.begin()._M_p)>>;
+    static_assert(std::is_unsigned_v<Word> && 64 % (sizeof(Word) * 8) == 0);
+    constexpr std::size_t kPerWord = sizeof(Word) * 8;
+    const Word* packed = items.begin()._M_p;
+    for (std::size_t k = 0; k + 1 < words; ++k) {
+        unsigned long long word = 0;
+        for (std::size_t part = 0; part < 64 / kPerWord; ++part) {
+            const std::size_t from = k * 64 + part * kPerWord;
+            if (from >= n) break;
+            Word w = packed[from / kPerWord];
+            if (n - from < kPerWord) w &= static_cast<Word>((Word{1} << (n - from)) - 1);  // bits past the end
+            word |= static_cast<unsigned long long>(w) << (part * kPerWord);
+        }
+        changed = Take(kept[k], word) || changed;
+    }
+#else
+    auto bit = items.begin();
+    for (std::size_t k = 0; k + 1 < words; ++k) {
+        const std::size_t count = std::min<std::size_t>(64, n - k * 64);
+        unsigned long long word = 0;
+        for (std::size_t j = 0; j < count; ++j, ++bit) word |= static_cast<unsigned long long>(*bit) << j;
+        changed = Take(kept[k], word) || changed;
+    }
+#endif
+    return Take(kept[words - 1], static_cast<unsigned long long>(n)) || changed;
 }
 
 }  // namespace regrow::record_json
