@@ -56,10 +56,15 @@ struct Frame {
     std::vector<int> shown;
     std::uint64_t frame = 0;
 
-    Frame() {
+    explicit Frame(int extraRows = 0) {
         char name[] = "/tmp/regrow-store-bench-XXXXXX";
         dir = mkdtemp(name);
         store = regrow::SqliteStore::Open((dir / "save.db").string(), nullptr);
+        // Rows the game never touches (another tool's, or a save grown by
+        // hand): a flush must cost what the changed keys cost regardless.
+        const std::string filler(1024, 'x');
+        for (int i = 0; i < extraRows; ++i) store->SetString("extra." + std::to_string(i), filler);
+        if (extraRows) store->Flush();
         for (int i = 0; i < 37; ++i) {
             const std::size_t size = i < 20 ? 1100 : 1600;
             trees.push_back({TreeJson(i, 0, size), TreeJson(i, 1, size)});
@@ -90,8 +95,8 @@ struct Frame {
     }
 };
 
-void Run(benchmark::State& state, int changes) {
-    Frame f;
+void Run(benchmark::State& state, int changes, int extraRows = 0) {
+    Frame f(extraRows);
     const auto wal = f.store->walBytes();
     const auto written = WrittenBytes();
     std::uint64_t changed = 0;
@@ -107,9 +112,11 @@ void Run(benchmark::State& state, int changes) {
 // A few trees change a frame (a tap, a growth step); cash and taps always do.
 void BM_LateGameFrame(benchmark::State& state) { Run(state, 2); }
 void BM_EveryKeyChanges(benchmark::State& state) { Run(state, 37); }
+void BM_LateGameFrameBeside100kRows(benchmark::State& state) { Run(state, 2, 100000); }
 
 BENCHMARK(BM_LateGameFrame)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_EveryKeyChanges)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_LateGameFrameBeside100kRows)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(3);
 
 }  // namespace
 

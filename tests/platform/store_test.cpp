@@ -20,6 +20,7 @@
 
 #include "platform/store/sqlite_store.h"
 #include "support/child_process.h"
+#include "support/stale_log.h"
 
 namespace regrow {
 namespace {
@@ -58,54 +59,15 @@ bool Sound(const std::string& file) {
     return ok;
 }
 
-std::string RandomBytes(std::mt19937& rng, std::size_t n) {
-    std::string bytes(n, '\0');
-    for (auto& b : bytes) b = static_cast<char>(rng());
-    return bytes;
-}
+using test::RandomBytes;
 
 void WriteFile(const std::string& path, const std::string& bytes, std::ios::openmode mode = std::ios::trunc) {
     std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out | mode);
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// A write-ahead log with good checksums whose one commit puts random bytes on
-// page 1: what a stale log left beside a copied save can hold.
-void WriteGarbageWal(const std::string& path, std::mt19937& rng) {
-    constexpr std::uint32_t kPage = 4096;
-    std::string out;
-    auto put = [&](std::uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(v >> shift));
-    };
-    std::uint32_t s0 = 0, s1 = 0;
-    auto sum = [&](std::size_t from, std::size_t to) {  // big-endian words, as the magic says
-        auto word = [&](std::size_t i) {
-            std::uint32_t v = 0;
-            for (int b = 0; b < 4; ++b) v = v << 8 | static_cast<unsigned char>(out[i + b]);
-            return v;
-        };
-        for (std::size_t i = from; i < to; i += 8) {
-            s0 += word(i) + s1;
-            s1 += word(i + 4) + s0;
-        }
-    };
-    const std::uint32_t salt1 = rng(), salt2 = rng();
-    for (std::uint32_t v : {0x377f0683u, 3007000u, kPage, 0u, salt1, salt2}) put(v);
-    sum(0, 24);
-    put(s0);
-    put(s1);
-    const std::size_t frame = out.size();
-    for (std::uint32_t v : {1u, 1u, salt1, salt2, 0u, 0u}) put(v);  // page 1, commit, checksum below
-    out += RandomBytes(rng, kPage);
-    sum(frame, frame + 8);
-    sum(frame + 24, out.size());
-    std::string tail;
-    std::swap(tail, out);
-    put(s0);
-    put(s1);
-    tail.replace(frame + 16, 8, out);
-    WriteFile(path, tail);
-}
+// A stale log beside a copied save.
+void WriteGarbageWal(const std::string& path, std::mt19937& rng) { WriteFile(path, test::StaleLog(rng, 4096)); }
 
 // Random bytes over the key index: the rows still read, so only a check of
 // the whole file finds it.
