@@ -57,6 +57,8 @@ void Prerasteriser::Start(std::vector<Item> items) {
 void Prerasteriser::Work() {
     while (!stop_ && DoNext()) {
     }
+    // SDL keeps a thread's error text until the thread says it is done.
+    SDL_TLSCleanup();
 }
 
 void Prerasteriser::Pump(int count) {
