@@ -67,7 +67,21 @@ void WriteFile(const std::string& path, const std::string& bytes, std::ios::open
 }
 
 // A stale log beside a copied save.
-void WriteGarbageWal(const std::string& path, std::mt19937& rng) { WriteFile(path, test::StaleLog(rng, 4096)); }
+std::uint32_t PageSize(const std::string& file) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &stmt, nullptr);
+    const auto size = sqlite3_step(stmt) == SQLITE_ROW ? static_cast<std::uint32_t>(sqlite3_column_int(stmt, 0)) : 0u;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return size;
+}
+
+// A stale log beside a copied save (`path` is the log, beside its save).
+void WriteGarbageWal(const std::string& path, std::mt19937& rng) {
+    WriteFile(path, test::StaleLog(rng, PageSize(path.substr(0, path.size() - 4))));
+}
 
 // Random bytes over the key index: the rows still read, so only a check of
 // the whole file finds it.
@@ -81,8 +95,9 @@ void ScrambleIndex(const std::string& path, std::mt19937& rng) {
     sqlite3_close(db);
     ASSERT_GT(page, 1);
     std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
-    f.seekp((page - 1) * 4096);
-    const std::string bytes = RandomBytes(rng, 4096);
+    const std::uint32_t size = PageSize(path);
+    f.seekp((page - 1) * size);
+    const std::string bytes = RandomBytes(rng, size);
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
@@ -204,6 +219,40 @@ TEST_F(StoreBasics, FlushWritesOnlyTheKeysWhoseTextChanged) {
         }
     }
     EXPECT_EQ(ReadRows(path), (std::map<std::string, std::string>{{"k0", "v"}}));
+}
+
+// A save written with 4 KB pages (every save before 1 KB pages) opens and
+// continues, is rewritten with 1 KB pages once, and is backed up as it was
+// before that.
+TEST_F(StoreBasics, ASaveWithLargePagesIsConvertedOnceAfterABackup) {
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        const std::string sql = "PRAGMA page_size=4096; PRAGMA journal_mode=WAL;"
+                                "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+                                "INSERT INTO prefs VALUES('cash', '12'), ('trees', '" +
+                                std::string(3000, 't') + "')";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ASSERT_EQ(PageSize(path), 4096u);
+    {
+        auto s = Open();
+        EXPECT_EQ(s->GetString("cash"), "12");
+        EXPECT_EQ(s->GetString("trees"), std::string(3000, 't'));
+        s->SetString("cash", "13");
+    }
+    EXPECT_EQ(PageSize(path), 1024u);
+    EXPECT_EQ(ReadRows(path)["cash"], "13");
+    const auto backups = FilesStartingWith("save.db.bak-");
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(ReadRows(backups[0])["cash"], "12") << "as it was before converting";
+    {
+        auto s = Open();
+        EXPECT_EQ(s->GetString("cash"), "13");
+    }
+    EXPECT_EQ(FilesStartingWith("save.db.bak-").size(), 1u) << "converted once";
+    EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
 }
 
 TEST_F(StoreBasics, BackgroundThreadKeepsABackup) {
@@ -387,7 +436,7 @@ TEST_F(StoreDamagedFile, IsKeptAsideAndTheNewestGoodBackupTakesItsPlace) {
         const std::string kept = line.substr(lead.size(), line.find(" and ") - lead.size());
         EXPECT_TRUE(fs::exists(kept)) << kept;
         if (c.damage == garbageWal) {
-            EXPECT_EQ(fs::file_size(kept + "-wal"), 32u + 24 + 4096) << "its log went with it";
+            EXPECT_EQ(fs::file_size(kept + "-wal"), 32u + 24 + 1024) << "its log went with it";
         }
         EXPECT_TRUE(line.ends_with(c.backups ? " and restored the last backup" : " and started fresh")) << line;
         EXPECT_TRUE(s->saving());

@@ -479,7 +479,7 @@ TEST(DamagedSaveFile, TheGameStartsKeepsTheFileAsideAndSaysSoOnce) {
         {"truncated to half", [](const std::string& p, std::mt19937&) { fs::resize_file(p, fs::file_size(p) / 2); },
          true},
         {"a stale log beside it",
-         [](const std::string& p, std::mt19937& rng) { test::WriteFile(p + "-wal", StaleLog(rng, 4096)); }, true},
+         [](const std::string& p, std::mt19937& rng) { test::WriteFile(p + "-wal", StaleLog(rng, 1024)); }, true},
         {"random bytes and no backup",
          [](const std::string& p, std::mt19937& rng) { test::WriteFile(p, RandomBytes(rng, 32768)); }, false},
     };

@@ -227,7 +227,9 @@ struct SqliteStore::Db {
     // The frame connection's settings, the table and the statements.
     bool SetUp() {
         std::string mode;
-        if (!Text("PRAGMA journal_mode=WAL", mode)) return false;
+        // A record of about 0.8 KB then costs one 1 KB page, not 4 KB; only a
+        // new file takes it here (older saves are converted once, below).
+        if (!Exec("PRAGMA page_size=1024") || !Text("PRAGMA journal_mode=WAL", mode)) return false;
         if (mode != "wal") return Fail(SQLITE_CANTOPEN, "the save folder cannot hold a write-ahead log");
         // wal_autocheckpoint=0: checkpoints belong to the background thread.
         if (!Exec("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;"
@@ -398,6 +400,7 @@ bool SqliteStore::Connect(bool atStart) {
         readFile_ = true;
     }
     std::string text;
+    if (atStart && db->Text("PRAGMA page_size", text) && text != "1024") ConvertPages(*db);
     if (db->Text("PRAGMA page_size", text)) frameBytes_ = std::stoull(text) + 24;
     if (db->Text("PRAGMA user_version", text)) generation_ = static_cast<std::uint32_t>(std::stoul(text));
     struct stat st {};
@@ -448,6 +451,19 @@ void SqliteStore::WatchLogSize() {
     const std::uint64_t truncateAt = std::min<std::uint64_t>(config_.truncateWalAboveBytes, room / 4);
     wakeFrames_.store(static_cast<int>(std::max<std::uint64_t>(1, wakeAt / frameBytes_)), std::memory_order_relaxed);
     truncateAt_.store(truncateAt, std::memory_order_relaxed);
+}
+
+// A save written with 4 KB pages, rewritten once with 1 KB pages; a backup
+// of it as it was comes first. A kill during the rewrite leaves its journal,
+// and the next start finds the file as it was and converts it again.
+void SqliteStore::ConvertPages(Db& db) {
+    BackupWith(db);
+    if (backupFailing_) return;  // no room for a copy: no room to convert either
+    if (!db.Exec("PRAGMA journal_mode=DELETE; PRAGMA page_size=1024; VACUUM")) {
+        Note("the save file keeps its page size: " + db.error);
+    }
+    db.Exec("PRAGMA journal_mode=WAL");
+    db.rc = SQLITE_OK;
 }
 
 // Every row into memory; false when the rows cannot be read.

@@ -101,6 +101,7 @@ private:
     bool Connect(bool atStart);
     bool Load(sqlite3* conn);
     void WatchLogSize();
+    void ConvertPages(Db& db);
     void FlushNow(bool last);
     bool SetAside(std::string& kept);
     int BestBackup(std::string* from) const;
