@@ -1,7 +1,9 @@
 #pragma once
 // std::source_location, or the same two members from the compiler's
-// builtins where the standard library lacks it (the web build's).
-#if __has_include(<source_location>)
+// builtins where the standard library lacks it (the web build's), or has
+// the header but not the compiler support it needs (clang 14 on libstdc++).
+#include <version>
+#if defined(__cpp_lib_source_location)
 #include <source_location>
 namespace regrow::port {
 using source_location = std::source_location;
