@@ -9,7 +9,8 @@
     arguments: [],
     print: function (t) { console.log(t); },
     printErr: function (t) { console.log(t); },
-    setStatus: function (t) { if (status && t) status.textContent = t; },
+    setStatus: function (t) { if (status && t && !Module.regrowRefused) status.textContent = t; },
+    showRefusal: function (t) { if (status) { status.style.display = 'block'; status.textContent = t; } },
     onFirstFrame: function () {
       Module.firstFrameMs = performance.now();  // since the navigation began
       if (status) status.style.display = 'none';

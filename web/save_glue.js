@@ -64,16 +64,23 @@ Module.preRun.push(function () {
     return;
   }
   // One game per save, as on the desktop: a second tab would overwrite the
-  // first one's save with its own. The lock is held as long as the page.
-  navigator.locks.request('regrow-save', { ifAvailable: true }, function (lock) {
-    if (!lock) {
-      Module.regrowRefused = true;
-      if (Module.setStatus) Module.setStatus('regrow is already open in another tab or window.');
-      console.warn('regrow: the save is open in another tab; this one does not start');
-      return undefined;  // the game never starts here
-    }
+  // first one's save with its own. The lock is held as long as the page; a
+  // page being reloaded gets a moment for the one before it to let go.
+  var abort = new AbortController();
+  var timer = setTimeout(function () { abort.abort(); }, 2000);
+  navigator.locks.request('regrow-save', { signal: abort.signal }, function () {
+    clearTimeout(timer);
     regrowLoadSave(done);
     return new Promise(function () {});
+  }).catch(function (e) {
+    if (e && e.name !== 'AbortError') {
+      console.warn('regrow: no lock on the save (' + e + '); it is used anyway');
+      regrowLoadSave(done);
+      return;
+    }
+    Module.regrowRefused = true;
+    if (Module.showRefusal) Module.showRefusal('regrow is already open in another tab or window.');
+    console.warn('regrow: the save is open in another tab; this one does not start');
   });
 });
 

@@ -105,8 +105,9 @@ async function tap(page, x, y) {
 
 async function browserSession() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'regrow-web-profile-'));
-  const server = await serve(webDir);
-  const url = `http://127.0.0.1:${server.address().port}/index.html`;
+  let server = await serve(webDir);
+  const port = server.address().port;
+  const url = `http://127.0.0.1:${port}/index.html`;
   const log = [];
   try {
     let browser = await launch(profile);
@@ -143,6 +144,26 @@ async function browserSession() {
     // The save reaches IndexedDB within about 2 seconds.
     const before = await page.evaluate(() => Module.regrowSyncsDone);
     await waitFor('a save to IndexedDB', async () => (await page.evaluate(() => Module.regrowSyncsDone)) > before, 6000);
+
+    // Installable: the manifest names the icons phones ask for, and the
+    // service worker keeps the build, so with the server gone a reload plays.
+    const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
+    const sizes = manifest.icons.map((i) => i.sizes);
+    check(manifest.display === 'fullscreen' && manifest.orientation === 'portrait' && sizes.includes('192x192') &&
+          sizes.includes('512x512'), `the manifest asks for full screen, portrait, 192 and 512 px icons`);
+    const icons = await page.evaluate((list) => Promise.all(list.map((i) => fetch(i.src).then((r) =>
+      r.ok && r.headers.get('content-type') === i.type))), manifest.icons);
+    check(icons.every(Boolean), 'every icon of the manifest is there');
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    await waitFor('the build in the offline cache', () => page.evaluate(async () =>
+      (await (await caches.open('regrow-v1')).keys()).length >= 10));
+    server.close();
+    server.closeAllConnections();
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.firstFrameMs > 0, { timeout: 60000 });
+    check((await hook(page, 'dump Canvas/MainMenu/Continue')).includes('shown=1'),
+          'without the server, a reload plays from the offline cache and finds the save');
+    server = await serve(webDir, { port });
     await browser.close();
 
     browser = await launch(profile);
