@@ -4,6 +4,7 @@
 
 #include "content/game_scene.h"
 #include "content/species.h"
+#include "content/time_left.h"
 #include "content/trees_panel.h"
 #include "plants/load_plant.h"
 #include "plants/plant_grow.h"
@@ -22,8 +23,11 @@ namespace {
 // planted seed; its stage pictures stand on it.
 constexpr Vec2 kStagePos{0, 90};
 constexpr float kStageScale = 0.8f;
-constexpr Vec2 kBarPos{0, 225}, kBarSize{160, 22};
-constexpr Vec2 kButtonPos{95, 185}, kButtonSize{80, 80};
+// The bar lies in the soil under its tree, the time left under the bar; the
+// upgrade arrow stands over the tree's crown, never between two trees.
+constexpr Vec2 kBarPos{0, -28}, kBarSize{160, 22};
+constexpr Vec2 kTimeLeftPos{0, -36}, kTimeLeftSize{200, 44};
+constexpr Vec2 kButtonPos{0, 232}, kButtonSize{80, 80};
 constexpr float kTreeMenuX = 540, kLevelHalfY = 1290, kResowHalfY = 700;
 constexpr Vec2 kHalfSize{900, 560};
 constexpr float kChoiceSpacing = 400;
@@ -72,12 +76,14 @@ SceneObject& MenuHalf(GameLayout& g, SceneObject& menu, const char* name, float 
     return half;
 }
 
-// A choice in a menu half: its picture is the button; the price sits under it.
+// A choice in a menu half: its picture is the button; the price sits under
+// it, and under the price the oxygen the tree makes after it.
 Button& Choice(GameLayout& g, SceneObject& half, const char* name, std::string_view sprite, float x,
-               Ref<Text>& priceLabel) {
-    Button& item = g.kit.MakeButton(&half, name, sprite, {x, 10}, {}, {200, 250});
-    SceneObject& tag = g.kit.Picture(&item.object(), "PriceTag", "small_button", {0, -175}, {220, 90}).object();
+               Ref<Text>& priceLabel, Ref<Text>& afterLabel) {
+    Button& item = g.kit.MakeButton(&half, name, sprite, {x, -10}, {}, {180, 225});
+    SceneObject& tag = g.kit.Picture(&item.object(), "PriceTag", "small_button", {0, -160}, {220, 90}).object();
     priceLabel = &Rimmed(g.kit.Label(&tag, "Price", {0, 0}, {200, 80}, "", 40, palette::kWhite), 4);
+    afterLabel = &g.kit.Label(&item.object(), "After", {0, -225}, {380, 50}, "", 30, palette::kInk);
     return item;
 }
 
@@ -113,8 +119,11 @@ void BuildTrees(GameLayout& g) {
     // The level buttons are the level items themselves: pressing the picture
     // of the next level buys it.
     const species::Row& first = species::kRows[0];
-    Button& level2 = Choice(g, levelHalf, "Level2", first.Picture("_level_2"), 0, upgrades.level2);
-    Button& level3 = Choice(g, levelHalf, "Level3", first.Picture("_level_3"), 0, upgrades.level3);
+    panel.about = &g.kit.Label(&levelHalf, "About", {0, kHalfSize.y / 2 - 125}, {820, 90}, "", 34, palette::kInk);
+    Button& level2 =
+        Choice(g, levelHalf, "Level2", first.Picture("_level_2"), 0, upgrades.level2, panel.level2After);
+    Button& level3 =
+        Choice(g, levelHalf, "Level3", first.Picture("_level_3"), 0, upgrades.level3, panel.level3After);
     level2.Bind(&upgrades, &TreeUpgrades::UpgradeTree);
     level3.Bind(&upgrades, &TreeUpgrades::UpgradeTree);
     upgrades.Level2 = &level2.object();
@@ -127,19 +136,20 @@ void BuildTrees(GameLayout& g) {
     for (std::size_t t = 0; t < std::size(kResowTargets); ++t) {
         const species::Row& row = species::kRows[t + 1];
         const float x = (static_cast<float>(t) - static_cast<float>(std::size(kResowTargets) - 1) / 2) * kChoiceSpacing;
-        Button& choice = Choice(g, resowHalf, row.assetName, row.Picture("_art"), x, resow.*kResowTargets[t].price);
+        Button& choice = Choice(g, resowHalf, row.assetName, row.Picture("_art"), x, resow.*kResowTargets[t].price,
+                                t == 0 ? panel.sakuraAfter : panel.wisteriaAfter);
         choice.Bind(&resow, &ResowSystem::UpgradePlant);
         panel.*kResowTargets[t].choice = &choice.object();
     }
     resow.plants.assign(species.begin() + 1, species.end());
+    panel.sakura = species[1];
+    panel.wisteria = species[2];
     panel.finalSpeciesNote = &Note(g, resowHalf, "FinalSpecies", "FINAL SPECIES");
 
-    // Each half has a close control; either closes the whole menu.
-    for (SceneObject* half : {&levelHalf, &resowHalf}) {
-        Button& close = g.kit.MakeButton(half, "Close", "close", {kHalfSize.x / 2 - 60, kHalfSize.y / 2 - 60});
-        close.Bind(&upgrades, &TreeUpgrades::CloseUpdateMenu);
-        close.Bind(&resow, &ResowSystem::CloseUpdateMenu);
-    }
+    // One close control, at the menu's top corner, closes both halves.
+    Button& close = g.kit.MakeButton(&levelHalf, "Close", "close", {kHalfSize.x / 2 - 60, kHalfSize.y / 2 - 60});
+    close.Bind(&upgrades, &TreeUpgrades::CloseUpdateMenu);
+    close.Bind(&resow, &ResowSystem::CloseUpdateMenu);
 
     SceneObject& smoke = g.kit.Picture(g.canvas, "Smoke", "smoke", {0, 0}).object();
     smoke.Hide();
@@ -170,6 +180,8 @@ void WireTrees(GameLayout& g) {
         MakeFirstChild(tree, bar);
         g.kit.Picture(&bar, "ForeGround", "indicator_front", {0, 0}, kBarSize).filled = true;
         bar.Hide();
+        Text& left = Rimmed(g.kit.Label(&bar, "TimeLeft", kTimeLeftPos, kTimeLeftSize, "", 34, palette::kWhite), 4);
+        left.bold = true;
 
         seedPicture.color.a = 0;
 
@@ -180,6 +192,9 @@ void WireTrees(GameLayout& g) {
         grow.leafyObj = &Stage(g, tree, "Leafy");
         grow.adultObj = &Stage(g, tree, "Adult");
         grow.smoke = &smoke;
+        auto& clock = bar.Add<TimeLeft>();
+        clock.grow = &grow;
+        clock.label = &left;
 
         Button& b = g.kit.MakeButton(&tree, "UpgradeButton", "upgrade_arrow", kButtonPos, {}, kButtonSize);
         b.Bind(&upgrades, &TreeUpgrades::OpenUpdateMenu);

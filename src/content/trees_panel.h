@@ -40,6 +40,13 @@ public:
     ObjectRef sakuraChoice;      // the resow buttons
     ObjectRef wisteriaChoice;
     ObjectRef finalSpeciesNote;  // instead of the resow buttons, for a Wisteria tree
+    // What the menu explains, written when it opens: the tree, and the
+    // oxygen it makes now and after each choice.
+    Ref<Text> about;                     // species, level, oxygen now
+    Ref<Text> level2After, level3After;  // over the level items
+    Ref<Text> sakuraAfter, wisteriaAfter;
+    const Plant* sakura = nullptr;       // the resow targets' species
+    const Plant* wisteria = nullptr;
 
     // Bound to the tree's button after both menus' openers.
     void Open(Button& btn);

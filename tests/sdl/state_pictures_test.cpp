@@ -7,6 +7,8 @@
 #include "content/game_scene.h"
 #include "environment/environment_changer.h"
 #include "environment/oxygen_affect.h"
+#include "economy/cash_system.h"
+#include "platform/ui/ui.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/store/memory_store.h"
 #include "quests/reward_upgrades.h"
@@ -26,6 +28,24 @@ struct World {
         for (int i = 0; i < 10; ++i) driver.Frame(1.0f / 60);
     }
     Scene& scene() { return driver.engine().scene(); }
+    void Frames(int n, float dt = 1.0f / 60) {
+        for (int i = 0; i < n; ++i) driver.Frame(dt);
+    }
+    bool Press(const std::string& path) {
+        std::string why;
+        bool ok = driver.Press(path, &why);
+        EXPECT_TRUE(ok) << why;
+        Frames(2);
+        return ok;
+    }
+    void Fill(float fill) {
+        scene().FindSingle<OxygenAffect>()->oxygenAffect = fill / 7.5e-8f;
+        Frames(5);
+    }
+    void Shot(const std::string& name) {
+        out.Draw(scene());
+        Keep(name);
+    }
     void Keep(const std::string& name) {
         if (const char* dir = std::getenv("REGROW_SCREENSHOT_DIR")) out.SavePng(std::string(dir) + "/" + name + ".png");
     }
@@ -65,6 +85,65 @@ TEST(StatePictures, ATakenQuestShowsItsSceneOnTheEnvironmentScreen) {
     ASSERT_TRUE(quests->birdReward && quests->birdReward->IsLive());
     w.out.Draw(w.scene());
     w.Keep("quest_scene");
+}
+
+// The pictures of the README and docs/screenshots: a player's path through
+// the game, with the test standing in for the hours between.
+TEST(StatePictures, APlayersPathFromTheFirstSeedsToTheEnd) {
+    World w;
+    auto* cash = w.scene().FindSingle<CashSystem>();
+    cash->cash = 5000;
+    w.Frames(2);
+    w.Press("Canvas/PropertyMenu/TitleShop");
+    w.Press("Canvas/PropertyMenu/ShopPage/ShopButton");
+    w.Shot("shop");
+    for (int i = 0; i < 3; ++i) w.Press("Canvas/ShopCards/SpeciesShop0/Buy");
+    w.Press("Canvas/PropertyMenu/ShopPage/ShopButton");  // closes the shop
+    w.Press("Canvas/TapRightArrow");
+    for (int slot = 0; slot < 3; ++slot) {
+        w.Press("ProductiveArea/SeedAreas/SeedArea" + std::to_string(slot));
+        w.Press("Canvas/SeedPalette/Mushro");
+    }
+    w.Frames(60, 1.0f);  // saplings, growing: 20 s, as frames are capped at a third of a second
+    w.Shot("productive_growing");
+    // A growing tree shows its time left under its bar.
+    SceneObject* left = w.scene().FindPathAny("ProductiveArea/PlantedSeeds/PlantedSeed/GrowTimeEvent/TimeLeft");
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->Get<Text>()->text, "4:40");
+    w.Frames(1000, 1.0f);  // five minutes more (frames are capped at a third of a second): adult
+    cash->cash = 5e5;
+    w.Frames(2);
+    w.Shot("productive");
+    SceneObject* arrow = w.scene().FindPath("ProductiveArea/PlantedSeeds/PlantedSeed/UpgradeButton");
+    if (!arrow)
+        for (SceneObject* tree : w.scene().FindPath("ProductiveArea/PlantedSeeds")->children())
+            if (SceneObject* b = tree->FindChild("UpgradeButton"); b && b->IsLive()) arrow = b;
+    ASSERT_NE(arrow, nullptr) << "an adult tree offers its upgrade";
+    ASSERT_TRUE(arrow->Get<Button>()->Press());
+    w.Frames(2);
+    w.Shot("tree_menu");
+    // The menu names the tree and what each choice does, and closes from one place.
+    EXPECT_EQ(w.scene().FindPath("Canvas/TreeMenu/LevelMenu/About")->Get<Text>()->text.rfind("MUSHRO   LEVEL 1\nnow O2 +", 0),
+              0u);
+    EXPECT_NE(w.scene().FindPath("Canvas/TreeMenu/LevelMenu/Level2/After")->Get<Text>()->text.find("O2 +"),
+              std::string::npos);
+    EXPECT_EQ(w.scene().FindPath("Canvas/TreeMenu/ResowMenu/Close"), nullptr);
+    EXPECT_NE(w.scene().FindPath("Canvas/TreeMenu/LevelMenu/Close"), nullptr);
+    EXPECT_EQ(w.scene().FindPath("Canvas/TreeMenu/LevelMenu/Level2")->Get<Button>()->look, ButtonLook::Affordable);
+    w.scene().FindSingle<ScreenManager>()->ChangeToTap();
+    w.Frames(2);
+    const char* states[] = {"unproductive", "balanced", "standart", "productive"};
+    const float fills[] = {0.1f, 0.3f, 0.6f, 0.85f};
+    for (int s = 0; s < 4; ++s) {
+        w.Fill(fills[s]);
+        w.scene().FindSingle<ScreenManager>()->ChangeToEnvironment();
+        w.Frames(3);
+        w.Shot(std::string("environment_") + states[s]);
+    }
+    w.Fill(1.0f);
+    w.scene().FindSingle<ScreenManager>()->ChangeToTap();
+    w.Frames(10);
+    w.Shot("end");
 }
 
 }  // namespace
