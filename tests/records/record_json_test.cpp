@@ -261,6 +261,22 @@ TEST_F(RecordJson, WritingOnlyOnChangeKeepsExactlyTheTextAWriteGives) {
         {"a name in a shared list, in place", [](Data& d) { d.seedNamesData.vec()[0] += "x"; }},
         {"a count appended", [](Data& d) { d.seedCountsData.push_back(0); }},
         {"a list emptied", [](Data& d) { d.seedCountsData.clear(); }},
+        {"the first, a middle and the last member, longer and shorter",
+         [](Data& d) {
+             d.cashData = 123456.789;
+             d.seedNamesData.vec()[0].assign(1, 'M');
+             d.hide = !d.hide;
+         }},
+        {"more members than are written in place",
+         [](Data& d) {
+             d.cashData = 1;
+             d.cashPerSecondData = 2.5;
+             d.plantPowerW = 1e300;
+             d.bar = 0.3f;
+             d.unlockedSeedAreas = 15;
+             d.timerFlower = -1;
+             d.first = true;
+         }},
     };
     Data data;
     List<std::string> bag{"Mushro"};

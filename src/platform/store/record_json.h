@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,19 +69,24 @@ struct WrittenValues<const std::tuple<F...>> {
 };
 }  // namespace record_json
 
-// What a record's text was last written from, and into which string. Equal
-// values write equal text, so a record whose values all match needs no new
-// text. Bit patterns are compared, so -0 and NaN never pass for others.
+// What a record's text was last written from, into which string, and where
+// in it each member's value starts. Equal values write equal text, so a
+// record whose values all match needs no new text, and a member that changed
+// needs only its own value written again. Bit patterns are compared, so -0
+// and NaN never pass for others.
 template <class R>
 struct RecordMemo {
     const std::string* text = nullptr;
     std::size_t size = 0;
     typename record_json::WrittenValues<decltype(RecordFields<R>::fields)>::type values{};
+    std::array<std::uint32_t, FieldCount<R>()> valueAt{};
+    std::string scratch;  // one value's new text
 };
 
-// Writes `record` into `out` as WriteRecord does, unless `out` still holds
-// the text of values equal to the record's (as `memo` remembers them). True
-// when it wrote.
+// Leaves `out` holding what WriteRecord writes for `record`: untouched when
+// it still holds the text of values equal to the record's (as `memo`
+// remembers them), otherwise with the values of the changed members written
+// in place, or written whole. True when the text changed.
 template <class R>
 bool WriteRecordIfChanged(const R& record, std::string& out, RecordMemo<R>& memo);
 

@@ -43,6 +43,7 @@ public:
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
 
+    std::size_t size() const { return static_cast<std::size_t>(p_ - out_.data()); }
     void Reserve(std::size_t n) {
         if (static_cast<std::size_t>(end_ - p_) < n) Grow(n);
     }
@@ -172,11 +173,14 @@ constexpr auto MemberPrefix() {
     return text;
 }
 
+// Writes `,"name":value`; gives where the value starts.
 template <class R, std::size_t I>
-void WriteMember(Writer& w, const R& record) {
+std::uint32_t WriteMember(Writer& w, const R& record) {
     static constexpr auto prefix = MemberPrefix<R, I>();
     w.Raw(prefix.data(), prefix.size());
+    const auto at = static_cast<std::uint32_t>(w.size());
     WriteValue(w, record.*(std::get<I>(RecordFields<R>::fields).member));
+    return at;
 }
 
 // The tokens of one parsed JSON text, read front to back. Numbers keep their
@@ -371,21 +375,55 @@ inline bool Take(std::vector<unsigned long long>& kept, const List<bool>& list) 
     return Take(kept[words - 1], static_cast<unsigned long long>(n)) || changed;
 }
 
+// Writes member I's value again in place in `out`, a whole record's text
+// whose value offsets `memo` holds; the values after it move along.
+template <class R, std::size_t I>
+void RewriteValue(const R& record, std::string& out, RecordMemo<R>& memo) {
+    constexpr std::size_t kCount = FieldCount<R>();
+    const std::size_t begin = memo.valueAt[I];
+    std::size_t end = out.size() - 1;  // before the closing brace
+    if constexpr (I + 1 < kCount) end = memo.valueAt[I + 1] - MemberPrefix<R, I + 1>().size();
+    {
+        Writer w(memo.scratch);
+        WriteValue(w, record.*(std::get<I>(RecordFields<R>::fields).member));
+    }
+    out.replace(begin, end - begin, memo.scratch);
+    const auto grown = static_cast<std::uint32_t>(memo.scratch.size() - (end - begin));  // wraps when it shrank
+    for (std::size_t j = I + 1; j < kCount; ++j) memo.valueAt[j] += grown;
+}
+
 }  // namespace regrow::record_json
 
 namespace regrow {
 
 template <class R>
 bool WriteRecordIfChanged(const R& record, std::string& out, RecordMemo<R>& memo) {
-    bool changed = memo.text != &out || memo.size != out.size();
+    constexpr std::size_t kCount = FieldCount<R>();
+    const bool whole = memo.text != &out || memo.size != out.size();
+    std::array<bool, kCount> changed{};
+    std::size_t changes = 0;
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         // Every member is taken, so the memo is whole again after a change.
-        ((changed = record_json::Take(std::get<I>(memo.values), record.*(std::get<I>(RecordFields<R>::fields).member)) ||
-                    changed),
+        ((changed[I] = record_json::Take(std::get<I>(memo.values), record.*(std::get<I>(RecordFields<R>::fields).member)),
+          changes += changed[I]),
          ...);
-    }(std::make_index_sequence<FieldCount<R>()>{});
-    if (!changed) return false;
-    WriteRecord(record, out);
+    }(std::make_index_sequence<kCount>{});
+    if (!whole && changes == 0) return false;
+    // A value written in place moves the rest of the text; past a few it is
+    // cheaper to write everything.
+    constexpr std::size_t kInPlace = 4;
+    if (whole || changes > kInPlace) {
+        record_json::Writer w(out);
+        w.Put('{');
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            ((memo.valueAt[I] = record_json::WriteMember<R, I>(w, record)), ...);
+        }(std::make_index_sequence<kCount>{});
+        w.Put('}');
+    } else {
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            ((changed[I] ? record_json::RewriteValue<R, I>(record, out, memo) : void()), ...);
+        }(std::make_index_sequence<kCount>{});
+    }
     memo.text = &out;
     memo.size = out.size();
     return true;
