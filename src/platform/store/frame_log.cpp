@@ -3,13 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <array>
+#include <cstring>
 
 namespace regrow {
 
 namespace {
 
-constexpr std::uint32_t kMagic = 0x52474631;  // "RGF1"
+constexpr std::uint32_t kMagic = 0x52474632;  // "RGF2"
 // magic, payload bytes, seq, base, file id, count; the payload; its checksum.
 constexpr std::size_t kHeader = 4 + 4 + 8 + 4 + 8 + 4;
 
@@ -23,21 +23,25 @@ std::uint64_t Get(const unsigned char* p, int bytes) {
     return v;
 }
 
-// CRC-32 (the polynomial of zip files and Ethernet).
-constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-        std::uint32_t c = i;
-        for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        t[i] = c;
+// A 64-bit mix of the slot, eight bytes at a time: it only has to tell a
+// whole slot from a torn or stale one, and it runs on every frame.
+std::uint64_t Checksum(const char* data, std::size_t n) {
+    std::uint64_t h = 0x6a09e667f3bcc908u ^ n;
+    auto mix = [&](std::uint64_t w) {
+        h = (h ^ w) * 0x9e3779b97f4a7c15u;
+        h ^= h >> 29;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, data + i, 8);
+        mix(w);
     }
-    return t;
-}();
-
-std::uint32_t Checksum(const char* data, std::size_t n) {
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < n; ++i) c = kCrcTable[(c ^ static_cast<unsigned char>(data[i])) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    std::uint64_t tail = 0;
+    for (std::size_t k = 0; i < n; ++i, ++k) tail |= std::uint64_t(static_cast<unsigned char>(data[i])) << (8 * k);
+    mix(tail);
+    mix(h >> 32);
+    return h;
 }
 
 }  // namespace
@@ -71,10 +75,10 @@ void FrameLog::Add(std::string_view key, std::string_view value) {
 }
 
 bool FrameLog::Write() {
-    if (fd_ < 0 || buf_.size() + 4 > kSlotBytes) return false;
+    if (fd_ < 0 || buf_.size() + 8 > kSlotBytes) return false;
     const std::uint64_t payload = buf_.size() - kHeader;
     for (int i = 0; i < 4; ++i) buf_[4 + i] = static_cast<char>(payload >> (8 * i));
-    Put(buf_, Checksum(buf_.data(), buf_.size()), 4);
+    Put(buf_, Checksum(buf_.data(), buf_.size()), 8);
     const off_t at = static_cast<off_t>(((seq_ + 1) % 2) * kSlotBytes);
     std::size_t done = 0;
     while (done < buf_.size()) {
@@ -102,11 +106,11 @@ std::optional<FrameLog::Slot> FrameLog::Read() const {
         const off_t at = static_cast<off_t>(s * kSlotBytes);
         if (::pread(fd_, head, kHeader, at) != static_cast<ssize_t>(kHeader) || Get(head, 4) != kMagic) continue;
         const std::uint64_t payload = Get(head + 4, 4);
-        if (kHeader + payload + 4 > kSlotBytes) continue;
-        slot.resize(kHeader + payload + 4);
+        if (kHeader + payload + 8 > kSlotBytes) continue;
+        slot.resize(kHeader + payload + 8);
         if (::pread(fd_, slot.data(), slot.size(), at) != static_cast<ssize_t>(slot.size())) continue;
         const auto* p = reinterpret_cast<const unsigned char*>(slot.data());
-        if (Checksum(slot.data(), kHeader + payload) != Get(p + kHeader + payload, 4)) continue;
+        if (Checksum(slot.data(), kHeader + payload) != Get(p + kHeader + payload, 8)) continue;
         Slot out;
         out.seq = Get(p + 8, 8);
         out.base = static_cast<std::uint32_t>(Get(p + 16, 4));
