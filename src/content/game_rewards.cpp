@@ -14,6 +14,8 @@
 #include "tapping/object_stats.h"
 #include "tapping/property_menu.h"
 #include "tapping/property_menu_hide.h"
+#include "content/end_backdrop.h"
+#include "content/menu_header.h"
 #include "tapping/reward_cash.h"
 #include "tapping/ui_stats.h"
 
@@ -204,6 +206,7 @@ void WireGarbage(GameLayout& g) {
         for (int i = 0; i < 3; ++i) layers.backGarbageSprites.push_back(g.kit.Pic(layer + std::to_string(i)));
     for (const Link<SpriteRenderer>* back : {&g.rewards.garbageBackA, &g.rewards.garbageBackB})
         layers.spriteRenderers.push_back(&back->Get());
+    g.tapArea->Add<EndBackdrop>().layers = &layers;
 }
 
 void WirePropertyMenu(GameLayout& g) {
@@ -234,7 +237,18 @@ void WirePropertyMenu(GameLayout& g) {
         button.Bind(&hider, &PropertyMenuHide::ShowMenu);  // choosing a page brings the menu back
         menu.titles.push_back(&button.object());
     }
-    g.kit.MakeButton(menuObj, "HideMenuButton", "menu_hide", {430, top + 95}).Bind(&hider, &PropertyMenuHide::HideMenu);
+    Button& tab = g.kit.MakeButton(menuObj, "HideMenuButton", "menu_hide", {430, top + 95});
+    tab.Bind(&hider, &PropertyMenuHide::HideMenu);
+
+    // The menu's one title band, over whichever page is open.
+    auto& header = menuObj->Add<MenuHeader>();
+    header.menu = &menu;
+    header.hider = &hider;
+    header.title = &g.kit.Label(menuObj, "PageTitle", {0, menuObj->size.y / 2 - 52}, {600, 80}, "UPGRADES", 50,
+                                palette::kInk);
+    header.tab = tab.object().Get<Image>();
+    header.tabDown = g.kit.Pic("menu_hide");
+    header.tabUp = g.kit.Pic("menu_show");
 
     Animator* anim = &menuObj->Add<Animator>();
     // Hidden, only the title row and the tab stay above the screen's edge.

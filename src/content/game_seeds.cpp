@@ -37,7 +37,8 @@ constexpr Vec2 kMessagePos{540, 420}, kMessageSize{960, 90};
 
 // Pages of the property menu, relative to the menu's centre (owner of the
 // menu places it at (540, 330), 780 x 620).
-constexpr Vec2 kPanelPos{0, -40}, kPanelSize{760, 520};
+// A page's panel lies exactly on the menu, so the two share one title band.
+constexpr Vec2 kPanelPos{0, 0}, kPanelSize{780, 620};
 constexpr float kCardSpacing = 250;
 constexpr Color kWarning{1.0f, 0.42f, 0.35f, 1};
 
@@ -51,12 +52,10 @@ constexpr Ref<Text> SeedPaletteItems::*kPaletteCounts[] = {&SeedPaletteItems::mu
                                                           &SeedPaletteItems::wisteria};
 static_assert(std::size(kPaletteCounts) == species::kCount, "one palette count per species");
 
-// A page's inner panel: hidden, with a title and a close control that
-// presses the same toggle as the page's open button.
-SceneObject& PagePanel(GameLayout& g, SceneObject& page, const char* name, const char* title) {
+// A page's inner panel: hidden, with a close control that presses the same
+// toggle as the page's open button. The menu's own band names the page.
+SceneObject& PagePanel(GameLayout& g, SceneObject& page, const char* name) {
     SceneObject& panel = g.kit.Picture(&page, name, "panel", kPanelPos, kPanelSize).object();
-    const float band = kPanelSize.y / 2 - 45;
-    g.kit.Label(&panel, "Title", {0, band}, {500, 70}, title, 46, palette::kInk);
     panel.Hide();
     return panel;
 }
@@ -68,7 +67,7 @@ void BuildShopPage(GameLayout& g, SceneObject& menu, const species::Assets& spec
     g.kit.MakeButton(&page, "ShopButton", "button_green", {0, 0}, "SEED SHOP", {420, 140}, 50)
         .Bind(&shop, &ShopEvents::OpenShop);
 
-    SceneObject& panel = PagePanel(g, page, "ShopPanel", "SEED SHOP");
+    SceneObject& panel = PagePanel(g, page, "ShopPanel");
     shop.shop = &panel;
     g.kit.MakeButton(&panel, "Close", "close", {kPanelSize.x / 2 - 50, kPanelSize.y / 2 - 45}, {}, {70, 70})
         .Bind(&shop, &ShopEvents::OpenShop);
@@ -109,7 +108,7 @@ void BuildBagPage(GameLayout& g, SceneObject& menu, const species::Assets& speci
     g.kit.MakeButton(&page, "BagButton", "button_green", {0, 0}, "SEED BAG", {420, 140}, 50)
         .Bind(&bag, &Inventory::OpenBag);
 
-    SceneObject& panel = PagePanel(g, page, "BagPanel", "SEED BAG");
+    SceneObject& panel = PagePanel(g, page, "BagPanel");
     bag.inventoryPanel = &panel;
     g.kit.MakeButton(&panel, "Close", "close", {kPanelSize.x / 2 - 50, kPanelSize.y / 2 - 45}, {}, {70, 70})
         .Bind(&bag, &Inventory::OpenBag);
