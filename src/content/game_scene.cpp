@@ -44,6 +44,7 @@ void BuildGameScene(Scene& scene) {
     WireTrees(g);
     WireRewardsAndQuests(g);
     WireBuyLooks(g);
+    WireHints(g);
 }
 
 void RegisterScenes(Engine& engine) {

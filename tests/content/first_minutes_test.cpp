@@ -3,7 +3,9 @@
 #include <string>
 
 #include "content/game_scene.h"
+#include "economy/cash_system.h"
 #include "environment/end_game.h"
+#include "plants/plant_grow.h"
 #include "environment/oxygen_affect.h"
 #include "platform/ui/ui.h"
 #include "support/test_world.h"
@@ -60,6 +62,56 @@ TEST(FirstMinutes, TheMenusOneTitleBandNamesItsPageAndTheTabPointsWhereTheMenuGo
     EXPECT_EQ(tab(), "menu_hide");
     press("Canvas/PropertyMenu/HideMenuButton");
     EXPECT_EQ(tab(), "menu_show");
+}
+
+TEST(FirstMinutes, WhenTheFirstSeedIsAffordableAPointerShowsTheShopUntilItIsOpened) {
+    GameRun g;
+    auto* cash = g.w.scene().FindSingle<CashSystem>();
+    auto shown = [&] { return g.w.scene().FindPath("Canvas/PropertyMenu/ShopHint") != nullptr; };
+    cash->cash = 1;
+    g.w.Frames(2, 0.02f);
+    EXPECT_FALSE(shown());
+    cash->cash = 1e4;
+    g.w.Frames(2, 0.02f);
+    EXPECT_TRUE(shown());
+    g.w.scene().FindPath("Canvas/PropertyMenu/TitleShop")->Get<Button>()->Press();
+    g.w.Frames(2, 0.02f);
+    EXPECT_FALSE(shown());
+    g.w.scene().FindPath("Canvas/PropertyMenu/TitleUpgrades")->Get<Button>()->Press();
+    g.w.Frames(2, 0.02f);
+    EXPECT_FALSE(shown()) << "once followed, it is gone";
+}
+
+TEST(FirstMinutes, ATreeThatGrowsUpShowsABriefPlusO2) {
+    GameRun g;
+    auto* cash = g.w.scene().FindSingle<CashSystem>();
+    cash->cash = 1e4;
+    g.w.Frames(1, 0.02f);
+    auto press = [&](const std::string& path) {
+        SceneObject* o = g.w.scene().FindPath(path);
+        ASSERT_NE(o, nullptr) << path;
+        o->Get<Button>()->Press();
+        g.w.Frames(2, 0.02f);
+    };
+    press("Canvas/PropertyMenu/TitleShop");
+    press("Canvas/PropertyMenu/ShopPage/ShopButton");
+    press("Canvas/ShopCards/SpeciesShop0/Buy");
+    press("Canvas/PropertyMenu/ShopPage/ShopButton");
+    press("Canvas/TapRightArrow");
+    press("ProductiveArea/SeedAreas/SeedArea0");
+    press("Canvas/SeedPalette/Mushro");
+    SceneObject* pop = g.w.scene().FindPathAny("ProductiveArea/PlantedSeeds/PlantedSeed/PlusO2");
+    ASSERT_NE(pop, nullptr);
+    auto* grow = pop->parent()->Get<PlantGrow>();
+    int frames = 0;
+    while (!grow->plantGrowed && frames++ < 2000) {
+        EXPECT_FALSE(pop->IsLive());
+        g.w.Frames(1, 0.25f);
+    }
+    ASSERT_TRUE(grow->plantGrowed);
+    EXPECT_TRUE(pop->IsLive());
+    g.w.Frames(10, 0.25f);
+    EXPECT_FALSE(pop->IsLive()) << "brief";
 }
 
 TEST(FirstMinutes, AGameContinuedAfterItsEndShowsTheEndsGarbageLayers) {
