@@ -403,6 +403,13 @@ TEST_F(RecordJsonTrees, WritingOnlyOnChangeSeesObjectsGoAndAssetsChange) {
     EXPECT_NE(text.find("},{\"instanceID\":0},{"), std::string::npos);
     EXPECT_FALSE(WriteRecordIfChanged(trees, text, memo));
 
+    trees.holders.clear();
+    EXPECT_TRUE(WriteRecordIfChanged(trees, text, memo));
+    EXPECT_EQ(text, Write(trees));
+    trees.holders.push_back(nullptr);  // a length, no id
+    EXPECT_TRUE(WriteRecordIfChanged(trees, text, memo));
+    EXPECT_EQ(text, Write(trees));
+
     trees.plantType[0] = &wisteria;
     EXPECT_TRUE(WriteRecordIfChanged(trees, text, memo));
     EXPECT_EQ(text, Write(trees));
