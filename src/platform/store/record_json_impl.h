@@ -328,7 +328,8 @@ bool Take(std::vector<W>& kept, const List<T>& list) {
     const auto& items = list.vec();
     if constexpr (std::is_same_v<W, T> && std::is_trivially_copyable_v<T>) {
         // Numbers and asset pointers: their bytes are their text.
-        if (kept.size() == items.size() && std::memcmp(kept.data(), items.data(), items.size() * sizeof(T)) == 0)
+        if (kept.size() == items.size() &&
+            (items.empty() || std::memcmp(kept.data(), items.data(), items.size() * sizeof(T)) == 0))
             return false;
         kept.assign(items.begin(), items.end());
         return true;
