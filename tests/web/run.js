@@ -117,6 +117,15 @@ async function browserSession() {
     check(canvas[0] === VIEW.width * 3 && canvas[1] === VIEW.height * 3,
           `the canvas backing store follows the device pixel ratio (${canvas})`);
 
+    // A turned phone: the canvas follows the viewport and its pixel ratio.
+    await page.setViewport({ width: VIEW.height, height: VIEW.width, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    await waitFor('the canvas to follow the viewport', () => page.evaluate((w) => canvas.width === w, VIEW.height * 2), 5000)
+      .catch(() => {});
+    const turned = await page.evaluate(() => [canvas.width, canvas.height]);
+    check(turned[0] === VIEW.height * 2 && turned[1] === VIEW.width * 2, `the canvas follows a turned viewport (${turned})`);
+    await page.setViewport({ ...VIEW, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await waitFor('the canvas back in portrait', () => page.evaluate((w) => canvas.width === w, VIEW.width * 3), 5000);
+
     // A second tab on the same save does not start: it would overwrite the first one's.
     const second = await browser.newPage();
     await second.goto(url);
