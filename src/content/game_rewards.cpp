@@ -38,15 +38,17 @@ struct QuestContent {
 constexpr QuestContent kQuests[] = {
     // Prizes tuned with the balance report: each asks for a minute or two of
     // saving at the income a player has when its state arrives.
-    {"Bird", "BIRDS", "quest_bird", 1.5e6, {-360, 20}, {-330, 600}},
-    {"Deer", "DEER", "quest_deer", 4e6, {0, 20}, {320, 470}},
-    {"Grass", "GRASS", "quest_grass", 8e6, {360, 20}, {-60, 260}},
-    {"Flower", "FLOWERS", "quest_flower", 2e7, {-180, -200}, {300, 220}},
-    {"Animal", "ANIMALS", "quest_animal", 4e7, {180, -200}, {-380, 300}},
+    // The taken quests' scenes stand in one row under the lore and over the
+    // offers, so no text ever runs across them.
+    {"Bird", "BIRDS", "quest_bird", 1.5e6, {-360, 20}, {-430, 215}},
+    {"Deer", "DEER", "quest_deer", 4e6, {0, 20}, {-215, 215}},
+    {"Grass", "GRASS", "quest_grass", 8e6, {360, 20}, {0, 215}},
+    {"Flower", "FLOWERS", "quest_flower", 2e7, {-180, -200}, {215, 215}},
+    {"Animal", "ANIMALS", "quest_animal", 4e7, {180, -200}, {430, 215}},
 };
 static_assert(std::size(kQuests) == kSideQuestCount, "content for every side quest");
 constexpr float kOfferScale = 0.52f;  // cards are laid out at the art's 640x360
-constexpr Vec2 kSceneSize{260, 195};
+constexpr Vec2 kSceneSize{204, 153};
 
 // Tap screen, in the area's coordinates: one coin per milestone around the
 // garbage pile, clear of the labels at the top and the menu at the bottom.
@@ -67,7 +69,7 @@ constexpr std::array<Tappable, 5> kTappables = {{
     {"Cabin", "ObjectStatsBuilding", {430, -430}},
 }};
 constexpr Vec2 kTappableSize{200, 200};
-constexpr Vec2 kStatsSpot{-400, 145};
+constexpr Vec2 kStatsSpot{300, 600};  // top right, in the sky clear of the lore and the quests
 
 constexpr Vec2 kBackASpot{0, -140};
 constexpr Vec2 kBackBSpot{0, -300};

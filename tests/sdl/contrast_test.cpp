@@ -15,6 +15,7 @@
 #include "environment/environment_changer.h"
 #include "environment/oxygen_affect.h"
 #include "platform/headless/headless_driver.h"
+#include "platform/sdl/scene_renderer.h"
 #include "platform/store/memory_store.h"
 #include "platform/ui/rich_text.h"
 #include "platform/ui/ui.h"
@@ -167,6 +168,40 @@ TEST(LabelContrast, EveryLabelOverTheWorldReadsInEveryStateOfTheWorld) {
                 EXPECT_GT(m.letters, 20) << path << " is drawn on the " << screen << " screen, " << states[s];
                 EXPECT_GE(m.ratio, 4.5) << path << " on the " << screen << " screen, " << states[s];
             }
+        }
+    }
+}
+
+TEST(LabelContrast, TheLoreNeverRunsAcrossAQuestScene) {
+    World w;
+    auto* quests = w.scene().FindSingle<RewardUpgrades>();
+    quests->bird = quests->deer = quests->grass = quests->flower = quests->animal = true;
+    w.scene().FindSingle<ScreenManager>()->ChangeToEnvironment();
+    const float fills[] = {0.1f, 0.3f, 0.6f, 0.85f};
+    for (float fill : fills) {
+        w.scene().FindSingle<OxygenAffect>()->oxygenAffect = fill / 7.5e-8f;
+        w.Frames(5);
+        Text* lore = w.scene().FindPath("Canvas/LoreText")->Get<Text>();
+        const Text kept = *lore;
+        lore->color = {1, 0, 1, 1};
+        lore->outlineWidth = 0;
+        w.out.Draw(w.scene());
+        *lore = kept;
+        const Pixels marked = Grab(w.out);
+        int top = marked.h, bottom = -1;
+        for (int y = 0; y < marked.h; ++y)
+            for (int x = 0; x < marked.w; ++x)
+                if (Near(marked.at(x, y), {255, 0, 255, 255}, 40)) top = std::min(top, y), bottom = std::max(bottom, y);
+        ASSERT_GE(bottom, top) << "the lore is drawn";
+        for (const auto& item : w.out.sceneRenderer().Layout(w.scene(), nullptr)) {
+            const std::string& name = item.object->name;
+            if (name.size() < 6 || name.compare(name.size() - 6, 6, "Reward") != 0) continue;
+            // Screen rows of the scene's picture, from the top.
+            const float sceneTop = 1920 - (item.at.centre.y + std::abs(item.size.y) / 2);
+            const float sceneBottom = 1920 - (item.at.centre.y - std::abs(item.size.y) / 2);
+            EXPECT_TRUE(sceneBottom < top || sceneTop > bottom)
+                << name << " rows " << sceneTop << ".." << sceneBottom << " against the lore's " << top << ".."
+                << bottom;
         }
     }
 }

@@ -79,8 +79,7 @@ TEST(StatePictures, ATakenQuestShowsItsSceneOnTheEnvironmentScreen) {
     auto* quests = w.scene().FindSingle<RewardUpgrades>();
     w.scene().FindSingle<ScreenManager>()->ChangeToEnvironment();
     w.driver.Frame(1.0f / 60);
-    quests->bird = true;
-    quests->deer = true;
+    quests->bird = quests->deer = quests->grass = quests->flower = quests->animal = true;
     for (int i = 0; i < 5; ++i) w.driver.Frame(1.0f / 60);
     ASSERT_TRUE(quests->birdReward && quests->birdReward->IsLive());
     w.out.Draw(w.scene());
