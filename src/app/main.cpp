@@ -147,6 +147,9 @@ int main(int argc, char** argv) {
             regrow::sdl::ShowError("regrow", refusal);
             return 1;
         }
+        // A player whose game will not be saved is told before playing.
+        for (const std::string& line : bootLog.lines())
+            if (line.starts_with("saves are kept in memory only")) regrow::sdl::ShowError("regrow", line);
         // Window size and place are program settings: a file beside the save, never a store key.
         std::string save = o.savePath.empty() ? DefaultSavePath() : o.savePath;
         return regrow::RunWindowed(o, *store, (std::filesystem::path(save).parent_path() / "regrow-window.ini").string());
