@@ -95,7 +95,6 @@ TEST(StatePictures, APlayersPathFromTheFirstSeedsToTheEnd) {
     w.Frames(2);
     w.Press("Canvas/PropertyMenu/TitleShop");
     w.Press("Canvas/PropertyMenu/ShopPage/ShopButton");
-    w.Shot("shop");
     for (int i = 0; i < 3; ++i) w.Press("Canvas/ShopCards/SpeciesShop0/Buy");
     w.Press("Canvas/PropertyMenu/ShopPage/ShopButton");  // closes the shop
     w.Press("Canvas/TapRightArrow");
@@ -112,7 +111,7 @@ TEST(StatePictures, APlayersPathFromTheFirstSeedsToTheEnd) {
     w.Frames(1000, 1.0f);  // five minutes more (frames are capped at a third of a second): adult
     cash->cash = 5e5;
     w.Frames(2);
-    w.Shot("productive");
+    w.Shot("productive_trees");
     SceneObject* arrow = w.scene().FindPath("ProductiveArea/PlantedSeeds/PlantedSeed/UpgradeButton");
     if (!arrow)
         for (SceneObject* tree : w.scene().FindPath("ProductiveArea/PlantedSeeds")->children())
@@ -131,6 +130,8 @@ TEST(StatePictures, APlayersPathFromTheFirstSeedsToTheEnd) {
     EXPECT_EQ(w.scene().FindPath("Canvas/TreeMenu/LevelMenu/Level2")->Get<Button>()->look, ButtonLook::Affordable);
     w.scene().FindSingle<ScreenManager>()->ChangeToTap();
     w.Frames(2);
+    // Enough for the first quest, not the second: one card lit, one dimmed.
+    cash->cash = 2e6;
     const char* states[] = {"unproductive", "balanced", "standart", "productive"};
     const float fills[] = {0.1f, 0.3f, 0.6f, 0.85f};
     for (int s = 0; s < 4; ++s) {
