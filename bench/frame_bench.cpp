@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/scene_needs.h"
 #include "content/game_scene.h"
 #include "content/sprites.h"
 #include "platform/headless/headless_driver.h"
@@ -100,10 +101,15 @@ void BM_EnterGameSoftware(benchmark::State& state) {
         driver.LoadScene("0");
         regrow::sdl::Offscreen out(w, h, 1080, 1920, &driver.log());
         if (!out.ok()) return state.SkipWithError(SDL_GetError());
-        if (ahead) out.resources().Prerasterise(regrow::content::AllSprites());
+        if (ahead) {
+            out.resources().Prerasterise(regrow::content::AllSprites());
+            std::vector<regrow::sdl::FontStyle> fonts;
+            for (const auto& s : regrow::LabelStylesOfScene(1)) fonts.push_back({s.fontSize, s.bold, s.outlineWidth});
+            out.resources().WarmFonts(std::move(fonts));
+        }
         int menuFrames = 0;
         const auto menuStart = Clock::now();
-        while (ahead ? !out.resources().prerasterised() : menuFrames < 60) {
+        while (ahead ? !out.resources().prerasterised() || !out.resources().fontsWarm() : menuFrames < 60) {
             driver.Frame(1.0f / 60);
             out.resources().QuietFrame();
             out.Draw(driver.engine().scene());

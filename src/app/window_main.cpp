@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/scene_needs.h"
 #include "autoplay/auto_player.h"
 #include "content/game_scene.h"
 #include "content/sound/music.h"
@@ -79,9 +80,10 @@ int RunWindowed(const Options& o, PrefsStore& store, const std::string& placemen
         cfg.speed = o.speed > 0 ? o.speed : 1;
         if (o.frames) cfg.maxFrames = *o.frames;
         cfg.screenshotPath = o.screenshotPath;
-        // The game scene shows most of the art at once: rasterised while the
-        // menu shows, it costs its first frame nothing.
+        // The game scene shows most of the art and many labels at once:
+        // prepared while the menu shows, they cost its first frame nothing.
         cfg.prerasterise = content::AllSprites();
+        for (const LabelStyle& s : LabelStylesOfScene(1)) cfg.warmFonts.push_back({s.fontSize, s.bold, s.outlineWidth});
         cfg.placementPath = placementPath;
         sdl::LoopHooks hooks;
         hooks.onBack = [&] {

@@ -116,7 +116,8 @@ TEST_P(Ahead, StartingAgainDropsTheEarlierWorkAndAStopMidwayLeavesNothingBehind)
 INSTANTIATE_TEST_SUITE_P(WorkerAndFrames, Ahead, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Worker" : "AFewAFrame"; });
 
-// The game's art drawn from textures made ahead is the art drawn without.
+// The game's art drawn from textures made ahead (and labels from fonts opened
+// ahead) is the art drawn without.
 TEST(AheadInTheRenderer, TheGamesArtLooksTheSameAndEachPictureIsMadeOnce) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 0);
     test::TestWorld w;
@@ -135,14 +136,25 @@ TEST(AheadInTheRenderer, TheGamesArtLooksTheSameAndEachPictureIsMadeOnce) {
         o.Add<Image>().sprite = s;
         y += 400;
     }
+    SceneObject& label = w.scene().Create("Label", &canvas);
+    label.localPosition = {540, 1700, 0};
+    label.size = {800, 120};
+    Text& text = label.Add<Text>();
+    text.text = "CASH 1,234 <color=green>+56/s</color>";
+    text.fontSize = 52;
+    text.bold = true;
+    text.outline = {0, 0, 0, 1};
+    text.outlineWidth = 4;
     sdl::Offscreen plain(540, 960, 1080, 1920, &w.log), early(540, 960, 1080, 1920, &w.log);
     ASSERT_TRUE(plain.ok() && early.ok());
     early.resources().Prerasterise(content::AllSprites());
-    for (int i = 0; i < 20000 && !early.resources().prerasterised(); ++i) {
+    early.resources().WarmFonts({{52, true, 4}, {30, false, 0}});
+    for (int i = 0; i < 20000 && !(early.resources().prerasterised() && early.resources().fontsWarm()); ++i) {
         early.resources().QuietFrame();
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     ASSERT_TRUE(early.resources().prerasterised());
+    ASSERT_TRUE(early.resources().fontsWarm());
     plain.Draw(w.scene());
     early.Draw(w.scene());
     EXPECT_TRUE(SamePixels(plain.surface(), early.surface()));
@@ -158,7 +170,8 @@ TEST(AheadInTheRenderer, TheGamesArtLooksTheSameAndEachPictureIsMadeOnce) {
     early.resources().SetPixelScale(0.25f);
     plain.resources().SetPixelScale(0.25f);
     EXPECT_FALSE(early.resources().prerasterised());
-    for (int i = 0; i < 20000 && !early.resources().prerasterised(); ++i) {
+    EXPECT_FALSE(early.resources().fontsWarm()) << "the fonts of the new size too";
+    for (int i = 0; i < 20000 && !(early.resources().prerasterised() && early.resources().fontsWarm()); ++i) {
         early.resources().QuietFrame();
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }

@@ -58,6 +58,12 @@ void Resources::SetPixelScale(float scale) {
     scale_ = scale;
     Clear();
     StartAhead();
+    warmNext_ = 0;
+}
+
+void Resources::WarmFonts(std::vector<FontStyle> styles) {
+    warmStyles_ = std::move(styles);
+    warmNext_ = 0;
 }
 
 int Resources::PixelsOf(float logical) const { return std::max(1, static_cast<int>(std::lround(logical * scale_))); }
@@ -89,6 +95,15 @@ void Resources::QuietFrame() {
         if (made.opaque) opaque_.insert(tex);
         aheadTextures_[{item.file, {item.w, item.h}}] = tex;
     }
+    if (!ahead_.done() || fontsWarm()) return;
+    // One style a frame: its font (and its rim's) with the glyphs labels use.
+    static constexpr const char* kGlyphs =
+        " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+    const FontStyle& style = warmStyles_[warmNext_++];
+    const int px = std::max(6, static_cast<int>(std::lround(style.fontSize * scale_)));
+    const int rim = style.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(style.outlineWidth * scale_))) : 0;
+    for (TTF_Font* f : {Font(px, style.bold), rim ? Font(px, style.bold, rim) : nullptr})
+        if (f) SDL_FreeSurface(TTF_RenderUTF8_Blended(f, kGlyphs, SDL_Color{255, 255, 255, 255}));
 }
 
 void Resources::Clear() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/assets/asset.h"
+#include "platform/sdl/font_style.h"
 #include "platform/sdl/prerasteriser.h"
 #include "platform/ui/ui.h"
 
@@ -38,6 +39,11 @@ public:
     void QuietFrame();
     // Every picture ahead is a texture.
     bool prerasterised() const { return ahead_.done(); }
+    // The fonts of labels to come, opened in quiet frames (after the pictures)
+    // with their common glyphs drawn once, so a screen of new labels does not
+    // stall either.
+    void WarmFonts(std::vector<FontStyle> styles);
+    bool fontsWarm() const { return warmNext_ >= warmStyles_.size(); }
     void SetPixelScale(float scale);
     // Drops every texture (the renderer lost them, or the scale changed).
     void Clear();
@@ -78,6 +84,8 @@ private:
     Prerasteriser ahead_;
     // Textures made ahead, by file and pixel size, until a sprite is drawn.
     std::map<std::pair<std::string, std::pair<int, int>>, SDL_Texture*> aheadTextures_;
+    std::vector<FontStyle> warmStyles_;
+    std::size_t warmNext_ = 0;
 };
 
 // The font file of a family, found through fontconfig; empty when none.

@@ -174,6 +174,7 @@ int RunWindow(Engine& engine, TouchTracker& touches, const WindowConfig& cfg, co
     {
         Resources res(ren, pixelScale(), &engine.log());
         res.Prerasterise(cfg.prerasterise);
+        res.WarmFonts(cfg.warmFonts);
         SceneRenderer renderer(ren, res, cfg.logicalW, cfg.logicalH);
         PointerInput pointers(cfg.logicalW, cfg.logicalH);
         FrameClock clock(cfg.speed);

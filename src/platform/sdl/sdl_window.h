@@ -7,6 +7,7 @@
 #include "platform/input/input.h"
 #include "platform/input/touch_tracker.h"
 #include "platform/loop/engine.h"
+#include "platform/sdl/font_style.h"
 #include "platform/scene/component.h"
 #include "platform/services/browser.h"
 #include "platform/ui/ui.h"
@@ -35,6 +36,8 @@ struct WindowConfig {
     std::string screenshotPath;  // the window's last picture, as a PNG
     // Pictures to rasterise before their first draw (all the game's art).
     std::vector<Sprite> prerasterise;
+    // The fonts of the labels to come, opened once the pictures are done.
+    std::vector<FontStyle> warmFonts;
     std::string placementPath;   // where the window's size and place are remembered (empty: nowhere)
 };
 
