@@ -114,7 +114,7 @@ std::string RealPath(const std::string& path) {
 // Free bytes where the save lives; a lot when that cannot be told.
 std::uint64_t FreeBytes(const std::string& folder) {
     struct statvfs st {};
-    if (::statvfs(folder.c_str(), &st) != 0) return std::uint64_t(1) << 40;
+    if (::statvfs(folder.c_str(), &st) != 0 || st.f_blocks == 0) return std::uint64_t(1) << 40;
     return static_cast<std::uint64_t>(st.f_bavail) * st.f_frsize;
 }
 

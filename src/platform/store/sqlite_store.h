@@ -30,7 +30,7 @@ struct SqliteStoreConfig {
     double commitEverySeconds = 1;
     // More changed text than this is committed at once: the frame log is
     // for the few records a frame keeps changing.
-    std::size_t commitAboveBytes = 8u << 10;
+    std::size_t commitAboveBytes = 128u << 10;
     // Past this size the background checkpoint waits for the writer and
     // truncates the log; real-time play never gets near it.
     std::uint64_t truncateWalAboveBytes = 32u << 20;
