@@ -628,6 +628,33 @@ TEST_F(StoreUnwritable, SavesOnceTheFolderAppears) {
     EXPECT_EQ(ReadRows(path), (std::map<std::string, std::string>{{"cash", "5"}, {"taps", "9"}}));
 }
 
+// A save that turns up during a run that found none at start was never
+// loaded by the game: it is left as it is, not overwritten with this run.
+TEST_F(StoreUnwritable, ASaveThatAppearsLaterIsNeverWrittenOver) {
+    path = dir + "/later/save.db";
+    SqliteStoreConfig eager;
+    eager.retryEverySeconds = 0;
+    {
+        auto s = Open(eager);
+        s->SetString("cash", "5");
+        s->Flush();
+        EXPECT_FALSE(s->saving());
+        fs::create_directory(dir + "/later");
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL); INSERT INTO prefs VALUES('cash', '900')",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        s->SetString("cash", "6");
+        s->Flush();
+        s->Flush();
+        EXPECT_FALSE(s->saving());
+    }
+    EXPECT_EQ(ReadRows(path), (std::map<std::string, std::string>{{"cash", "900"}}));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.lines()[0].starts_with("saves are kept in memory only: ")) << log.lines()[0];
+}
+
 TEST_F(StoreUnwritable, FullDiskKeepsChangesPendingUntilThereIsRoom) {
     ChildProcess child([&](int out) {
         std::signal(SIGXFSZ, SIG_IGN);

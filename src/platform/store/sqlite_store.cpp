@@ -369,7 +369,6 @@ bool SqliteStore::Connect(bool atStart) {
     if (db->rc == SQLITE_OK) db->SetUp();
     if (db->rc != SQLITE_OK) {
         why_ = db->error;
-        if (atStart && !existed) readFile_ = true;  // nothing there to read
         // A read-only save is still read, so that writing it later (once it
         // can be written) continues the game it holds.
         if (atStart && existed && db->rc == SQLITE_READONLY) {
