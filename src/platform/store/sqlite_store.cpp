@@ -258,7 +258,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, DebugLog
     // reader); what it holds is never written over before it has been read.
     const auto until = Clock::now() + Seconds(config.openRetrySeconds);
     std::error_code ec;
-    while (!s.Connect(true) && s.retry_ && !s.readFile_ && fs::exists(s.path_, ec) && Clock::now() < until)
+    const bool existed = fs::exists(s.path_, ec);  // what a failed attempt made does not count
+    while (!s.Connect(true) && s.retry_ && !s.readFile_ && existed && Clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (!s.refusal_.empty()) {
         // The game does not run on it; nothing is written anywhere.
@@ -268,7 +269,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, DebugLog
         return store;
     }
     if (!s.db_) {
-        if (!s.readFile_ && s.retry_ && fs::exists(s.path_, ec)) {
+        if (!s.readFile_ && s.retry_ && existed) {
             s.retry_ = false;
             s.why_ += "; the save file is left as it was for the rest of this run";
         }
