@@ -113,7 +113,7 @@ void BuildQuests(GameLayout& g) {
         // The quest's picture on its round plate, its name in the band, and
         // what the cash must reach to take it.
         g.kit.Picture(&offer, "Badge", q.sprite, {-190, -35}, {220, 165});
-        g.kit.Label(&offer, "Title", {0, 127}, {560, 80}, q.title, 56, palette::kInk);
+        Rimmed(g.kit.Label(&offer, "Title", {0, 127}, {560, 80}, q.title, 56, palette::kWhite)).bold = true;
         g.kit.Label(&offer, "Caption", {115, 10}, {360, 60}, "CASH NEEDED", 36, palette::kInk);
         Text& prize = g.kit.Label(&offer, "Prize", {115, -70}, {360, 90}, "", 68, palette::kInk);
         prize.bold = true;

@@ -124,7 +124,15 @@ const std::map<std::string, std::vector<std::string>> kLabels = {
       "Canvas/OxygenBar/OxygenLevelText", "Canvas/PropertyMenu/Upgrades/PerTap/Rate",
       "Canvas/PropertyMenu/Upgrades/PerTap/Buy/Price", "Canvas/PropertyMenu/Upgrades/PerSecond/Rate",
       "Canvas/PropertyMenu/Upgrades/PerSecond/Buy/Price"}},
-    {"environment", {"Canvas/CashText", "Canvas/LoreText", "Canvas/OxygenBar/OxygenLevelText"}},
+    // "?": only while it is shown (a quest's card is offered in some states).
+    {"environment",
+     {"Canvas/CashText", "Canvas/LoreText", "Canvas/OxygenBar/OxygenLevelText", "?EnvironmentArea/OfferBird/Prize",
+      "?EnvironmentArea/OfferBird/Caption", "?EnvironmentArea/OfferBird/Title", "?EnvironmentArea/OfferDeer/Prize",
+      "?EnvironmentArea/OfferGrass/Prize", "?EnvironmentArea/ResourceStats/WoodText",
+      "?EnvironmentArea/ResourceStats/StoneText"}},
+    {"shop",
+     {"Canvas/ShopCards/SpeciesShop0/Buy/Price", "Canvas/ShopCards/SpeciesShop1/Buy/Price",
+      "Canvas/ShopCards/SpeciesShop2/Buy/Price"}},
     {"productive",
      {"Canvas/CashText", "ProductiveArea/SeedAreaCount", "ProductiveArea/UnlockSeedArea/Price",
       "Canvas/OxygenBar/OxygenLevelText"}},
@@ -145,13 +153,23 @@ TEST(LabelContrast, EveryLabelOverTheWorldReadsInEveryStateOfTheWorld) {
             if (screen == "tap") sm->ChangeToTap();
             if (screen == "environment") sm->ChangeToEnvironment();
             if (screen == "productive") sm->ChangeToProductive();
+            if (screen == "shop") {
+                sm->ChangeToTap();
+                w.Frames(3);
+                EXPECT_TRUE(w.driver.Press("Canvas/PropertyMenu/TitleShop"));
+                w.Frames(2);
+                EXPECT_TRUE(w.driver.Press("Canvas/PropertyMenu/ShopPage/ShopButton"));
+            }
             w.Frames(3);
             w.out.Draw(w.scene());
             if (const char* dir = std::getenv("REGROW_SCREENSHOT_DIR"))
                 w.out.SavePng(std::string(dir) + "/contrast_" + screen + "_" + states[s] + ".png");
             const Pixels with = Grab(w.out);
-            for (const std::string& path : labels) {
+            for (std::string path : labels) {
+                const bool optional = path.front() == '?';
+                if (optional) path.erase(0, 1);
                 SceneObject* o = w.scene().FindPath(path);
+                if (optional && !o) continue;
                 ASSERT_NE(o, nullptr) << path << " on the " << screen << " screen";
                 const Text* text = o->Get<Text>();
                 ASSERT_NE(text, nullptr) << path;
@@ -167,6 +185,12 @@ TEST(LabelContrast, EveryLabelOverTheWorldReadsInEveryStateOfTheWorld) {
                                 m.letters);
                 EXPECT_GT(m.letters, 20) << path << " is drawn on the " << screen << " screen, " << states[s];
                 EXPECT_GE(m.ratio, 4.5) << path << " on the " << screen << " screen, " << states[s];
+            }
+            if (screen == "shop") {  // closed again, and back on the upgrades page
+                EXPECT_TRUE(w.driver.Press("Canvas/PropertyMenu/ShopPage/ShopButton"));
+                w.Frames(2);
+                EXPECT_TRUE(w.driver.Press("Canvas/PropertyMenu/TitleUpgrades"));
+                w.Frames(2);
             }
         }
     }

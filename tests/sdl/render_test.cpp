@@ -216,8 +216,8 @@ TEST_F(SmallScene, ButtonsLookPressedWhileHeldAndDimmedWhileDisabled) {
         {"disabled", false, true, nullptr, false, 112, 112, 112},
         {"disabled and held", true, true, blue, false, 112, 112, 112},
         {"affordable", false, false, nullptr, false, 204, 204, 204, ButtonLook::Affordable},
-        {"unaffordable", false, false, nullptr, false, 102, 102, 102, ButtonLook::Unaffordable},
-        {"unaffordable and held", true, false, nullptr, false, 77, 77, 77, ButtonLook::Unaffordable},
+        {"unaffordable", false, false, nullptr, false, 133, 133, 133, ButtonLook::Unaffordable},
+        {"unaffordable and held", true, false, nullptr, false, 99, 99, 99, ButtonLook::Unaffordable},
     };
     for (const Case& k : cases) {
         SceneObject& o = Picture(canvas, {540, 960}, {300, 120}, grey);
@@ -248,7 +248,7 @@ TEST_F(SmallScene, AnUnaffordableButtonDimsItsPictureButNotItsCaption) {
         for (int x = 120; x < 420; ++x)
             if (Near(out.Pixel(x, y), 255, 255, 255, 3)) ++white;
     EXPECT_GT(white, 100) << "the caption keeps its full white";
-    EXPECT_TRUE(Near(At(out, 250, 1040, 0.5f), 102, 102, 102, 4)) << Show(At(out, 250, 1040, 0.5f));
+    EXPECT_TRUE(Near(At(out, 250, 1040, 0.5f), 133, 133, 133, 4)) << Show(At(out, 250, 1040, 0.5f));
 }
 
 TEST_F(SmallScene, FilledImagesShowOnlyTheirFilledPart) {

@@ -12,7 +12,7 @@ namespace regrow::sdl {
 namespace {
 constexpr float kPressedShade = 0.75f;
 constexpr float kDisabledShade = 0.55f;
-constexpr float kUnaffordableShade = 0.5f;
+constexpr float kUnaffordableShade = 0.65f;  // dimmed, yet dark letters still read on a pale card
 constexpr Color kNoCameraColor{0.05f, 0.05f, 0.06f, 1};
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
