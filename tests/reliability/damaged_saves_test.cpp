@@ -323,6 +323,13 @@ const std::vector<Damage>& Damages() {
         {"garbage after the record", E::Damaged, [](const std::string& v, T) { return v + "x"; }},
         {"NUL byte then more", E::Damaged, [](const std::string& v, T) { return v + std::string(1, '\0') + "{}"; }},
         {"a number instead of a record", E::Damaged, [](const std::string&, T) { return std::string("42"); }},
+        {"another record's shape", E::Damaged,
+         [](const std::string& v, T) {
+             std::string other;
+             if (v.find("\"plantType\"") != std::string::npos) WriteRecord(Data{}, other);
+             else WriteRecord(PlantedTrees{}, other);
+             return other;
+         }},
         {"a string instead of a record", E::Damaged, [](const std::string&, T) { return std::string("\"{}\""); }},
         {"null instead of a record", E::Damaged, [](const std::string&, T) { return std::string("null"); }},
         {"a list instead of a record", E::Damaged, [](const std::string&, T) { return std::string("[]"); }},

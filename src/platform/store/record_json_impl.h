@@ -276,11 +276,14 @@ bool ReadMembers(Tape& t, R& record, const RecordContext& ctx) {
     const Tape::Token* begin = t.Next();
     if (!begin || begin->kind != Tape::Kind::ObjectBegin) return false;
     std::size_t hint = 0;  // members usually come in field order
+    bool anyMember = false, anyKnown = false;
     for (;;) {
         const Tape::Token* key = t.Next();
         if (!key) return false;
-        if (key->kind == Tape::Kind::ObjectEnd) return true;
+        // Members, none of them ours: another record's text under this key.
+        if (key->kind == Tape::Kind::ObjectEnd) return anyKnown || !anyMember;
         if (key->kind != Tape::Kind::Key) return false;
+        anyMember = true;
         const std::string_view name = t.Text(*key);
         std::size_t found = Table::kCount;
         for (std::size_t n = 0; n < Table::kCount; ++n) {
@@ -295,6 +298,7 @@ bool ReadMembers(Tape& t, R& record, const RecordContext& ctx) {
             continue;
         }
         hint = found + 1;
+        anyKnown = true;
         if (!Table::readers[found](record, t, ctx)) return false;
     }
 }
