@@ -182,6 +182,17 @@ async function browserSession() {
     await waitFor('the game scene again', async () => (await hook(page, 'scene')).trim() === 'Game');
     const again = record(await hook(page, 'keys'), 'MyTapData')?.tapCount;
     check(again === 20, `CONTINUE finds the same tap count (${again})`);
+
+    // Escape, and the browser's back, return to the menu as in the window.
+    await page.keyboard.press('Escape');
+    check(await waitFor('the menu', async () => (await hook(page, 'scene')).trim() === 'Menu', 5000).catch(() => false),
+          'Escape returns to the menu');
+    await tap(page, 540, 920);  // CONTINUE
+    await waitFor('the game scene again', async () => (await hook(page, 'scene')).trim() === 'Game');
+    await page.evaluate(() => history.back());
+    check(await waitFor('the menu', async () => (await hook(page, 'scene')).trim() === 'Menu', 5000).catch(() => false),
+          'the back gesture returns to the menu');
+    check(page.url() === url, `and the page stays (${page.url()})`);
     await browser.close();
 
     // A damaged stored save, written while no game runs: kept aside as
