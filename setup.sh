@@ -23,12 +23,17 @@ install_packages() {
     for p in "${PACKAGES[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
-    [ ${#missing[@]} -eq 0 ] && return 0
+    apt_install "${missing[@]}"
+}
+
+# Installs these packages with apt-get, through sudo when not root.
+apt_install() {
+    [ $# -eq 0 ] && return 0
     local sudo=""
     if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-    echo "Installing: ${missing[*]}"
+    echo "Installing: $*"
     $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$@"
 }
 
 # node and npm: Debian's, unless the machine already has its own node (whose
@@ -37,12 +42,7 @@ install_node() {
     local want=()
     command -v node >/dev/null || want+=(nodejs)
     command -v npm >/dev/null || want+=(npm)
-    [ ${#want[@]} -eq 0 ] && return 0
-    local sudo=""
-    if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-    echo "Installing: ${want[*]}"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${want[@]}"
+    apt_install "${want[@]}"
 }
 
 # The browser build: the wasm libraries (built once per version into a
