@@ -52,25 +52,28 @@ constexpr Ref<Text> SeedPaletteItems::*kPaletteCounts[] = {&SeedPaletteItems::mu
                                                           &SeedPaletteItems::wisteria};
 static_assert(std::size(kPaletteCounts) == species::kCount, "one palette count per species");
 
-// A page's inner panel: hidden, with a close control that presses the same
-// toggle as the page's open button. The menu's own band names the page.
-SceneObject& PagePanel(GameLayout& g, SceneObject& page, const char* name) {
-    SceneObject& panel = g.kit.Picture(&page, name, "panel", kPanelPos, kPanelSize).object();
+// A page of the menu: its open button, and its inner panel, hidden, with a
+// close control that presses the same toggle. The menu's own band names the page.
+struct MenuPage {
+    SceneObject& page;
+    SceneObject& panel;
+};
+template <class Owner>
+MenuPage BuildMenuPage(GameLayout& g, SceneObject& menu, const std::string& name, const char* caption, Owner& owner,
+                       void (Owner::*toggle)()) {
+    SceneObject& page = g.kit.Group(&menu, name + "Page");
+    g.kit.MakeButton(&page, name + "Button", "button_green", {0, 0}, caption, {420, 140}, 50).Bind(&owner, toggle);
+    SceneObject& panel = g.kit.Picture(&page, name + "Panel", "panel", kPanelPos, kPanelSize).object();
     panel.Hide();
-    return panel;
+    g.kit.MakeButton(&panel, "Close", "close", {kPanelSize.x / 2 - 50, kPanelSize.y / 2 - 45}, {}, {70, 70})
+        .Bind(&owner, toggle);
+    return {page, panel};
 }
 
 void BuildShopPage(GameLayout& g, SceneObject& menu, const species::Assets& species, ShopEvents& shop) {
-    SceneObject& page = g.kit.Group(&menu, "ShopPage");
+    auto [page, panel] = BuildMenuPage(g, menu, "Shop", "SEED SHOP", shop, &ShopEvents::OpenShop);
     g.seeds.shopPage.Set(page);
-
-    g.kit.MakeButton(&page, "ShopButton", "button_green", {0, 0}, "SEED SHOP", {420, 140}, 50)
-        .Bind(&shop, &ShopEvents::OpenShop);
-
-    SceneObject& panel = PagePanel(g, page, "ShopPanel");
     shop.shop = &panel;
-    g.kit.MakeButton(&panel, "Close", "close", {kPanelSize.x / 2 - 50, kPanelSize.y / 2 - 45}, {}, {70, 70})
-        .Bind(&shop, &ShopEvents::OpenShop);
 
     // The cards stay live while the panel is hidden (see SeedShopCards):
     // the menu and its pages are hidden on the other screens, and species
@@ -102,16 +105,9 @@ void BuildShopPage(GameLayout& g, SceneObject& menu, const species::Assets& spec
 }
 
 void BuildBagPage(GameLayout& g, SceneObject& menu, const species::Assets& species, Inventory& bag) {
-    SceneObject& page = g.kit.Group(&menu, "BagPage");
+    auto [page, panel] = BuildMenuPage(g, menu, "Bag", "SEED BAG", bag, &Inventory::OpenBag);
     g.seeds.bagPage.Set(page);
-
-    g.kit.MakeButton(&page, "BagButton", "button_green", {0, 0}, "SEED BAG", {420, 140}, 50)
-        .Bind(&bag, &Inventory::OpenBag);
-
-    SceneObject& panel = PagePanel(g, page, "BagPanel");
     bag.inventoryPanel = &panel;
-    g.kit.MakeButton(&panel, "Close", "close", {kPanelSize.x / 2 - 50, kPanelSize.y / 2 - 45}, {}, {70, 70})
-        .Bind(&bag, &Inventory::OpenBag);
 
     for (std::size_t k = 0; k < species::kCount; ++k) {
         // The slot takes its picture and its name from the species when it starts.
