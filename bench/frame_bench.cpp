@@ -20,7 +20,6 @@
 
 #include "app/scene_needs.h"
 #include "content/game_scene.h"
-#include "content/sprites.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/scene_renderer.h"
@@ -102,9 +101,10 @@ void BM_EnterGameSoftware(benchmark::State& state) {
         regrow::sdl::Offscreen out(w, h, 1080, 1920, &driver.log());
         if (!out.ok()) return state.SkipWithError(SDL_GetError());
         if (ahead) {
-            out.resources().Prerasterise(regrow::content::AllSprites());
+            regrow::SceneNeeds game = regrow::NeedsOfGame(store);
+            out.resources().Prerasterise(std::move(game.pictures));
             std::vector<regrow::sdl::FontStyle> fonts;
-            for (const auto& s : regrow::LabelStylesOfScene(1)) fonts.push_back({s.fontSize, s.bold, s.outlineWidth});
+            for (const auto& s : game.labelStyles) fonts.push_back({s.fontSize, s.bold, s.outlineWidth});
             out.resources().WarmFonts(std::move(fonts));
         }
         int menuFrames = 0;

@@ -4,24 +4,48 @@
 
 #include "content/game_scene.h"
 #include "platform/headless/headless_driver.h"
+#include "platform/input/input.h"
 #include "platform/store/memory_store.h"
+#include "platform/ui/scene_layout.h"
 #include "platform/ui/ui.h"
 
 namespace regrow {
 
-std::vector<LabelStyle> LabelStylesOfScene(int index) {
+namespace {
+void AddStyle(std::vector<LabelStyle>& styles, const LabelStyle& s) {
+    if (std::find(styles.begin(), styles.end(), s) == styles.end()) styles.push_back(s);
+}
+void AddPicture(std::vector<Sprite>& pictures, const Sprite& s) {
+    auto same = [&](const Sprite& p) { return p.file == s.file && p.nativeSize == s.nativeSize; };
+    if (std::none_of(pictures.begin(), pictures.end(), same)) pictures.push_back(s);
+}
+}  // namespace
+
+SceneNeeds NeedsOfScene(int index, const std::vector<std::pair<std::string, std::string>>& entries) {
     MemoryStore store;
+    for (const auto& [key, value] : entries) store.SetString(key, value);
     HeadlessDriver aside(store, 1);
     content::RegisterScenes(aside.engine());
     aside.engine().LoadScene(index);
-    aside.Frame(0);
-    std::vector<LabelStyle> styles;
-    for (const Text* t : aside.engine().scene().FindAll<Text>()) {
-        LabelStyle s{t->fontSize, t->bold, t->outline.a > 0 ? t->outlineWidth : 0};
-        if (std::find(styles.begin(), styles.end(), s) == styles.end()) styles.push_back(s);
-    }
+    aside.Frame(1.0f / 60);
+    SceneNeeds needs;
+    for (const Text* t : aside.engine().scene().FindAll<Text>())
+        AddStyle(needs.labelStyles, {t->fontSize, t->bold, t->outline.a > 0 ? t->outlineWidth : 0});
+    const SceneLayout layout(Input::kScreenWidth, Input::kScreenHeight);
+    for (const Sprite* s : layout.PicturesDrawn(aside.engine().scene()))
+        if (!s->file.empty()) AddPicture(needs.pictures, *s);
     aside.engine().Shutdown();
-    return styles;
+    return needs;
+}
+
+SceneNeeds NeedsOfGame(const PrefsStore& save) {
+    auto entries = save.Entries();
+    SceneNeeds needs = NeedsOfScene(1, entries);
+    if (entries.empty()) return needs;
+    SceneNeeds fresh = NeedsOfScene(1);
+    for (const LabelStyle& s : fresh.labelStyles) AddStyle(needs.labelStyles, s);
+    for (const Sprite& s : fresh.pictures) AddPicture(needs.pictures, s);
+    return needs;
 }
 
 }  // namespace regrow

@@ -1,16 +1,30 @@
 #pragma once
+#include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/assets/asset.h"
+#include "platform/store/prefs_store.h"
 
 namespace regrow {
 
-// The label styles of a scene, read from one built aside on an empty save in
-// memory: for a driver to prepare their fonts while another scene shows.
+// What the first frame of a scene will draw, read from one built aside on a
+// store in memory: for a driver to prepare it while another scene shows.
 struct LabelStyle {
     int fontSize = 48;
     bool bold = false;
     int outlineWidth = 0;  // 0: no rim
     friend bool operator==(const LabelStyle&, const LabelStyle&) = default;
 };
-std::vector<LabelStyle> LabelStylesOfScene(int index);
+struct SceneNeeds {
+    std::vector<LabelStyle> labelStyles;
+    // The pictures on screen (copies: the scene they came from is gone).
+    std::vector<Sprite> pictures;
+};
+// Scene `index` on a store holding these entries (a copy of a save's).
+SceneNeeds NeedsOfScene(int index, const std::vector<std::pair<std::string, std::string>>& entries = {});
+// The game scene as the menu leads to it: the world in the save, or a new one
+// (NEW GAME erases the save first).
+SceneNeeds NeedsOfGame(const PrefsStore& save);
 
 }  // namespace regrow

@@ -9,7 +9,6 @@
 #include "content/game_scene.h"
 #include "content/sound/music.h"
 #include "content/sound/synth.h"
-#include "content/sprites.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_session.h"
 #include "platform/sdl/sdl_window.h"
@@ -82,8 +81,9 @@ int RunWindowed(const Options& o, PrefsStore& store, const std::string& placemen
         cfg.screenshotPath = o.screenshotPath;
         // The game scene shows most of the art and many labels at once:
         // prepared while the menu shows, they cost its first frame nothing.
-        cfg.prerasterise = content::AllSprites();
-        for (const LabelStyle& s : LabelStylesOfScene(1)) cfg.warmFonts.push_back({s.fontSize, s.bold, s.outlineWidth});
+        SceneNeeds game = NeedsOfGame(store);
+        cfg.prerasterise = std::move(game.pictures);
+        for (const LabelStyle& s : game.labelStyles) cfg.warmFonts.push_back({s.fontSize, s.bold, s.outlineWidth});
         cfg.placementPath = placementPath;
         sdl::LoopHooks hooks;
         hooks.onBack = [&] {

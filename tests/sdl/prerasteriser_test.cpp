@@ -8,11 +8,16 @@
 #include <thread>
 #include <vector>
 
+#include "app/scene_needs.h"
+#include "content/game_scene.h"
 #include "content/sprites.h"
+#include "platform/headless/headless_driver.h"
+#include "platform/store/memory_store.h"
 #include "platform/input/camera.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/prerasteriser.h"
 #include "platform/sdl/sdl_resources.h"
+#include "platform/ui/scene_layout.h"
 #include "platform/ui/ui.h"
 #include "support/test_world.h"
 
@@ -46,7 +51,7 @@ class Ahead : public ::testing::TestWithParam<bool> {};
 
 TEST_P(Ahead, MakesEachPictureAsAtItsFirstDrawAndHandsItOverOnce) {
     const bool threaded = GetParam();
-    sdl::Prerasteriser ahead(threaded);
+    sdl::Prerasteriser ahead(threaded, 4);
     const std::string coin = Art("coin"), bg = Art("env_bg_0"), missing = Art("no_such_picture");
     ahead.Start({{coin, 70, 70}, {bg, 270, 480}, {missing, 10, 10}, {coin, 35, 35}});
     Finish(ahead, threaded);
@@ -113,6 +118,29 @@ TEST_P(Ahead, StartingAgainDropsTheEarlierWorkAndAStopMidwayLeavesNothingBehind)
     // leak checker of the sanitizer build sees it).
 }
 
+TEST_P(Ahead, NoMoreThanTheWaitingPicturesAreHeldUntilOneIsTaken) {
+    const bool threaded = GetParam();
+    sdl::Prerasteriser ahead(threaded, 1);
+    const std::string coin = Art("coin");
+    ahead.Start({{coin, 20, 20}, {coin, 21, 21}, {coin, 22, 22}});
+    std::vector<int> handed;
+    for (int i = 0; i < 20000 && handed.size() < 3; ++i) {
+        ahead.Pump(3);
+        if (threaded) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        EXPECT_LE(ahead.waiting(), 1u);
+        sdl::Prerasteriser::Item item;
+        sdl::Prerasteriser::Picture made;
+        // Taken only every few rounds, so the worker has time to run ahead.
+        if (i % 5 == 4 && ahead.TakeAny(item, made)) {
+            handed.push_back(item.w);
+            SDL_FreeSurface(made.surface);
+        }
+    }
+    std::sort(handed.begin(), handed.end());
+    EXPECT_EQ(handed, (std::vector<int>{20, 21, 22}));
+    EXPECT_TRUE(ahead.done());
+}
+
 INSTANTIATE_TEST_SUITE_P(WorkerAndFrames, Ahead, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Worker" : "AFewAFrame"; });
 
@@ -147,7 +175,10 @@ TEST(AheadInTheRenderer, TheGamesArtLooksTheSameAndEachPictureIsMadeOnce) {
     text.outlineWidth = 4;
     sdl::Offscreen plain(540, 960, 1080, 1920, &w.log), early(540, 960, 1080, 1920, &w.log);
     ASSERT_TRUE(plain.ok() && early.ok());
-    early.resources().Prerasterise(content::AllSprites());
+    std::vector<Sprite> drawn;
+    for (const Sprite* s : SceneLayout(1080, 1920).PicturesDrawn(w.scene())) drawn.push_back(*s);
+    ASSERT_EQ(drawn.size(), std::size(names));
+    early.resources().Prerasterise(drawn);
     early.resources().WarmFonts({{52, true, 4}, {30, false, 0}});
     for (int i = 0; i < 20000 && !(early.resources().prerasterised() && early.resources().fontsWarm()); ++i) {
         early.resources().QuietFrame();
@@ -158,6 +189,8 @@ TEST(AheadInTheRenderer, TheGamesArtLooksTheSameAndEachPictureIsMadeOnce) {
     plain.Draw(w.scene());
     early.Draw(w.scene());
     EXPECT_TRUE(SamePixels(plain.surface(), early.surface()));
+    EXPECT_EQ(early.resources().madeAtDraw(), 0);
+    EXPECT_EQ(early.resources().texturesAhead(), 0u) << "each one drawn";
     for (const char* name : names) {
         const Sprite* s = w.assets.Find<Sprite>(name);
         SDL_Texture* t = early.resources().Picture(*s);
@@ -178,6 +211,47 @@ TEST(AheadInTheRenderer, TheGamesArtLooksTheSameAndEachPictureIsMadeOnce) {
     early.Draw(w.scene());
     plain.Draw(w.scene());
     EXPECT_TRUE(SamePixels(plain.surface(), early.surface()));
+}
+
+// The game scene's first frame draws every picture prepared for it, and
+// nothing else is prepared; what a scene never drew is freed a few frames on.
+TEST(AheadInTheRenderer, TheGameScenesFirstFrameDrawsWhatWasPreparedAndNoMore) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    MemoryStore store;
+    SceneNeeds needs = NeedsOfGame(store);
+    ASSERT_FALSE(needs.pictures.empty());
+    EXPECT_LT(needs.pictures.size(), content::AllSprites().size() / 2) << "the off-screen art is not prepared";
+    for (const Sprite& s : content::AllSprites()) {
+        auto same = [&](const Sprite& p) { return p.file == s.file; };
+        if (std::none_of(needs.pictures.begin(), needs.pictures.end(), same)) {
+            needs.pictures.push_back(s);  // one the game does not show at first
+            break;
+        }
+    }
+    HeadlessDriver driver(store, 1);
+    content::RegisterScenes(driver.engine());
+    driver.LoadScene("0");
+    sdl::Offscreen out(270, 480, 1080, 1920, &driver.log());
+    ASSERT_TRUE(out.ok());
+    out.resources().Prerasterise(needs.pictures);
+    for (int i = 0; i < 20000 && !out.resources().prerasterised(); ++i) {
+        out.resources().QuietFrame();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_TRUE(out.resources().prerasterised());
+    const int atMenu = out.resources().madeAtDraw();
+    driver.LoadScene("1");
+    driver.Frame(1.0f / 60);
+    out.Draw(driver.engine().scene());
+    EXPECT_EQ(out.resources().madeAtDraw(), atMenu) << "nothing made as the first frame drew";
+    EXPECT_EQ(out.resources().texturesAhead(), 1u) << "all but the extra one claimed";
+    for (int i = 0; i < sdl::Resources::kClaimFrames; ++i) {
+        out.resources().OrdinaryFrame();
+        driver.Frame(1.0f / 60);
+        out.Draw(driver.engine().scene());
+    }
+    EXPECT_EQ(out.resources().texturesAhead(), 0u) << "the unclaimed one is freed";
+    driver.engine().Shutdown();
 }
 
 }  // namespace

@@ -15,6 +15,16 @@ SDL_Surface* RasterisePicture(const std::string& file, int w, int h) {
 
 bool IsOpaque(SDL_Surface* s) {
     if (!s->format->Amask) return true;
+    if (s->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(s)) {
+        // Read in place: a copy of a full-screen picture is megabytes.
+        const Uint32 a = s->format->Amask;
+        for (int y = 0; y < s->h; ++y) {
+            const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x)
+                if ((row[x] & a) != a) return false;
+        }
+        return true;
+    }
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!argb) return false;
     bool opaque = true;
@@ -33,7 +43,11 @@ bool IsOpaque(SDL_Surface* s) {
 Prerasteriser::~Prerasteriser() { Stop(); }
 
 void Prerasteriser::Stop() {
-    stop_ = true;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    taken_cv_.notify_all();
     if (worker_.joinable()) worker_.join();
     stop_ = false;
     std::lock_guard<std::mutex> lock(mutex_);
@@ -63,14 +77,16 @@ void Prerasteriser::Work() {
 
 void Prerasteriser::Pump(int count) {
     if (threaded_) return;
-    for (int i = 0; i < count && DoNext(); ++i) {
+    for (int i = 0; i < count && waiting() < waiting_ && DoNext(); ++i) {
     }
 }
 
 bool Prerasteriser::DoNext() {
     Item item;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (threaded_) taken_cv_.wait(lock, [this] { return stop_ || ready_.size() < waiting_; });
+        if (stop_) return false;
         // Skip what was already asked for: it has been made where it was needed.
         while (next_ < items_.size() && taken_.count({items_[next_].file, {items_[next_].w, items_[next_].h}})) ++next_;
         if (next_ >= items_.size()) return false;
@@ -99,6 +115,7 @@ Prerasteriser::Picture Prerasteriser::Take(const std::string& file, int w, int h
     if (it == ready_.end()) return {};
     Picture p = it->second;
     ready_.erase(it);
+    taken_cv_.notify_all();
     return p;
 }
 
@@ -110,7 +127,13 @@ bool Prerasteriser::TakeAny(Item& item, Picture& picture) {
     picture = it->second;
     taken_.insert(it->first);
     ready_.erase(it);
+    taken_cv_.notify_all();
     return true;
+}
+
+std::size_t Prerasteriser::waiting() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ready_.size();
 }
 
 bool Prerasteriser::done() const {

@@ -37,7 +37,10 @@ public:
     static constexpr bool kThreads = true;
 #endif
 
-    explicit Prerasteriser(bool threaded = kThreads) : threaded_(threaded) {}
+    // At most `waiting` made pictures wait to be taken: the worker pauses
+    // rather than hold the surfaces of a whole scene at once.
+    explicit Prerasteriser(bool threaded = kThreads, std::size_t waiting = 2)
+        : threaded_(threaded), waiting_(waiting > 0 ? waiting : 1) {}
     ~Prerasteriser();
     Prerasteriser(const Prerasteriser&) = delete;
     Prerasteriser& operator=(const Prerasteriser&) = delete;
@@ -55,6 +58,8 @@ public:
     bool finished() const;
     // Finished, and every picture made was taken.
     bool done() const;
+    // Made pictures waiting to be taken.
+    std::size_t waiting() const;
 
 private:
     using Key = std::pair<std::string, std::pair<int, int>>;
@@ -64,9 +69,11 @@ private:
     bool DoNext();
 
     bool threaded_;
+    std::size_t waiting_;
     std::thread worker_;
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;
+    std::condition_variable taken_cv_;  // a picture was taken, or stop
     std::vector<Item> items_;
     std::size_t next_ = 0;
     int inFlight_ = 0;  // taken from the list, not yet in ready_

@@ -10,9 +10,6 @@
 namespace regrow::sdl {
 
 namespace {
-constexpr float kPressedShade = 0.75f;
-constexpr float kDisabledShade = 0.55f;
-constexpr float kUnaffordableShade = 0.65f;  // dimmed, yet dark letters still read on a pale card
 constexpr Color kNoCameraColor{0.05f, 0.05f, 0.06f, 1};
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
@@ -23,82 +20,14 @@ const Camera* LiveCamera(const Scene& scene) {
     return nullptr;
 }
 
-bool Drawable(const SceneObject& o) {
-    return o.Get<Image>() || o.Get<SpriteRenderer>() || o.Get<Text>() || o.Get<Button>();
-}
-
-int SortOrder(const SceneObject& o) {
-    auto* sr = o.Get<SpriteRenderer>();
-    return sr ? sr->order : 0;
-}
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Resources& resources, int logicalW, int logicalH)
-    : renderer_(renderer), res_(resources), w_(logicalW), h_(logicalH) {}
+    : renderer_(renderer), res_(resources), w_(logicalW), h_(logicalH), layout_(logicalW, logicalH) {}
 
 SDL_FRect SceneRenderer::ToSdl(Vec2 c, Vec2 size) const {
     float w = std::abs(size.x), h = std::abs(size.y);
     return SDL_FRect{c.x - w / 2, static_cast<float>(h_) - c.y - h / 2, w, h};
-}
-
-void SceneRenderer::Walk(const SceneObject& o, const Placement& parent, Vec3 parentWorld, const Camera* cam,
-                         const Button* held, std::vector<Item>& out, std::vector<const SceneObject*>* nestedCanvases,
-                         bool root) const {
-    if (!o.IsLive()) return;
-    if (nestedCanvases && o.parent() && o.Get<Canvas>()) {
-        nestedCanvases->push_back(&o);
-        return;
-    }
-    Vec3 world = o.position();
-    Placement p = parent;
-    if (root) {
-        p.centre = p.screenSpace ? world.xy() : cam->WorldToScreen(world);
-    } else {
-        p.centre = {parent.centre.x + (world.x - parentWorld.x) * parent.scale.x,
-                    parent.centre.y + (world.y - parentWorld.y) * parent.scale.y};
-    }
-    if (auto* anim = o.Get<Animator>()) {
-        auto pose = anim->pose();
-        p.centre = {p.centre.x + pose.offset.x * parent.scale.x, p.centre.y + pose.offset.y * parent.scale.y};
-        p.scale = {p.scale.x * pose.scale.x, p.scale.y * pose.scale.y};
-        p.alpha *= pose.alpha;
-    }
-    if (auto* b = o.Get<Button>()) {
-        if (!b->enabled())
-            p.shade *= kDisabledShade;
-        else if (b == held && (b->pressedLook || !b->pressedSprite))
-            p.shade *= kPressedShade;  // a held button always shows it is held
-        if (b->look == ButtonLook::Unaffordable) p.pictureShade *= kUnaffordableShade;
-    }
-    if (Drawable(o)) {
-        Vec3 ws = o.worldScale();
-        out.push_back(Item{&o, p, {o.size.x * ws.x * p.scale.x, o.size.y * ws.y * p.scale.y}});
-    }
-    for (const SceneObject* c : o.children()) Walk(*c, p, world, cam, held, out, nestedCanvases, false);
-}
-
-std::vector<SceneRenderer::Item> SceneRenderer::Layout(const Scene& scene, const Button* held) const {
-    std::vector<Item> items;
-    std::vector<const SceneObject*> canvases, nested;
-    const Camera* cam = LiveCamera(scene);
-    for (const SceneObject* r : scene.roots()) {
-        if (!r->IsLive()) continue;
-        if (r->Get<Canvas>())
-            canvases.push_back(r);
-        else if (cam)
-            Walk(*r, Placement{}, Vec3{}, cam, held, items, &nested, true);
-    }
-    // World pictures by their sorting order; equal orders keep the hierarchy's.
-    std::stable_sort(items.begin(), items.end(),
-                     [](const Item& a, const Item& b) { return SortOrder(*a.object) < SortOrder(*b.object); });
-    canvases.insert(canvases.end(), nested.begin(), nested.end());
-    std::stable_sort(canvases.begin(), canvases.end(), [](auto* a, auto* b) {
-        return a->template Get<Canvas>()->order < b->template Get<Canvas>()->order;
-    });
-    Placement screen;
-    screen.screenSpace = true;
-    for (const SceneObject* c : canvases) Walk(*c, screen, Vec3{}, cam, held, items, nullptr, true);
-    return items;
 }
 
 void SceneRenderer::Draw(const Scene& scene, const Button* held) {
@@ -114,13 +43,9 @@ void SceneRenderer::Draw(const Scene& scene, const Button* held) {
 }
 
 void SceneRenderer::DrawItem(const Item& item, const Button* held) {
-    const Placement& p = item.at;
-    float hw = std::abs(item.size.x) / 2, hh = std::abs(item.size.y) / 2;
+    if (layout_.Culled(item)) return;
     const SceneObject& o = *item.object;
     auto* text = o.Get<Text>();
-    // Cull what lies wholly off screen; a label may overflow its box.
-    if (!text && (p.centre.x + hw < 0 || p.centre.x - hw > w_ || p.centre.y + hh < 0 || p.centre.y - hh > h_)) return;
-    if (p.alpha <= 0) return;
     const Button* button = o.Get<Button>();
     bool pressed = button && button == held && button->enabled();
     auto pick = [&](const Sprite* s) { return pressed && button->pressedSprite ? button->pressedSprite : s; };

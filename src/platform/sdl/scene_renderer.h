@@ -6,10 +6,10 @@
 #include "platform/core/math.h"
 #include "platform/scene/scene.h"
 #include "platform/sdl/sdl_resources.h"
+#include "platform/ui/scene_layout.h"
 
 namespace regrow {
 class Button;
-class Camera;
 }
 
 namespace regrow::sdl {
@@ -29,26 +29,12 @@ public:
     // button shields it. Null when that is no button.
     Button* ButtonAt(const Scene& scene, Vec2 screen) const;
 
-    // Where one object lands on the screen, animator poses included.
-    struct Placement {
-        Vec2 centre;      // screen pixels, from the bottom-left
-        Vec2 scale{1, 1};  // animator scale of it and its parents
-        float alpha = 1;
-        float shade = 1;  // pressed or disabled buttons darken their subtree
-        float pictureShade = 1;  // an unaffordable button dims its pictures, not its labels
-        bool screenSpace = false;
-    };
-    struct Item {
-        const SceneObject* object;
-        Placement at;
-        Vec2 size;  // on screen, signed: negative flips
-    };
+    using Placement = SceneLayout::Placement;
+    using Item = SceneLayout::Item;
     // Everything to draw, in drawing order.
-    std::vector<Item> Layout(const Scene& scene, const Button* held) const;
+    std::vector<Item> Layout(const Scene& scene, const Button* held) const { return layout_.Layout(scene, held); }
 
 private:
-    void Walk(const SceneObject& o, const Placement& parent, Vec3 parentWorld, const Camera* cam, const Button* held,
-              std::vector<Item>& out, std::vector<const SceneObject*>* nestedCanvases, bool root) const;
     void DrawItem(const Item& item, const Button* held);
     void DrawPicture(const Item& item, const Sprite* sprite, Color color, const class Image* img);
     void DrawLabel(const Item& item, const class Text& text);
@@ -57,6 +43,7 @@ private:
     SDL_Renderer* renderer_;
     Resources& res_;
     int w_, h_;
+    SceneLayout layout_;
 };
 
 }  // namespace regrow::sdl

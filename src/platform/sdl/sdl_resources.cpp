@@ -81,7 +81,23 @@ void Resources::StartAhead() {
     ahead_.Start(std::move(items));
 }
 
+void Resources::OrdinaryFrame() {
+    if (aheadSprites_.empty() || ++ordinaryFrames_ < kClaimFrames) return;
+    DropAhead();
+}
+
+void Resources::DropAhead() {
+    aheadSprites_.clear();
+    ahead_.Start({});
+    for (auto& [k, t] : aheadTextures_) {
+        opaque_.erase(t);
+        SDL_DestroyTexture(t);
+    }
+    aheadTextures_.clear();
+}
+
 void Resources::QuietFrame() {
+    ordinaryFrames_ = 0;
     ahead_.Pump();
     // A texture takes a fraction of a millisecond: a few a frame go unseen.
     Prerasteriser::Item item;
@@ -115,6 +131,7 @@ void Resources::Clear() {
     opaque_.clear();
     for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
     texts_.clear();
+    textBytes_ = 0;
     textAges_.clear();
     for (auto& [k, f] : fonts_)
         if (f) TTF_CloseFont(f);
@@ -134,6 +151,7 @@ SDL_Texture* Resources::Picture(const Sprite& sprite) {
         }
         Prerasteriser::Picture made = ahead_.Take(sprite.file, w, h);
         if (!made.surface) {
+            ++madeAtDraw_;
             made.surface = RasterisePicture(sprite.file, w, h);
             if (made.surface) made.opaque = IsOpaque(made.surface);
         }
@@ -301,11 +319,14 @@ Resources::TextImage Resources::Label(const Text& text, float boxWidth) {
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     textAges_.push_front(k);
     texts_[k] = CachedText{tex, img.w, img.h, textAges_.begin()};
-    // Labels that change every frame (the cash) must not pile up.
-    while (texts_.size() > 512) {
-        auto& oldest = textAges_.back();
-        SDL_DestroyTexture(texts_[oldest].texture);
-        texts_.erase(oldest);
+    textBytes_ += 4 * static_cast<std::size_t>(img.w) * img.h;
+    // Labels that change every frame (the cash, a timer) must not pile up: a
+    // wide one at a large scale is near a megabyte.
+    while (texts_.size() > kMaxTexts || (textBytes_ > kMaxTextBytes && texts_.size() > 1)) {
+        auto it = texts_.find(textAges_.back());
+        textBytes_ -= 4 * static_cast<std::size_t>(it->second.w) * it->second.h;
+        SDL_DestroyTexture(it->second.texture);
+        texts_.erase(it);
         textAges_.pop_back();
     }
     return img;

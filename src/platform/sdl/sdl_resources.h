@@ -39,6 +39,14 @@ public:
     void QuietFrame();
     // Every picture ahead is a texture.
     bool prerasterised() const { return ahead_.done(); }
+    // In a frame of the scene the pictures were made for: after a few, what
+    // it never drew is freed, and nothing more is made ahead.
+    void OrdinaryFrame();
+    static constexpr int kClaimFrames = 5;
+    // Textures made ahead that no draw has claimed yet.
+    std::size_t texturesAhead() const { return aheadTextures_.size(); }
+    // Pictures rasterised as they were first drawn (not made ahead).
+    int madeAtDraw() const { return madeAtDraw_; }
     // The fonts of labels to come, opened in quiet frames (after the pictures)
     // with their common glyphs drawn once, so a screen of new labels does not
     // stall either.
@@ -80,7 +88,14 @@ private:
     };
     std::unordered_map<std::string, CachedText> texts_;
     std::list<std::string> textAges_;
+    static constexpr std::size_t kMaxTexts = 512;
+    static constexpr std::size_t kMaxTextBytes = 24u << 20;
+    std::size_t textBytes_ = 0;  // of the cached labels' pixels
+    void DropAhead();
+
     std::vector<Sprite> aheadSprites_;
+    int ordinaryFrames_ = 0;
+    int madeAtDraw_ = 0;
     Prerasteriser ahead_;
     // Textures made ahead, by file and pixel size, until a sprite is drawn.
     std::map<std::pair<std::string, std::pair<int, int>>, SDL_Texture*> aheadTextures_;

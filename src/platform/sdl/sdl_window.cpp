@@ -222,7 +222,11 @@ int RunWindow(Engine& engine, TouchTracker& touches, const WindowConfig& cfg, co
                 if (hooks.shouldQuit && hooks.shouldQuit()) running = false;
                 if (cfg.maxFrames >= 0 && frames >= cfg.maxFrames) running = false;
             }
-            if (!hooks.quietFrame || hooks.quietFrame()) res.QuietFrame();
+            if (!hooks.quietFrame || hooks.quietFrame()) {
+                res.QuietFrame();
+            } else {
+                res.OrdinaryFrame();
+            }
             const Uint32 flags = SDL_GetWindowFlags(win);
             const bool visible = !background && !(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
             if (visible) {

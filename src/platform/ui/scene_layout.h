@@ -1,0 +1,49 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/scene/scene.h"
+
+namespace regrow {
+class Button;
+class Sprite;
+
+// Where a scene's things land on a screen of the game's logical size, in the
+// order they are drawn: the live camera's world first, then the screen
+// canvases on top. Needs no renderer, so what a frame will draw can be known
+// before any window draws it.
+class SceneLayout {
+public:
+    SceneLayout(int logicalW, int logicalH) : w_(logicalW), h_(logicalH) {}
+
+    // Where one object lands on the screen, animator poses included.
+    struct Placement {
+        Vec2 centre;      // screen pixels, from the bottom-left
+        Vec2 scale{1, 1};  // animator scale of it and its parents
+        float alpha = 1;
+        float shade = 1;  // pressed or disabled buttons darken their subtree
+        float pictureShade = 1;  // an unaffordable button dims its pictures, not its labels
+        bool screenSpace = false;
+    };
+    struct Item {
+        const SceneObject* object;
+        Placement at;
+        Vec2 size;  // on screen, signed: negative flips
+    };
+    // Everything to draw, in drawing order.
+    std::vector<Item> Layout(const Scene& scene, const Button* held) const;
+    // Whether a drawer skips the item: wholly off screen (a label may overflow
+    // its box, so an item with one is kept) or see-through.
+    bool Culled(const Item& item) const;
+    // The pictures a frame of the scene fetches, each once, in drawing order.
+    std::vector<const Sprite*> PicturesDrawn(const Scene& scene) const;
+
+private:
+    void Walk(const SceneObject& o, const Placement& parent, Vec3 parentWorld, const class Camera* cam,
+              const Button* held, std::vector<Item>& out, std::vector<const SceneObject*>* nestedCanvases,
+              bool root) const;
+
+    int w_, h_;
+};
+
+}  // namespace regrow
