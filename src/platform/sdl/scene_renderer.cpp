@@ -137,7 +137,9 @@ void SceneRenderer::DrawLabel(const Item& item, const Text& text) {
     Vec3 ws = o.worldScale();
     float k = res_.pixelScale();
     float sx = std::abs(ws.x * item.at.scale.x), sy = std::abs(ws.y * item.at.scale.y);
-    SDL_FRect dst = ToSdl(item.at.centre, {label.w / k * sx, label.h / k * sy});
+    SDL_FRect dst = ToSdl(item.at.centre, {label.fullW / k * sx, label.h / k * sy});
+    dst.x += label.left / k * sx;
+    dst.w = label.w / k * sx;
     if (dst.x > w_ || dst.x + dst.w < 0 || dst.y > h_ || dst.y + dst.h < 0) return;
     Uint8 shade = Byte(item.at.shade);
     SDL_SetTextureColorMod(label.texture, shade, shade, shade);

@@ -229,7 +229,7 @@ std::vector<std::vector<TextRun>> Wrap(TTF_Font* font, const std::vector<std::ve
 }
 }  // namespace
 
-SDL_Surface* Resources::RenderRich(const Text& text, float boxWidth) {
+SDL_Surface* Resources::RenderRich(const Text& text, float boxWidth, int& fullWidth, int& leftPx) {
     int px = std::max(6, static_cast<int>(std::lround(text.fontSize * scale_)));
     TTF_Font* font = Font(px, text.bold);
     if (!font) return nullptr;
@@ -258,14 +258,33 @@ SDL_Surface* Resources::RenderRich(const Text& text, float boxWidth) {
         width = std::max(width, lineW[i]);
     }
     if (width <= 0) return nullptr;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, lineH * static_cast<int>(lines.size()), 32,
+    auto lineX = [&](std::size_t i) {
+        if (text.align == TextAlign::Center) return (width - lineW[i]) / 2;
+        if (text.align == TextAlign::Right) return width - lineW[i];
+        return 0;
+    };
+    // The image spans the letters (and a clear pixel each side), not the
+    // whole box: a short caption in a wide box is a fraction of the memory.
+    int left = width, right = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lineW[i] > 0) {
+            left = std::min(left, lineX(i));
+            right = std::max(right, lineX(i) + lineW[i]);
+        }
+    if (left >= right) {
+        left = 0;
+        right = width;
+    }
+    left = std::max(0, left - 1);
+    right = std::min(width, right + 1);
+    fullWidth = width;
+    leftPx = left;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, right - left, lineH * static_cast<int>(lines.size()), 32,
                                                       SDL_PIXELFORMAT_ARGB8888);
     if (!out) return nullptr;
     SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 0, 0, 0, 0));
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        int x = 0;
-        if (text.align == TextAlign::Center) x = (width - lineW[i]) / 2;
-        if (text.align == TextAlign::Right) x = width - lineW[i];
+        int x = lineX(i) - left;
         if (rimFont) {
             const Color& o = text.outline;
             SDL_Color col{Channel(o.r), Channel(o.g), Channel(o.b), Channel(o.a)};
@@ -308,17 +327,18 @@ Resources::TextImage Resources::Label(const Text& text, float boxWidth) {
     std::string k = key.str();
     if (auto it = texts_.find(k); it != texts_.end()) {
         textAges_.splice(textAges_.begin(), textAges_, it->second.age);
-        return {it->second.texture, it->second.w, it->second.h};
+        return {it->second.texture, it->second.w, it->second.h, it->second.left, it->second.fullW};
     }
-    SDL_Surface* surf = RenderRich(text, boxWidth);
+    int fullW = 0, left = 0;
+    SDL_Surface* surf = RenderRich(text, boxWidth, fullW, left);
     if (!surf) return {};
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surf);
-    TextImage img{tex, surf->w, surf->h};
+    TextImage img{tex, surf->w, surf->h, left, fullW};
     SDL_FreeSurface(surf);
     if (!tex) return {};
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     textAges_.push_front(k);
-    texts_[k] = CachedText{tex, img.w, img.h, textAges_.begin()};
+    texts_[k] = CachedText{tex, img.w, img.h, img.left, img.fullW, textAges_.begin()};
     textBytes_ += 4 * static_cast<std::size_t>(img.w) * img.h;
     // Labels that change every frame (the cash, a timer) must not pile up: a
     // wide one at a large scale is near a megabyte.

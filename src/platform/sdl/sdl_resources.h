@@ -64,6 +64,8 @@ public:
     struct TextImage {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;  // texture pixels
+        // Where it lies in the label's box-wide image, in texture pixels.
+        int left = 0, fullW = 0;
     };
     TextImage Label(const Text& text, float boxWidth);
     bool fontsFound() const { return !fontPath_.empty(); }
@@ -72,7 +74,7 @@ private:
     int PixelsOf(float logical) const;
     void StartAhead();
     TTF_Font* Font(int pixelSize, bool bold, int outline = 0);
-    SDL_Surface* RenderRich(const Text& text, float boxWidth);
+    SDL_Surface* RenderRich(const Text& text, float boxWidth, int& fullWidth, int& leftPx);
 
     SDL_Renderer* renderer_;
     float scale_;
@@ -83,7 +85,7 @@ private:
     std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
     struct CachedText {
         SDL_Texture* texture;
-        int w, h;
+        int w, h, left, fullW;
         std::list<std::string>::iterator age;
     };
     std::unordered_map<std::string, CachedText> texts_;
