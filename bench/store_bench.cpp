@@ -33,14 +33,16 @@ std::string TreeJson(int id, int variant, std::size_t size) {
     static const char* kSpecies[] = {"oak", "birch", "maple", "willow", "pine", "cherry", "olive"};
     std::string j = "{\"id\":\"tree." + std::to_string(id) + "\",\"species\":\"" + kSpecies[id % 7] +
                     "\",\"stage\":" + std::to_string(2 + id % 4) + ",\"level\":" + std::to_string(10 + id + variant) +
-                    ",\"growth\":0." + std::to_string(731942 + variant * 4099) + ",\"water\":0.5,\"planted\":" +
-                    std::to_string(1734912000 + id * 613) + ",\"lastTap\":" + std::to_string(1734999000 + variant) +
-                    ",\"position\":{\"x\":" + std::to_string(120 + id * 37) + ".5,\"y\":" +
-                    std::to_string(300 + id * 11) + ".25},\"upgrades\":[";
+                    ",\"growth\":0." + std::to_string(731942 + variant * 4099) +
+                    ",\"water\":0.5,\"planted\":" + std::to_string(1734912000 + id * 613) +
+                    ",\"lastTap\":" + std::to_string(1734999000 + variant) +
+                    ",\"position\":{\"x\":" + std::to_string(120 + id * 37) +
+                    ".5,\"y\":" + std::to_string(300 + id * 11) + ".25},\"upgrades\":[";
     static const char* kUpgrades[] = {"roots", "bark", "leaves", "fruit", "shade"};
     for (int u = 0; u < 5; ++u)
-        j += std::string(u ? "," : "") + "{\"name\":\"" + kUpgrades[u] + "\",\"level\":" +
-             std::to_string((id + u) % 9) + ",\"cost\":" + std::to_string(1250 * (u + 1) * (id + 2)) + "}";
+        j += std::string(u ? "," : "") + "{\"name\":\"" + kUpgrades[u] +
+             "\",\"level\":" + std::to_string((id + u) % 9) + ",\"cost\":" + std::to_string(1250 * (u + 1) * (id + 2)) +
+             "}";
     j += "],\"history\":[";
     for (int h = 0; j.size() + 2 < size; ++h)
         j += std::string(h ? "," : "") + "{\"t\":" + std::to_string(1734912000 + h * 3600) +

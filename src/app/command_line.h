@@ -8,16 +8,16 @@ namespace regrow {
 
 struct Options {
     bool headless = false;
-    std::string savePath;        // empty: the default save file
-    bool memoryStore = false;    // keep the store in memory only
-    std::string scriptPath;      // "-" reads standard input
+    std::string savePath;      // empty: the default save file
+    bool memoryStore = false;  // keep the store in memory only
+    std::string scriptPath;    // "-" reads standard input
     std::optional<long long> frames;
     std::string screenshotPath;
     bool autoplay = false;
     bool newGame = false;
     std::uint64_t seed = 1;
     bool seedGiven = false;
-    double speed = 0;            // 0: as fast as possible (headless); 1: real time
+    double speed = 0;  // 0: as fast as possible (headless); 1: real time
     std::string reportDir;
     bool help = false;
 };

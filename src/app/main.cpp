@@ -33,7 +33,8 @@ std::string DefaultSavePath() {
 #endif
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
-    std::filesystem::path dir = xdg && *xdg ? std::filesystem::path(xdg) : std::filesystem::path(home ? home : ".") / ".local/share";
+    std::filesystem::path dir =
+        xdg && *xdg ? std::filesystem::path(xdg) : std::filesystem::path(home ? home : ".") / ".local/share";
     dir /= "regrow";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -152,7 +153,8 @@ int main(int argc, char** argv) {
             if (line.starts_with("saves are kept in memory only")) regrow::sdl::ShowError("regrow", line);
         // Window size and place are program settings: a file beside the save, never a store key.
         std::string save = o.savePath.empty() ? DefaultSavePath() : o.savePath;
-        return regrow::RunWindowed(o, *store, (std::filesystem::path(save).parent_path() / "regrow-window.ini").string());
+        return regrow::RunWindowed(o, *store,
+                                   (std::filesystem::path(save).parent_path() / "regrow-window.ini").string());
     }
 #endif
     return RunHeadless(o);

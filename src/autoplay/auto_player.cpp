@@ -69,7 +69,10 @@ double LevelFactor(int level) { return level == 3 ? 1.5 : level == 2 ? 1.0 + 1.0
 }  // namespace
 
 AutoPlayer::AutoPlayer(Engine& engine, Hands& hands, std::uint64_t seed, bool newGame)
-    : engine_(engine), hands_(hands), rng_(seed ^ 0x9E3779B97F4A7C15ull), newGame_(newGame),
+    : engine_(engine),
+      hands_(hands),
+      rng_(seed ^ 0x9E3779B97F4A7C15ull),
+      newGame_(newGame),
       debug_(std::getenv("REGROW_AUTOPLAY_DEBUG") != nullptr) {}
 
 bool AutoPlayer::inGame() const { return engine_.currentSceneIndex() == 1; }
@@ -250,7 +253,7 @@ bool AutoPlayer::TryBuy() {
     struct Option {
         std::string kind;
         double price;
-        double value;  // oxygen per frame gained, or its equivalent
+        double value;               // oxygen per frame gained, or its equivalent
         std::function<bool()> act;  // one step towards it; true once bought
     };
     std::vector<Option> options;
@@ -284,10 +287,12 @@ bool AutoPlayer::TryBuy() {
                                    return cash->cash > pp->plantValue && Press(buy, "seed");
                                }});
         }
-    if (areas && freeSlots == 0 && held == 0 && areas->nextAreaIndex() < static_cast<int>(areas->lockedSeedAreas.size())) {
+    if (areas && freeSlots == 0 && held == 0 &&
+        areas->nextAreaIndex() < static_cast<int>(areas->lockedSeedAreas.size())) {
         double bestSeed = 1e300, power = 0;
         for (PlantProperties* pp : species)
-            if (pp->plantValue / pp->plantPower < bestSeed / std::max(power, 1e-9)) bestSeed = pp->plantValue, power = pp->plantPower;
+            if (pp->plantValue / pp->plantPower < bestSeed / std::max(power, 1e-9))
+                bestSeed = pp->plantValue, power = pp->plantPower;
         options.push_back({"seed area", areas->seedUpgradeCash + bestSeed, power, [&, areas] {
                                if (!GoTo(Want::Productive)) return false;
                                SceneObject* u = LiveNamed(engine_.scene(), "UnlockSeedArea");
@@ -356,7 +361,8 @@ bool AutoPlayer::TryBuy() {
                 (!cheap || o.value / o.price > cheap->value / cheap->price))
                 cheap = &o;
         if (cheap) {
-            if (debug_) std::fprintf(stderr, "decide: cheap %s %.3g/%.3g\n", cheap->kind.c_str(), cheap->value, cheap->price);
+            if (debug_)
+                std::fprintf(stderr, "decide: cheap %s %.3g/%.3g\n", cheap->kind.c_str(), cheap->value, cheap->price);
             cheap->act();
             return true;
         }

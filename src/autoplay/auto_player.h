@@ -11,7 +11,7 @@
 namespace regrow {
 class SceneObject;
 class Button;
-}
+}  // namespace regrow
 
 namespace regrow::autoplay {
 

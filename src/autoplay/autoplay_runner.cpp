@@ -94,12 +94,13 @@ AutoplayResult RunAutoplay(HeadlessDriver& driver, const AutoplayOptions& opt, s
                 char bar[32];
                 for (int i = 0; i < width; ++i) bar[i] = i < filled ? '#' : '.';
                 bar[width] = '\0';
-                std::snprintf(buf, sizeof buf,
-                              "%s [%s] cash %.3g  +%.3g/s  +%.3g/tap  O2 %.3g/frame  fill %5.1f%% %s  trees M%d S%d W%d "
-                              "(L1 %d L2 %d L3 %d)  quests %d",
-                              Clock(t).c_str(), bar, s.cash, s.cashPerSecond, s.cashPerTap, s.oxygenRate,
-                              s.fill * 100, StateName(s.state), s.trees[0], s.trees[1], s.trees[2], s.levels[0],
-                              s.levels[1], s.levels[2], s.quests);
+                std::snprintf(
+                    buf, sizeof buf,
+                    "%s [%s] cash %.3g  +%.3g/s  +%.3g/tap  O2 %.3g/frame  fill %5.1f%% %s  trees M%d S%d W%d "
+                    "(L1 %d L2 %d L3 %d)  quests %d",
+                    Clock(t).c_str(), bar, s.cash, s.cashPerSecond, s.cashPerTap, s.oxygenRate, s.fill * 100,
+                    StateName(s.state), s.trees[0], s.trees[1], s.trees[2], s.levels[0], s.levels[1], s.levels[2],
+                    s.quests);
                 out << (opt.terminal ? "\r\x1b[K" : "") << buf << (opt.terminal ? "" : "\n");
                 out.flush();
             }

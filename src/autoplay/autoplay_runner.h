@@ -12,15 +12,15 @@ namespace regrow::autoplay {
 struct AutoplayOptions {
     bool newGame = false;
     std::uint64_t seed = 1;
-    std::string reportDir;     // empty: no report
-    double maxMinutes = 300;   // a run that has not ended by then stops
-    bool terminal = false;     // a progress bar instead of plain lines
+    std::string reportDir;    // empty: no report
+    double maxMinutes = 300;  // a run that has not ended by then stops
+    bool terminal = false;    // a progress bar instead of plain lines
 };
 
 struct AutoplayResult {
     bool finished = false;
-    std::string summary;       // the game's own end text
-    double playSeconds = 0;    // simulated
+    std::string summary;     // the game's own end text
+    double playSeconds = 0;  // simulated
     long long frames = 0;
     double wallSeconds = 0;
     PlayerStats stats;

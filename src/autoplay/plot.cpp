@@ -131,7 +131,8 @@ void Raster::Print(int x, int y, std::string_view text, Rgb c, int scale) {
             for (int row = 0; row < 7; ++row)
                 for (int col = 0; col < 5; ++col)
                     if (g->rows[row][col] == '#')
-                        Box(x + col * scale, y + row * scale, x + col * scale + scale - 1, y + row * scale + scale - 1, c);
+                        Box(x + col * scale, y + row * scale, x + col * scale + scale - 1, y + row * scale + scale - 1,
+                            c);
         x += 6 * scale;
     }
 }

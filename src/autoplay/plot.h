@@ -49,7 +49,7 @@ struct PlotSpec {
     std::vector<Series> series;
     std::vector<Marker> markers;  // horizontal lines
     bool logY = false;
-    double yMin = 0, yMax = 0;    // both 0: from the data
+    double yMin = 0, yMax = 0;  // both 0: from the data
 };
 
 // Draws a line plot with axes, ticks, markers and a legend.

@@ -66,7 +66,8 @@ bool RunReport::Write(const std::string& dir, const std::string& extra) const {
     if (!samples_.empty()) {
         const Sample& last = samples_.back();
         char line[256];
-        std::snprintf(line, sizeof line, "Play time: %.1f minutes; taps: %lld; trees at the end: %d Mushro, %d Sakura, %d Wisteria.\n\n",
+        std::snprintf(line, sizeof line,
+                      "Play time: %.1f minutes; taps: %lld; trees at the end: %d Mushro, %d Sakura, %d Wisteria.\n\n",
                       last.seconds / 60, last.taps, last.trees[0], last.trees[1], last.trees[2]);
         md << line;
     }

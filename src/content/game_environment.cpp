@@ -59,8 +59,8 @@ void BuildOxygenBar(GameLayout& g, EnvironmentParts& p) {
     fill.filled = true;
     fill.fillMethod = FillMethod::Horizontal;
     fill.SetFillAmount(0);
-    Text& percent =
-        Rimmed(g.kit.Label(&bar, "OxygenLevelText", {0, 0}, {720, 48}, "0%", 34, palette::kWhite, TextAlign::Center), 4);
+    Text& percent = Rimmed(
+        g.kit.Label(&bar, "OxygenLevelText", {0, 0}, {720, 48}, "0%", 34, palette::kWhite, TextAlign::Center), 4);
     percent.bold = true;
     p.barFill = &fill.object();
 
@@ -194,7 +194,8 @@ void WireEnvironment(GameLayout& g) {
     view.anim = &anim;
     auto& caption = viewer.Add<ViewerCaption>();
     caption.viewer = &view;
-    if (SceneObject* oxygen = g.scene.FindPathAny("OxygenManager")) caption.figure = oxygen->Get<OxygenAffect>()->o2.get();
+    if (SceneObject* oxygen = g.scene.FindPathAny("OxygenManager"))
+        caption.figure = oxygen->Get<OxygenAffect>()->o2.get();
 
     // What the end puts away: the tap screen's play objects, and every button
     // of the property menu (upgrades, shop, bag), whoever put it there.

@@ -100,9 +100,8 @@ void BuildQuests(GameLayout& g) {
 
     for (std::size_t i = 0; i < kSideQuestCount; ++i) {
         const QuestContent& q = kQuests[i];
-        SceneObject& scene = g.kit.Picture(g.environmentArea, std::string(q.name) + "Reward", q.sprite, q.sceneAt,
-                                           kSceneSize)
-                                 .object();
+        SceneObject& scene =
+            g.kit.Picture(g.environmentArea, std::string(q.name) + "Reward", q.sprite, q.sceneAt, kSceneSize).object();
         scene.Hide();
         quests.*kSideQuests[i].scene = &scene;
 
@@ -183,8 +182,7 @@ void BuildResources(GameLayout& g) {
 
     SceneObject& stats = g.kit.Group(g.environmentArea, "ResourceStats", kStatsSpot);
     g.kit.Picture(&stats, "WoodIcon", "icon_wood", {-40, 0});
-    Text& wood =
-        Rimmed(g.kit.Label(&stats, "WoodText", {40, 0}, {100, 64}, "0", 44, palette::kWhite, TextAlign::Left));
+    Text& wood = Rimmed(g.kit.Label(&stats, "WoodText", {40, 0}, {100, 64}, "0", 44, palette::kWhite, TextAlign::Left));
     g.kit.Picture(&stats, "StoneIcon", "icon_stone", {160, 0});
     Text& stone =
         Rimmed(g.kit.Label(&stats, "StoneText", {240, 0}, {100, 64}, "0", 44, palette::kWhite, TextAlign::Left));
@@ -246,8 +244,8 @@ void WirePropertyMenu(GameLayout& g) {
     auto& header = menuObj->Add<MenuHeader>();
     header.menu = &menu;
     header.hider = &hider;
-    header.title = &g.kit.Label(menuObj, "PageTitle", {0, menuObj->size.y / 2 - 52}, {600, 80}, "UPGRADES", 50,
-                                palette::kInk);
+    header.title =
+        &g.kit.Label(menuObj, "PageTitle", {0, menuObj->size.y / 2 - 52}, {600, 80}, "UPGRADES", 50, palette::kInk);
     header.tab = tab.object().Get<Image>();
     header.tabDown = g.kit.Pic("menu_hide");
     header.tabUp = g.kit.Pic("menu_show");

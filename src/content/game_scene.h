@@ -66,13 +66,13 @@ struct GameLayout {
     SceneObject* tapArea = nullptr;        // world, "TapArea"
     SceneObject* environmentArea = nullptr;
     SceneObject* productiveArea = nullptr;
-    SceneObject* mainCamera = nullptr;     // "Main Camera"
+    SceneObject* mainCamera = nullptr;  // "Main Camera"
     SceneObject* cameraEnvironment = nullptr;
     SceneObject* cameraProductive = nullptr;
 
     // Filled by BuildTapAndEconomy.
     struct Tap {
-        Link<SceneObject> background;   // the tap area's picture
+        Link<SceneObject> background;  // the tap area's picture
         Link<SceneObject> garbagePile;
         Link<SceneObject> o2Viewer;
         Link<Text> loreText;
@@ -96,9 +96,9 @@ struct GameLayout {
         Link<SceneObject> shopPage;
         Link<SceneObject> bagPage;
         Link<SceneObject> plantedSeedHolder;
-        std::array<Link<SceneObject>, species::kCount> speciesShops;  // the shop cards, in species order
+        std::array<Link<SceneObject>, species::kCount> speciesShops;    // the shop cards, in species order
         std::array<Link<SceneObject>, PlantedTrees::kSlots> seedAreas;  // by slot
-        std::array<Link<Image>, PlantedTrees::kSlots> trees;  // by slot: each tree object by its seed picture
+        std::array<Link<Image>, PlantedTrees::kSlots> trees;            // by slot: each tree object by its seed picture
     } seeds;
 
     // Filled by BuildTrees.
@@ -119,19 +119,19 @@ struct GameLayout {
 // The parts, each in its own file, built in this order. Build makes the
 // part's objects and components and fills its links; Wire, run once every
 // part is built, sets what points across parts.
-void BuildTapAndEconomy(GameLayout& g);      // game_tap.cpp
-void BuildEnvironment(GameLayout& g);        // game_environment.cpp
+void BuildTapAndEconomy(GameLayout& g);  // game_tap.cpp
+void BuildEnvironment(GameLayout& g);    // game_environment.cpp
 void WireEnvironment(GameLayout& g);
-void BuildSeeds(GameLayout& g);              // game_seeds.cpp (pages into the tap part's menu)
-void BuildTrees(GameLayout& g);              // game_trees.cpp
+void BuildSeeds(GameLayout& g);  // game_seeds.cpp (pages into the tap part's menu)
+void BuildTrees(GameLayout& g);  // game_trees.cpp
 void WireTrees(GameLayout& g);
-void BuildRewardsAndQuests(GameLayout& g);   // game_rewards.cpp
+void BuildRewardsAndQuests(GameLayout& g);  // game_rewards.cpp
 void WireRewardsAndQuests(GameLayout& g);
-void WireBuyLooks(GameLayout& g);            // buy_looks.cpp: which buttons buy, and when they can
-void WireHints(GameLayout& g);               // game_hints.cpp: where to go next, and "+O2"
+void WireBuyLooks(GameLayout& g);  // buy_looks.cpp: which buttons buy, and when they can
+void WireHints(GameLayout& g);     // game_hints.cpp: where to go next, and "+O2"
 
 void BuildGameScene(Scene& scene);
-void BuildMenuScene(Scene& scene);           // menu_scene.cpp
+void BuildMenuScene(Scene& scene);  // menu_scene.cpp
 
 // The game's two scenes, in index order: "Menu" (0) and "Game" (1).
 void RegisterScenes(class Engine& engine);

@@ -49,7 +49,7 @@ float SpeciesX(std::size_t k, float spacing) {
 
 // The palette's count label of each species, as the palette names them.
 constexpr Ref<Text> SeedPaletteItems::*kPaletteCounts[] = {&SeedPaletteItems::mushro, &SeedPaletteItems::sakura,
-                                                          &SeedPaletteItems::wisteria};
+                                                           &SeedPaletteItems::wisteria};
 static_assert(std::size(kPaletteCounts) == species::kCount, "one palette count per species");
 
 // A page of the menu: its open button, and its inner panel, hidden, with a
@@ -111,8 +111,9 @@ void BuildBagPage(GameLayout& g, SceneObject& menu, const species::Assets& speci
 
     for (std::size_t k = 0; k < species::kCount; ++k) {
         // The slot takes its picture and its name from the species when it starts.
-        SceneObject& slot = g.kit.Picture(&panel, "Item" + std::to_string(k), species::kRows[k].SeedPicture(),
-                                          {SpeciesX(k, kCardSpacing), -10}, {120, 120})
+        SceneObject& slot = g.kit
+                                .Picture(&panel, "Item" + std::to_string(k), species::kRows[k].SeedPicture(),
+                                         {SpeciesX(k, kCardSpacing), -10}, {120, 120})
                                 .object();
         g.kit.Label(&slot, "Name", {0, 100}, {240, 50}, UpperName(species[k]->plantName), 34, palette::kInk);
         Text& count = g.kit.Label(&slot, "Count", {0, -110}, {200, 60}, "x0", 44, palette::kInk);
@@ -156,8 +157,8 @@ void BuildPalette(GameLayout& g, const species::Assets& species, PlantSystem& pl
     for (std::size_t k = 0; k < species::kCount; ++k) {
         // Named after the bag name: planting looks the seed up by it.
         const float x = SpeciesX(k, kPaletteItemSpacing);
-        Button& item = g.kit.MakeButton(&palette, species[k]->plantName, species::kRows[k].SeedPicture(), {x, 10}, {},
-                                        {110, 110});
+        Button& item =
+            g.kit.MakeButton(&palette, species[k]->plantName, species::kRows[k].SeedPicture(), {x, 10}, {}, {110, 110});
         item.object().tag = "PlantItem";
         item.Bind(&plants, &PlantSystem::PlantSeed);
         counts.*kPaletteCounts[k] =

@@ -103,8 +103,7 @@ void BuildTapAndEconomy(GameLayout& g) {
     sm.productiveArea = g.productiveArea;
     // Environment lies left of the tap area, productive right.
     sm.tapLeftButton = &Arrow(g, "TapLeftArrow", "arrow_left", kArrowLeftX, sm, &ScreenManager::ChangeToEnvironment);
-    sm.tapRightButton =
-        &Arrow(g, "TapRightArrow", "arrow_right", kArrowRightX, sm, &ScreenManager::ChangeToProductive);
+    sm.tapRightButton = &Arrow(g, "TapRightArrow", "arrow_right", kArrowRightX, sm, &ScreenManager::ChangeToProductive);
     SceneObject& envArrow = Arrow(g, "EnvironmentArrow", "arrow_right", kArrowRightX, sm, &ScreenManager::ChangeToTap);
     SceneObject& prodArrow = Arrow(g, "ProductiveArrow", "arrow_left", kArrowLeftX, sm, &ScreenManager::ChangeToTap);
     envArrow.Hide();

@@ -120,10 +120,8 @@ void BuildTrees(GameLayout& g) {
     // of the next level buys it.
     const species::Row& first = species::kRows[0];
     panel.about = &g.kit.Label(&levelHalf, "About", {0, kHalfSize.y / 2 - 125}, {820, 90}, "", 34, palette::kInk);
-    Button& level2 =
-        Choice(g, levelHalf, "Level2", first.Picture("_level_2"), 0, upgrades.level2, panel.level2After);
-    Button& level3 =
-        Choice(g, levelHalf, "Level3", first.Picture("_level_3"), 0, upgrades.level3, panel.level3After);
+    Button& level2 = Choice(g, levelHalf, "Level2", first.Picture("_level_2"), 0, upgrades.level2, panel.level2After);
+    Button& level3 = Choice(g, levelHalf, "Level3", first.Picture("_level_3"), 0, upgrades.level3, panel.level3After);
     level2.Bind(&upgrades, &TreeUpgrades::UpgradeTree);
     level3.Bind(&upgrades, &TreeUpgrades::UpgradeTree);
     upgrades.Level2 = &level2.object();
@@ -165,7 +163,8 @@ void WireTrees(GameLayout& g) {
     // The species' shop cards carry their changing values; resowing reaches every species after the first.
     for (const Link<SceneObject>& shop : g.seeds.speciesShops) upgrades.referencePlants.emplace_back(&shop.Get());
     resow.referencePlants.assign(upgrades.referencePlants.begin() + 1, upgrades.referencePlants.end());
-    for (std::size_t t = 0; t < std::size(kResowTargets); ++t) resow.*kResowTargets[t].species = resow.referencePlants[t];
+    for (std::size_t t = 0; t < std::size(kResowTargets); ++t)
+        resow.*kResowTargets[t].species = resow.referencePlants[t];
 
     // The smoke puffs where the planted trees stand, over them.
     SceneObject& smoke = g.trees.smoke.Get();

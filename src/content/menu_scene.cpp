@@ -17,8 +17,8 @@ namespace {
 
 // Six effects first, then the themes: the menu's switches tell them apart by
 // that order.
-constexpr std::array<std::string_view, 6> kEffects = {"ClickSound",         "FailSound", "TapSound", "ScreenChangeSound",
-                                                      "PropertyTitleSound", "CoinSound"};
+constexpr std::array<std::string_view, 6> kEffects = {"ClickSound",        "FailSound",          "TapSound",
+                                                      "ScreenChangeSound", "PropertyTitleSound", "CoinSound"};
 constexpr std::array<std::string_view, 4> kThemes = {"Unproductive", "Balanced", "Standart", "Productive"};
 
 const AudioClip* Clip(AssetRegistry& assets, std::string_view name, float seconds) {
@@ -71,7 +71,8 @@ void BuildMenuScene(Scene& scene) {
         MenuButton(kit, &main, "Continue", "button_green", {540, 920}, "CONTINUE", menu, &Menu::StartGame);
     table.continueOption = &cont;
     auto& confirm = scene.Create("NewGameConfirm").Add<NewGameConfirm>();
-    kit.MakeButton(&main, "NewGame", "button_green", {540, 750}, "NEW GAME").Bind(&confirm, &NewGameConfirm::AskNewGame);
+    kit.MakeButton(&main, "NewGame", "button_green", {540, 750}, "NEW GAME")
+        .Bind(&confirm, &NewGameConfirm::AskNewGame);
     MenuButton(kit, &main, "Credits", "button_green", {540, 580}, "CREDITS", menu, &Menu::CreditsMenuDisplay);
 
     SceneObject& sfx = MenuButton(kit, &main, "Sfx", "sfx_on", {430, 360}, "", menu, &Menu::SfxButton);
@@ -90,8 +91,7 @@ void BuildMenuScene(Scene& scene) {
     kit.Picture(&credits, "Panel", "credits_panel", {540, 1000});
     kit.Label(&credits, "Heading", {540, 1610}, {800, 120}, "CREDITS", 72, palette::kWhite);
     kit.Label(&credits, "Names", {540, 1150}, {820, 700},
-              "regrow\n\nDesign, code, art and sound\nby the regrow team\n\nThank you for playing!", 44,
-              palette::kInk);
+              "regrow\n\nDesign, code, art and sound\nby the regrow team\n\nThank you for playing!", 44, palette::kInk);
     MenuButton(kit, &credits, "Back", "button_green", {540, 420}, "BACK", menu, &Menu::MainMenu);
     credits.Hide();
 

@@ -36,8 +36,8 @@ class TreeMenu : public Component {
 public:
     TreeUpgrades* levels = nullptr;
     ResowSystem* resow = nullptr;
-    ObjectRef maxLevelNote;      // instead of the level items, for a level-3 tree
-    ObjectRef sakuraChoice;      // the resow buttons
+    ObjectRef maxLevelNote;  // instead of the level items, for a level-3 tree
+    ObjectRef sakuraChoice;  // the resow buttons
     ObjectRef wisteriaChoice;
     ObjectRef finalSpeciesNote;  // instead of the resow buttons, for a Wisteria tree
     // What the menu explains, written when it opens: the tree, and the
@@ -45,7 +45,7 @@ public:
     Ref<Text> about;                     // species, level, oxygen now
     Ref<Text> level2After, level3After;  // over the level items
     Ref<Text> sakuraAfter, wisteriaAfter;
-    const Plant* sakura = nullptr;       // the resow targets' species
+    const Plant* sakura = nullptr;  // the resow targets' species
     const Plant* wisteria = nullptr;
 
     // Bound to the tree's button after both menus' openers.

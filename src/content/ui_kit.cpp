@@ -38,8 +38,8 @@ Text& UiKit::Label(SceneObject* parent, std::string name, Vec2 pos, Vec2 size, s
     return t;
 }
 
-Button& UiKit::MakeButton(SceneObject* parent, std::string name, std::string_view sprite, Vec2 pos,
-                          std::string caption, Vec2 size, int fontSize) {
+Button& UiKit::MakeButton(SceneObject* parent, std::string name, std::string_view sprite, Vec2 pos, std::string caption,
+                          Vec2 size, int fontSize) {
     SceneObject& o = Picture(parent, std::move(name), sprite, pos, size).object();
     auto& b = o.Add<Button>();
     std::string pressed = std::string(sprite) + "_pressed";

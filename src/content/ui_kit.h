@@ -16,7 +16,7 @@ inline constexpr Color kLeaf{0.36f, 0.72f, 0.36f, 1};
 inline constexpr Color kSun{1.0f, 0.80f, 0.25f, 1};
 inline constexpr Color kSmog{0.55f, 0.56f, 0.58f, 1};
 inline constexpr Color kWhite{1, 1, 1, 1};
-inline constexpr Color kRim{0.06f, 0.08f, 0.07f, 1};  // around light letters over pictures
+inline constexpr Color kRim{0.06f, 0.08f, 0.07f, 1};     // around light letters over pictures
 inline constexpr Color kBright{0.55f, 0.92f, 0.50f, 1};  // the leaf green, light enough for a rim
 }  // namespace palette
 

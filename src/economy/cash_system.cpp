@@ -15,10 +15,9 @@ void SetText(const Ref<Text>& label, std::string text) {
 
 template <>
 struct SaveFields<CashSystem> {
-    static constexpr auto fields =
-        std::make_tuple(Keep(&CashSystem::cash, &Data::cashData),
-                        Keep(&CashSystem::cashPerSecond, &Data::cashPerSecondData),
-                        Keep(&CashSystem::cashPerTap, &Data::cashPerTapData));
+    static constexpr auto fields = std::make_tuple(Keep(&CashSystem::cash, &Data::cashData),
+                                                   Keep(&CashSystem::cashPerSecond, &Data::cashPerSecondData),
+                                                   Keep(&CashSystem::cashPerTap, &Data::cashPerTapData));
 };
 
 void CashSystem::CashExponent(double value, Text& cashT) const { cashT.text = ShortNumber(value); }

@@ -20,9 +20,8 @@ void Mend(List<std::string>& names, List<int>& counts) {
 template <>
 struct SaveFields<Inventory> {
     // The lists themselves, not copies: the record and loadedData share them.
-    static constexpr auto fields =
-        std::make_tuple(Keep(&Inventory::seedNames, &Data::seedNamesData),
-                        Keep(&Inventory::seedCounts, &Data::seedCountsData));
+    static constexpr auto fields = std::make_tuple(Keep(&Inventory::seedNames, &Data::seedNamesData),
+                                                   Keep(&Inventory::seedCounts, &Data::seedCountsData));
 };
 
 void Inventory::OnStart() {

@@ -27,9 +27,7 @@ void ShopEvents::OnStart() {
     saving::LoadAtStart(*this, keys::MyUpgradeShop, loadedData, data);
 }
 
-void ShopEvents::OnFrame() {
-    saving::StoreThenCopy(*this, keys::MyUpgradeShop, data, myJsonStringShop, writtenFrom);
-}
+void ShopEvents::OnFrame() { saving::StoreThenCopy(*this, keys::MyUpgradeShop, data, myJsonStringShop, writtenFrom); }
 
 void ShopEvents::BuyPlant(Button& button) {
     SceneObject* parent = button.object().parent();

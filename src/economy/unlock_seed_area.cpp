@@ -19,12 +19,11 @@ void PlayNamed(const Component& from, std::string_view name) {
 
 template <>
 struct SaveFields<UnlockSeedArea> {
-    static constexpr auto fields = std::make_tuple(
-        Keep(&UnlockSeedArea::seedUpgradeCash, &Data::seedUpgradeCash),
-        Keep(&UnlockSeedArea::cashMultiplier, &Data::cashMultiplier),
-        Keep(&UnlockSeedArea::unlockedSeedAreas, &Data::unlockedSeedAreas),
-        Keep(&UnlockSeedArea::unlockedSeedCount, &Data::unlockedSeedCount),
-        Keep(&UnlockSeedArea::itemBaseNumber, &Data::itemBaseNumber));
+    static constexpr auto fields = std::make_tuple(Keep(&UnlockSeedArea::seedUpgradeCash, &Data::seedUpgradeCash),
+                                                   Keep(&UnlockSeedArea::cashMultiplier, &Data::cashMultiplier),
+                                                   Keep(&UnlockSeedArea::unlockedSeedAreas, &Data::unlockedSeedAreas),
+                                                   Keep(&UnlockSeedArea::unlockedSeedCount, &Data::unlockedSeedCount),
+                                                   Keep(&UnlockSeedArea::itemBaseNumber, &Data::itemBaseNumber));
 };
 
 void UnlockSeedArea::OnStart() {

@@ -43,7 +43,7 @@ public:
     float cashMultiplier = 1.5f;
     std::string myJsonStringSeed;
     RecordMemo<Data> writtenFrom;  // what the text was last written from
-    int unlockedSeedCount = 0;  // areas bought, at most 12
+    int unlockedSeedCount = 0;     // areas bought, at most 12
 
     static constexpr int kMaxRestored = 12;
 

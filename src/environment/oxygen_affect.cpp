@@ -14,9 +14,8 @@ namespace regrow {
 // The bar's fill is kept too, but it lives in the bar's image, not here.
 template <>
 struct SaveFields<OxygenAffect> {
-    static constexpr auto fields =
-        std::make_tuple(Keep(&OxygenAffect::oxygen, &Data::oxygen),
-                        Keep(&OxygenAffect::oxygenAffect, &Data::oxygenAffect));
+    static constexpr auto fields = std::make_tuple(Keep(&OxygenAffect::oxygen, &Data::oxygen),
+                                                   Keep(&OxygenAffect::oxygenAffect, &Data::oxygenAffect));
 };
 
 Image* OxygenAffect::FrontImage() const {

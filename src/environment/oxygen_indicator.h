@@ -25,7 +25,7 @@ public:
     Ref<Text> indicatorText;
 
     float oxygenIndicatorLevel = 0.5f;
-    float decreaseSize = 0.05f;   // per second
+    float decreaseSize = 0.05f;    // per second
     float increaseSize = 0.0125f;  // per counted tap (added by TapEvents)
 
     void ResizeLevel();

@@ -30,9 +30,9 @@ public:
     std::string myJsonString;
     RecordMemo<PlantedTrees> writtenFrom;  // what the text was last written from
     GrowState growState = GrowState::sapling;
-    std::vector<const Plant*> plants;        // the species a tree may be
-    const Plant* plant = nullptr;            // the tree's species
-    ObjectRef smoke;                         // effect template
+    std::vector<const Plant*> plants;  // the species a tree may be
+    const Plant* plant = nullptr;      // the tree's species
+    ObjectRef smoke;                   // effect template
     std::vector<const Sprite*> growSprites;
     bool spriteMatched = false;
     int indexGrowSprite = 0;

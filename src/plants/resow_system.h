@@ -18,8 +18,8 @@ public:
     std::vector<ObjectRef> referencePlants;  // PlantProperties objects: 0 Sakura, 1 Wisteria
     std::vector<const Plant*> plants;        // 0 Sakura, 1 Wisteria
     bool menuActive = false;
-    ObjectRef Sakura, Wisteria;               // species objects whose prices show
-    Ref<Text> sakura, wisteria;               // price labels
+    ObjectRef Sakura, Wisteria;  // species objects whose prices show
+    Ref<Text> sakura, wisteria;  // price labels
 
     void OpenUpdateMenu(Button& btn);  // btn's parent is the tree object
     void UpgradePlant(Button& btn);    // btn named "Sakura" or "Wisteria"

@@ -21,9 +21,9 @@ inline constexpr std::string_view MyRewardData = "MyRewardData";
 inline constexpr std::string_view MySoundAudio = "MySoundAudio";
 inline constexpr std::string_view MySound = "MySound";
 
-inline constexpr std::string_view kAll[] = {MyData,         MyUpgradeData, MyInventoryData, MyUpgradeShop, MySeedData,
-                                            MyTapData,      MyHideMenuData, myJsonSeeds,    MyDataPlant,   MyShopDataM,
-                                            MyShopDataS,    MyShopDataW,   MyOxygenData,    MyTimerData,   MyRewardData,
-                                            MySoundAudio,   MySound};
+inline constexpr std::string_view kAll[] = {MyData,       MyUpgradeData,  MyInventoryData, MyUpgradeShop, MySeedData,
+                                            MyTapData,    MyHideMenuData, myJsonSeeds,     MyDataPlant,   MyShopDataM,
+                                            MyShopDataS,  MyShopDataW,    MyOxygenData,    MyTimerData,   MyRewardData,
+                                            MySoundAudio, MySound};
 static_assert(sizeof(kAll) / sizeof(kAll[0]) == 17);
 }  // namespace regrow::keys

@@ -11,8 +11,7 @@ template std::optional<Data> ReadRecord<Data>(std::string_view, const RecordCont
 template bool WriteRecordIfChanged<Data>(const Data&, std::string&, RecordMemo<Data>&);
 
 template void WriteRecord<PlantedTrees>(const PlantedTrees&, std::string&);
-template std::optional<PlantedTrees> ReadRecord<PlantedTrees>(std::string_view, const RecordContext&,
-                                                              std::string_view);
+template std::optional<PlantedTrees> ReadRecord<PlantedTrees>(std::string_view, const RecordContext&, std::string_view);
 template bool WriteRecordIfChanged<PlantedTrees>(const PlantedTrees&, std::string&, RecordMemo<PlantedTrees>&);
 
 }  // namespace regrow

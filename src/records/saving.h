@@ -163,8 +163,7 @@ template <class C, class R, class Fields>
 void CopyInSlot(C& c, const R& r, int slot, const Fields& fields) {
     std::apply(
         [&](const auto&... k) {
-            ((k.way != Way::StoreOnly && (r.*k.field).InRange(slot) ? void(c.*k.member = (r.*k.field)[slot])
-                                                                       : void()),
+            ((k.way != Way::StoreOnly && (r.*k.field).InRange(slot) ? void(c.*k.member = (r.*k.field)[slot]) : void()),
              ...);
         },
         fields);
@@ -183,8 +182,7 @@ template <class C, class R, class Fields>
 void WriteBackSlot(const C& c, R& r, int slot, const Fields& fields) {
     std::apply(
         [&](const auto&... k) {
-            ((k.way != Way::LoadOnly && CoverSlot(r.*k.field, slot) ? void((r.*k.field)[slot] = c.*k.member)
-                                                                     : void()),
+            ((k.way != Way::LoadOnly && CoverSlot(r.*k.field, slot) ? void((r.*k.field)[slot] = c.*k.member) : void()),
              ...);
         },
         fields);

@@ -23,8 +23,8 @@ public:
     std::optional<Data> loadedData = Data{};
     ObjectRef mainMenu;
     ObjectRef creditsMenu;
-    ObjectRef sfxBut;    // carries an Image
-    ObjectRef musicBut;  // carries an Image
+    ObjectRef sfxBut;                         // carries an Image
+    ObjectRef musicBut;                       // carries an Image
     std::vector<const Sprite*> sfxSprites;    // [0] on, [1] silenced
     std::vector<const Sprite*> musicSprites;  // [0] on, [1] silenced
     bool sfx = false;

@@ -55,8 +55,7 @@ void GarbageLayers::UpdateBackGarbageImages() {
             SetBack(0, 2);
             SetBack(1, 5);
             break;
-        case Env::Standart:
-            break;  // keeps whichever artwork the last state left
+        case Env::Standart: break;  // keeps whichever artwork the last state left
     }
 }
 

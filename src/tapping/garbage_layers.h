@@ -14,9 +14,9 @@ class EnvironmentChanger;
 // layers by environment state.
 class GarbageLayers : public Component {
 public:
-    std::vector<const Sprite*> garbageSprites;           // front stages 0..5
-    std::vector<Ref<SpriteRenderer>> spriteRenderers;    // the two back layers
-    std::vector<const Sprite*> backGarbageSprites;       // [0..2] layer 0, [3..5] layer 1
+    std::vector<const Sprite*> garbageSprites;         // front stages 0..5
+    std::vector<Ref<SpriteRenderer>> spriteRenderers;  // the two back layers
+    std::vector<const Sprite*> backGarbageSprites;     // [0..2] layer 0, [3..5] layer 1
 
     void UpdateGarbageImage(int count);
     void UpdateBackGarbageImages();

@@ -12,8 +12,8 @@ public:
     ObjectRef inventory;
     ObjectRef shop;
     ObjectRef upgrades;
-    std::vector<ObjectRef> titles;             // [0] bag, [1] shop, [2] upgrades
-    std::vector<const Sprite*> titleSprites;   // per page: chosen, not chosen
+    std::vector<ObjectRef> titles;            // [0] bag, [1] shop, [2] upgrades
+    std::vector<const Sprite*> titleSprites;  // per page: chosen, not chosen
     bool bagOn = false;
     bool shopOn = false;
     bool upgradeOn = false;

@@ -11,9 +11,7 @@ struct SaveFields<PropertyMenuHide> {
     static constexpr auto fields = std::make_tuple(Keep(&PropertyMenuHide::hide, &Data::hide));
 };
 
-void PropertyMenuHide::OnStart() {
-    saving::LoadAtStart(*this, keys::MyHideMenuData, loadedData, data);
-}
+void PropertyMenuHide::OnStart() { saving::LoadAtStart(*this, keys::MyHideMenuData, loadedData, data); }
 
 void PropertyMenuHide::OnFrame() {
     saving::StoreThenCopy(*this, keys::MyHideMenuData, data, myJsonStringHideMenu, writtenFrom);

@@ -17,8 +17,8 @@ TEST(CommandLine, ReadsOptionsAndRefusesNonsense) {
     EXPECT_EQ(r.options.seed, 42u);
     EXPECT_EQ(r.options.frames, 10);
     EXPECT_TRUE(ParseCommandLine({"--script"}).options.scriptPath.empty());
-    for (std::vector<std::string> bad : {std::vector<std::string>{"--script"}, {"--frames", "-3"}, {"--speed", "0"},
-                                         {"--seed", "x"}, {"--bogus"}})
+    for (std::vector<std::string> bad :
+         {std::vector<std::string>{"--script"}, {"--frames", "-3"}, {"--speed", "0"}, {"--seed", "x"}, {"--bogus"}})
         EXPECT_NE(ParseCommandLine(bad).error, "") << bad[0];
     EXPECT_TRUE(ParseCommandLine({"--script", "s.txt"}).options.headless) << "a script runs headless";
 }

@@ -58,7 +58,9 @@ TEST(FirstMinutes, TheMenusOneTitleBandNamesItsPageAndTheTabPointsWhereTheMenuGo
     press("Canvas/PropertyMenu/TitleBag");
     EXPECT_EQ(g.TextOf("Canvas/PropertyMenu/PageTitle"), "SEED BAG");
 
-    auto tab = [&] { return g.w.scene().FindPathAny("Canvas/PropertyMenu/HideMenuButton")->Get<Image>()->sprite->assetName; };
+    auto tab = [&] {
+        return g.w.scene().FindPathAny("Canvas/PropertyMenu/HideMenuButton")->Get<Image>()->sprite->assetName;
+    };
     EXPECT_EQ(tab(), "menu_hide");
     press("Canvas/PropertyMenu/HideMenuButton");
     EXPECT_EQ(tab(), "menu_show");

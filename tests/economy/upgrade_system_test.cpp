@@ -22,7 +22,8 @@ struct Shop {
         Scene& s = w.scene();
         s.BeginBuild();
         auto& table = s.Create("AudioManager").Add<AudioManager>();
-        for (const char* name : {"ClickSound", "FailSound"}) table.sounds.push_back(Sound{&w.assets.Add<AudioClip>(name), name, 1, false});
+        for (const char* name : {"ClickSound", "FailSound"})
+            table.sounds.push_back(Sound{&w.assets.Add<AudioClip>(name), name, 1, false});
         cs = &s.Create("GameManager").Add<CashSystem>();
         clickText = &s.Create("ClickPrice").Add<Text>();
         secondText = &s.Create("SecondPrice").Add<Text>();
@@ -61,7 +62,7 @@ TEST(IncomeUpgrades, PricesAndRatesFollowTheirSequences) {
     EXPECT_EQ(s.Plays("ClickSound"), 8);
     EXPECT_EQ(s.Plays("FailSound"), 0);
     s.w.Frames(1, 0);
-    EXPECT_EQ(s.clickText->text, "2.56e3");  // 2562.890625
+    EXPECT_EQ(s.clickText->text, "2.56e3");   // 2562.890625
     EXPECT_EQ(s.secondText->text, "1.43e4");  // 14297.8515625
 }
 

@@ -61,7 +61,8 @@ struct EnvRig {
         env->oxygenBar = &bar;
         env->SetArtwork(Pics("general_view_", 4));
         env->soundNames = {kThemes[0], kThemes[1], kThemes[2], kThemes[3]};
-        env->musics = {{"Calm", &w.assets.Add<AudioClip>("CalmClip")}, {"Storm", &w.assets.Add<AudioClip>("StormClip")}};
+        env->musics = {{"Calm", &w.assets.Add<AudioClip>("CalmClip")},
+                       {"Storm", &w.assets.Add<AudioClip>("StormClip")}};
 
         const char* areaNames[] = {"TapBg", "ProdBg", "EnvBg"};
         ObjectRef areaObjs[3];
@@ -105,7 +106,8 @@ struct EnvRig {
     }
     std::vector<std::string> Events() const {
         std::vector<std::string> out;
-        for (auto& e : w.audio.events()) out.push_back((e.kind == RecordingAudio::Event::Play ? "play " : "stop ") + e.clip);
+        for (auto& e : w.audio.events())
+            out.push_back((e.kind == RecordingAudio::Event::Play ? "play " : "stop ") + e.clip);
         return out;
     }
 };

@@ -43,7 +43,7 @@ struct OxygenRig {
 TEST(OxygenBar, FillIsTheRateTimesTheScaleAndFullFrom13333333) {
     struct Case {
         float rate;
-        float fill;  // after the first frame
+        float fill;         // after the first frame
         const char* label;  // on the second frame
     };
     const Case cases[] = {
@@ -85,10 +85,8 @@ TEST(OxygenRate, LabelTruncatesTheSinglePrecisionRatePerSecond) {
     };
     const Case cases[] = {
         {0.5f, 1.0f / 60, "29.00"},  // 29.999998 per second
-        {0.5f, 0.02f, "25.00"},
-        {0, 1.0f / 60, "0.00"},
-        {100, 0.02f, "5.00e3"},
-        {1e9f, 0.02f, "2.15e9"},  // beyond 32 bits it stays at the largest value
+        {0.5f, 0.02f, "25.00"},     {0, 1.0f / 60, "0.00"},
+        {100, 0.02f, "5.00e3"},     {1e9f, 0.02f, "2.15e9"},  // beyond 32 bits it stays at the largest value
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

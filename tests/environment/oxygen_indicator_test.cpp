@@ -16,8 +16,8 @@ namespace {
 using Level = OxygenIndicator::IndicatorLevel;
 using Stars = OxygenIndicator::StarLevel;
 
-constexpr Color kBlue{0, 0, 1, 1}, kGreen{0, 1, 0, 1}, kYellow{1, 0.92156863f, 0.015686275f, 1},
-    kWhite{1, 1, 1, 1}, kRed{1, 0, 0, 1};
+constexpr Color kBlue{0, 0, 1, 1}, kGreen{0, 1, 0, 1}, kYellow{1, 0.92156863f, 0.015686275f, 1}, kWhite{1, 1, 1, 1},
+    kRed{1, 0, 0, 1};
 
 // The indicator bar, arrow label, three star groups and an oxygen model.
 struct IndicatorRig {
@@ -179,7 +179,7 @@ TEST(OxygenViewerSpeed, ClassifiesTheTimeSinceTheLastTapAndKeepsItAtZero) {
 
     using Speed = OxygenViewer::OxygenSpeed;
     const std::pair<float, Speed> cases[] = {
-        {0.5f, Speed::Fast},   {1.0f, Speed::Fast},   {1.5f, Speed::Normal},   {3.0f, Speed::Normal},
+        {0.5f, Speed::Fast},     {1.0f, Speed::Fast},     {1.5f, Speed::Normal},    {3.0f, Speed::Normal},
         {3.5f, Speed::Decrease}, {0.0f, Speed::Decrease}, {-1.0f, Speed::Decrease}, {0.2f, Speed::Fast},
     };
     for (auto [t, speed] : cases) {

@@ -23,10 +23,10 @@ TEST(GrowthTest, StagesAndBarFollowTheCountdown) {
     // Frame 12 sits exactly on G/2 and frame 16 on G/3: both keep the stage
     // of the frame before.
     const Row rows[] = {
-        {1, 5.75f, 0, GrowState::sapling, false, true},  {11, 3.25f, 0, GrowState::sapling, false, true},
-        {12, 3.0f, 0, GrowState::sapling, false, true},  {13, 2.75f, 1, GrowState::leafy, false, true},
-        {16, 2.0f, 1, GrowState::leafy, false, true},    {23, 0.25f, 1, GrowState::leafy, false, true},
-        {24, 0.0f, 2, GrowState::adult, true, true},     {25, 0.0f, 2, GrowState::adult, true, false},
+        {1, 5.75f, 0, GrowState::sapling, false, true}, {11, 3.25f, 0, GrowState::sapling, false, true},
+        {12, 3.0f, 0, GrowState::sapling, false, true}, {13, 2.75f, 1, GrowState::leafy, false, true},
+        {16, 2.0f, 1, GrowState::leafy, false, true},   {23, 0.25f, 1, GrowState::leafy, false, true},
+        {24, 0.0f, 2, GrowState::adult, true, true},    {25, 0.0f, 2, GrowState::adult, true, false},
         {40, 0.0f, 2, GrowState::adult, true, false},
     };
     int frame = 0;

@@ -34,7 +34,7 @@ TEST(LevelResowMenuTest, TheButtonShowsWhileEitherFeatureIsAffordableInEitherRul
     };
     const Case cases[] = {
         {0, 1, 179, false}, {0, 1, 180, true},  {0, 2, 250, true},   // Sakura affordable, level 3 (288) not
-        {0, 3, 250, true},                                          // a level-3 tree can still be resown
+        {0, 3, 250, true},                                           // a level-3 tree can still be resown
         {0, 3, 249, false}, {2, 1, 4500, true}, {2, 3, 1e9, false},  // Wisteria: levels only
     };
     for (bool replantFirst : {false, true}) {

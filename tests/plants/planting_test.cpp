@@ -96,8 +96,8 @@ struct PlantWorld {
     // of a closed palette, but the operation must still refuse.
     void Choose(int species) { ps->PlantSeed(*seedButtons[species]); }
     std::optional<PlantedTrees> Stored() const {
-        return ReadRecord<PlantedTrees>(w.store.GetString(keys::myJsonSeeds), RecordContext{&w.assets, nullptr, nullptr},
-                                        keys::myJsonSeeds);
+        return ReadRecord<PlantedTrees>(w.store.GetString(keys::myJsonSeeds),
+                                        RecordContext{&w.assets, nullptr, nullptr}, keys::myJsonSeeds);
     }
 };
 
@@ -342,8 +342,7 @@ TEST(Planting, LoadedRecordSharesOnlyTheTwoListsWithData) {
 
 TEST(Planting, ShortStoredListsAreGivenAnEntryPerSlot) {
     MemoryStore saved;
-    saved.SetString(keys::myJsonSeeds,
-                    R"({"isUnlocked":[true,false],"level":[2],"openSeeds":[true,false,false]})");
+    saved.SetString(keys::myJsonSeeds, R"({"isUnlocked":[true,false],"level":[2],"openSeeds":[true,false,false]})");
     PlantWorld s(3, &saved);
     ASSERT_TRUE(s.ps->loadedData);
     EXPECT_EQ(s.ps->openSeeds.size(), 15u);

@@ -41,9 +41,7 @@ struct SpeciesItem {
         p->plantDescription = description;
         s.EndBuild();
     }
-    std::optional<Data> Stored(std::string_view key) const {
-        return ReadRecord<Data>(w.store.GetString(key), {}, key);
-    }
+    std::optional<Data> Stored(std::string_view key) const { return ReadRecord<Data>(w.store.GetString(key), {}, key); }
 };
 
 TEST(SpeciesValues, FirstRunShowsTheAssetValuesAndStoresUnderTheSpeciesKey) {

@@ -51,10 +51,28 @@ TEST(Charconv, ShortestDoubleTextsMatchTheStandardLibrary) { CompareRandomBits<d
 TEST(Charconv, EdgeValuesMatchTheStandardLibrary) {
     std::mt19937_64 gen(3);
     std::uniform_real_distribution<double> game(0, 1e7);
-    std::vector<double> values = {0.0, -0.0, 1, 0.1, 0.3, 2.75, 1e-5, 1e-4, 123456.7, 1e15, 1e16, 1e21, 1e22, 1e23,
-                                  5e-324, std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
-                                  std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                                  9007199254740993.0, 123456789012.0, 1.5e300};
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1,
+                                  0.1,
+                                  0.3,
+                                  2.75,
+                                  1e-5,
+                                  1e-4,
+                                  123456.7,
+                                  1e15,
+                                  1e16,
+                                  1e21,
+                                  1e22,
+                                  1e23,
+                                  5e-324,
+                                  std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  9007199254740993.0,
+                                  123456789012.0,
+                                  1.5e300};
     for (int k = -60; k <= 60; ++k) values.push_back(std::ldexp(1.0, k));  // the uneven gaps at powers of two
     for (int k = -30; k <= 30; ++k) values.push_back(std::pow(10.0, k));
     for (int i = 0; i < 2000; ++i) values.push_back(std::round(game(gen) * 100) / 100);  // cash-like
@@ -76,9 +94,33 @@ TEST(Charconv, EdgeValuesMatchTheStandardLibrary) {
 }
 
 TEST(Charconv, ParsingMatchesTheStandardLibrary) {
-    const char* texts[] = {"0", "-0", "1", "2.75", "1e5", "1E+05", "-1.5e-3", ".5", "5.", "1e", "1e+", "12abc",
-                           "inf", "-Infinity", "nan", "1e400", "1e-400", "1e-40", "+1", " 1", "", "-", ".", "0x10",
-                           "3.4028235e38", "3.4028236e38", "123456789012345678901234567890"};
+    const char* texts[] = {"0",
+                           "-0",
+                           "1",
+                           "2.75",
+                           "1e5",
+                           "1E+05",
+                           "-1.5e-3",
+                           ".5",
+                           "5.",
+                           "1e",
+                           "1e+",
+                           "12abc",
+                           "inf",
+                           "-Infinity",
+                           "nan",
+                           "1e400",
+                           "1e-400",
+                           "1e-40",
+                           "+1",
+                           " 1",
+                           "",
+                           "-",
+                           ".",
+                           "0x10",
+                           "3.4028235e38",
+                           "3.4028236e38",
+                           "123456789012345678901234567890"};
     for (const char* t : texts) {
         const char* end = t + std::strlen(t);
         float a = 7, b = 7;

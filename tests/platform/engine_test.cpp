@@ -33,7 +33,10 @@ protected:
     void OnShown() override { Note("shown"); }
     void OnStart() override { Note("start"); }
     void OnFrame() override { Note("frame"); }
-    void OnFixedStep() override { ++fixedSteps; Note("fixed"); }
+    void OnFixedStep() override {
+        ++fixedSteps;
+        Note("fixed");
+    }
     void OnLateFrame() override { Note("late"); }
     void OnDestroyed() override { Note("destroyed"); }
 };
@@ -57,13 +60,13 @@ TEST(EngineFrame, FixedStepsFollowTheAccumulatedTime) {
         int expectedSteps;
     };
     const Case cases[] = {
-        {{0.0f}, 0},                 // the first frame of a run has no time
+        {{0.0f}, 0},  // the first frame of a run has no time
         {{0.01f}, 0},
-        {{0.01f, 0.01f}, 1},         // carried over
+        {{0.01f, 0.01f}, 1},  // carried over
         {{0.02f}, 1},
         {{1.0f / 60, 1.0f / 60, 1.0f / 60}, 2},
         {{0.05f}, 2},
-        {{5.0f}, 16},                // a long stall is capped at 0.333 s
+        {{5.0f}, 16},  // a long stall is capped at 0.333 s
         {{0.02f, 0.02f, 0.02f, 0.02f, 0.02f}, 5},
     };
     for (const Case& c : cases) {

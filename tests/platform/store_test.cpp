@@ -199,9 +199,19 @@ TEST_F(StoreBasics, FlushWritesOnlyTheKeysWhoseTextChanged) {
              for (const char* key : {"k1", "k2", "k3"}) s.SetString(key, "w");
          },
          3},
-        {"changed and changed back", [](SqliteStore& s) { s.SetString("k4", "x"); s.SetString("k4", "v"); }, 0},
+        {"changed and changed back",
+         [](SqliteStore& s) {
+             s.SetString("k4", "x");
+             s.SetString("k4", "v");
+         },
+         0},
         {"a new key", [](SqliteStore& s) { s.SetString("k10", "v"); }, 1},
-        {"erase all, one key back", [](SqliteStore& s) { s.EraseAll(); s.SetString("k0", "v"); }, 11 + 1},
+        {"erase all, one key back",
+         [](SqliteStore& s) {
+             s.EraseAll();
+             s.SetString("k0", "v");
+         },
+         11 + 1},
         {"nothing", [](SqliteStore&) {}, 0},
     };
     SqliteStoreConfig everyFlush;  // every flush a transaction, so its rows can be counted
@@ -228,10 +238,11 @@ TEST_F(StoreBasics, ASaveWithLargePagesIsConvertedOnceAfterABackup) {
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        const std::string sql = "PRAGMA page_size=4096; PRAGMA journal_mode=WAL;"
-                                "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
-                                "INSERT INTO prefs VALUES('cash', '12'), ('trees', '" +
-                                std::string(3000, 't') + "')";
+        const std::string sql =
+            "PRAGMA page_size=4096; PRAGMA journal_mode=WAL;"
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+            "INSERT INTO prefs VALUES('cash', '12'), ('trees', '" +
+            std::string(3000, 't') + "')";
         ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
     }
@@ -280,7 +291,7 @@ TEST_F(StoreBasics, FrameThreadCheckpointsKeepTheLogSmallWithoutAThread) {
     const auto before = threads();
     SqliteStoreConfig frame;
     frame.checkpointOnFrameThread = true;
-    frame.commitEverySeconds = 0;  // every flush reaches the log
+    frame.commitEverySeconds = 0;        // every flush reaches the log
     frame.checkpointEverySeconds = 1e9;  // only the log's size wakes it
     frame.checkpointAfterWalBytes = 64 * 1024;
     frame.backupEverySeconds = 0;
@@ -337,7 +348,8 @@ TEST_F(StoreCrash, FramesFlushedBetweenCommitsSurviveAKill) {
         Damage damage;
         const char* cash;
     };
-    const Case cases[] = {{"whole", none, "40"}, {"newest slot torn", tornNewest, "39"}, {"another file", otherFile, "0"}};
+    const Case cases[] = {
+        {"whole", none, "40"}, {"newest slot torn", tornNewest, "39"}, {"another file", otherFile, "0"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
@@ -642,8 +654,10 @@ TEST_F(StoreUnwritable, ASaveThatAppearsLaterIsNeverWrittenOver) {
         fs::create_directory(dir + "/later");
         sqlite3* db = nullptr;
         sqlite3_open(path.c_str(), &db);
-        sqlite3_exec(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL); INSERT INTO prefs VALUES('cash', '900')",
-                     nullptr, nullptr, nullptr);
+        sqlite3_exec(
+            db,
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL); INSERT INTO prefs VALUES('cash', '900')",
+            nullptr, nullptr, nullptr);
         sqlite3_close(db);
         s->SetString("cash", "6");
         s->Flush();

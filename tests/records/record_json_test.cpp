@@ -22,7 +22,9 @@ namespace regrow {
 namespace {
 
 // "Wısterıa", with U+0131 (dotless i) twice.
-const std::string kWisteriaName = "W\xC4\xB1ster\xC4\xB1" "a";
+const std::string kWisteriaName =
+    "W\xC4\xB1ster\xC4\xB1"
+    "a";
 
 struct World {
     MemoryStore store;
@@ -195,7 +197,9 @@ TEST_F(RecordJson, StringsAreEscapedAndUtf8PassesThrough) {
     const Case cases[] = {
         {kWisteriaName, "\"" + kWisteriaName + "\"", kWisteriaName},
         {"say \"hi\" \\ there", R"("say \"hi\" \\ there")", "say \"hi\" \\ there"},
-        {std::string("a\nb\x01\x1f", 5) + '\0' + "\x7f", R"("a\u000ab\u0001\u001f\u0000)" "\x7f\"",
+        {std::string("a\nb\x01\x1f", 5) + '\0' + "\x7f",
+         R"("a\u000ab\u0001\u001f\u0000)"
+         "\x7f\"",
          std::string("a\nb\x01\x1f", 5) + '\0' + "\x7f"},
         {"\xF0\x9F\x8C\xB3 tree", "\"\xF0\x9F\x8C\xB3 tree\"", "\xF0\x9F\x8C\xB3 tree"},
         // Broken UTF-8 would make the whole save unreadable.
@@ -223,10 +227,14 @@ TEST_F(RecordJson, DataRoundTripsEveryField) {
         [&](const auto&... field) {
             auto set = [&](auto& member) {
                 using M = std::decay_t<decltype(member)>;
-                if constexpr (std::is_same_v<M, double>) member = (d *= 1.37);
-                else if constexpr (std::is_same_v<M, float>) member = (f *= 3.3f);
-                else if constexpr (std::is_same_v<M, int>) member = (i *= -3);
-                else if constexpr (std::is_same_v<M, bool>) member = (b = !b);
+                if constexpr (std::is_same_v<M, double>)
+                    member = (d *= 1.37);
+                else if constexpr (std::is_same_v<M, float>)
+                    member = (f *= 3.3f);
+                else if constexpr (std::is_same_v<M, int>)
+                    member = (i *= -3);
+                else if constexpr (std::is_same_v<M, bool>)
+                    member = (b = !b);
             };
             (set(data.*field.member), ...);
         },
@@ -444,7 +452,8 @@ TEST_F(RecordJsonTrees, WritingOnlyOnChangeSeesObjectsGoAndAssetsChange) {
 TEST_F(RecordJsonTrees, ReadsWhatIsStoredOverTheDefaults) {
     // Other lengths, unknown members and names, members out of order, nulls.
     auto back = ReadRecord<PlantedTrees>(
-        " {\"level\":[4,5],\"future\":{\"a\":[1]},\"deep\":[[[[[[[8]]]]]]],\"plantType\":[\"Oak\",null,\"Sakura\",\"Decoy\"],"
+        " {\"level\":[4,5],\"future\":{\"a\":[1]},\"deep\":[[[[[[[8]]]]]]],\"plantType\":[\"Oak\",null,\"Sakura\","
+        "\"Decoy\"],"
         "\"plant\":[{\"instanceID\":0},null,{\"note\":[1],\"instanceID\":12}],\"openSeeds\":[true]} \n",
         world.ctx(), "MyDataPlant");
     ASSERT_TRUE(back);
@@ -456,13 +465,11 @@ TEST_F(RecordJsonTrees, ReadsWhatIsStoredOverTheDefaults) {
     EXPECT_EQ(back->slotIndex.size(), PlantedTrees::kSlots);  // absent: the default
     EXPECT_EQ(world.log.count(), 0u);
 
-    auto data = Read<Data>("{\"tapCount\":1e3,\"itemCount\":-0,\"cashData\":1e-400,\"seedCountsData\":[" +
-                           [] {
-                               std::string s = "7";
-                               for (int k = 1; k < 4096; ++k) s += ",7";
-                               return s;
-                           }() +
-                           "]}");
+    auto data = Read<Data>("{\"tapCount\":1e3,\"itemCount\":-0,\"cashData\":1e-400,\"seedCountsData\":[" + [] {
+        std::string s = "7";
+        for (int k = 1; k < 4096; ++k) s += ",7";
+        return s;
+    }() + "]}");
     ASSERT_TRUE(data);
     EXPECT_EQ(data->tapCount, 1000);
     EXPECT_EQ(data->cashData, 0.0);
@@ -557,11 +564,12 @@ TEST(RecordPlantedTrees, DeepCopyHasListsOfItsOwn) {
 
     std::apply(
         [&](const auto&... f) {
-            ([&] {
-                EXPECT_FALSE((copy.*f.member).SameStorage(original.*f.member)) << f.name;
-                EXPECT_TRUE(Same(copy.*f.member, original.*f.member)) << f.name;
-            }(),
-             ...);
+            (
+                [&] {
+                    EXPECT_FALSE((copy.*f.member).SameStorage(original.*f.member)) << f.name;
+                    EXPECT_TRUE(Same(copy.*f.member, original.*f.member)) << f.name;
+                }(),
+                ...);
         },
         RecordFields<PlantedTrees>::fields);
     copy.level[2] = 9;

@@ -113,8 +113,11 @@ std::string Observe(std::string_view key, Scene& s) {
     } else if (key == keys::MyDataPlant) {
         int withSpecies = -1;
         for (PlantGrow* t : s.FindAll<PlantGrow>())
-            if (t->loadedData) withSpecies = std::max<int>(withSpecies, static_cast<int>(std::count_if(
-                t->loadedData->plantType.begin(), t->loadedData->plantType.end(), [](const Plant* p) { return p; })));
+            if (t->loadedData)
+                withSpecies = std::max<int>(
+                    withSpecies,
+                    static_cast<int>(std::count_if(t->loadedData->plantType.begin(), t->loadedData->plantType.end(),
+                                                   [](const Plant* p) { return p; })));
         o << withSpecies << " species in the trees' record";
     } else if (key == keys::MyShopDataM || key == keys::MyShopDataS || key == keys::MyShopDataW) {
         const char* name = key == keys::MyShopDataM ? "MUSHRO" : key == keys::MyShopDataS ? "SAKURA" : "WISTERIA";
@@ -216,7 +219,8 @@ std::pair<std::size_t, std::size_t> ValueSpan(const std::string& text, std::stri
     for (; i < text.size(); ++i) {
         const char c = text[i];
         if (quoted) {
-            if (c == '\\') ++i;
+            if (c == '\\')
+                ++i;
             else if (c == '"' && (quoted = false, depth == 0)) {
                 ++i;
                 break;
@@ -326,8 +330,10 @@ const std::vector<Damage>& Damages() {
         {"another record's shape", E::Damaged,
          [](const std::string& v, T) {
              std::string other;
-             if (v.find("\"plantType\"") != std::string::npos) WriteRecord(Data{}, other);
-             else WriteRecord(PlantedTrees{}, other);
+             if (v.find("\"plantType\"") != std::string::npos)
+                 WriteRecord(Data{}, other);
+             else
+                 WriteRecord(PlantedTrees{}, other);
              return other;
          }},
         {"a string instead of a record", E::Damaged, [](const std::string&, T) { return std::string("\"{}\""); }},
@@ -344,8 +350,7 @@ const std::vector<Damage>& Damages() {
         {"minus Infinity spelled out", E::Damaged, sameNumber("-Infinity")},
         {"beyond its type", E::Damaged, number("99999999999", "1e999", "1e39")},
         {"largest of its type", E::Readable, number("2147483647", "1.7976931348623157e308", "3.4028235e38")},
-        {"most negative of its type", E::Readable,
-         number("-2147483648", "-1.7976931348623157e308", "-3.4028235e38")},
+        {"most negative of its type", E::Readable, number("-2147483648", "-1.7976931348623157e308", "-3.4028235e38")},
         {"negative count", E::Readable, number("-7", "-7", "-7")},
         {"list of 40 entries", E::Readable,
          [](const std::string& v, T t) { return Replace(v, t.list, Repeat(t.item, 40)); }},
@@ -372,8 +377,10 @@ const std::vector<Damage>& Damages() {
 
 std::string DefaultRecordText(std::string_view key) {
     std::string text;
-    if (key == keys::myJsonSeeds || key == keys::MyDataPlant) WriteRecord(PlantedTrees{}, text);
-    else WriteRecord(Data{}, text);
+    if (key == keys::myJsonSeeds || key == keys::MyDataPlant)
+        WriteRecord(PlantedTrees{}, text);
+    else
+        WriteRecord(Data{}, text);
     return text;
 }
 

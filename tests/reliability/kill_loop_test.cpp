@@ -101,13 +101,15 @@ TEST(KillLoop, KilledAtRandomMomentsTheGameAlwaysContinuesWhereItWas) {
         test::GameProcess game(args, out, err);
         ASSERT_TRUE(game.started());
         if (auto status = game.WaitFor(std::chrono::milliseconds(killAfterMs(rng)))) {
-            ASSERT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
-                << "status " << *status << "\n" << test::ReadFile(err);
+            ASSERT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status << "\n"
+                                                                         << test::ReadFile(err);
             ASSERT_EQ(test::ReadFile(out).find("did not end"), std::string::npos) << "ran out of play time";
             // On a loaded machine a game may end before enough kills: play
             // another one on the same save, from a new game.
-            if (kills >= kMinKills) ended = true;
-            else freshGame = true;
+            if (kills >= kMinKills)
+                ended = true;
+            else
+                freshGame = true;
         } else {
             game.Kill();
             ++kills;
@@ -134,19 +136,21 @@ TEST(KillLoop, KilledAtRandomMomentsTheGameAlwaysContinuesWhereItWas) {
             return;
         }
         if (run > 0 && now.playTime && before.playTime) {
-            if (*now.playTime > *before.playTime) ++resumed;
-            else ++killedBeforeProgress;
+            if (*now.playTime > *before.playTime)
+                ++resumed;
+            else
+                ++killedBeforeProgress;
         }
         before = freshGame ? Progress{} : now;
     }
 
-    std::printf("[ kill loop ] a start takes %d ms; %d kills, %d restarts, %d resumed and played on, "
-                "%d killed before playing on; %d game(s), the last %s after %.0f s; largest log %.1f MB; "
-                "final save: %s\n",
-                upMs, kills, restarts, resumed, killedBeforeProgress, games,
-                ended ? "ended" : "not ended within the budget",
-                std::chrono::duration<double>(Clock::now() - start).count(),
-                static_cast<double>(largestLog) / (1 << 20), Describe(before).c_str());
+    std::printf(
+        "[ kill loop ] a start takes %d ms; %d kills, %d restarts, %d resumed and played on, "
+        "%d killed before playing on; %d game(s), the last %s after %.0f s; largest log %.1f MB; "
+        "final save: %s\n",
+        upMs, kills, restarts, resumed, killedBeforeProgress, games, ended ? "ended" : "not ended within the budget",
+        std::chrono::duration<double>(Clock::now() - start).count(), static_cast<double>(largestLog) / (1 << 20),
+        Describe(before).c_str());
     std::fflush(stdout);
     EXPECT_GE(kills, kMinKills) << (ended ? "the game ended too soon for this many kills: shorten the kill moments"
                                           : "the budget ran out first");

@@ -59,12 +59,14 @@ TEST(RestoreKills, AKillWhileADamagedSaveIsRestoredNeverLeavesNoSave) {
         test::GameProcess probe({"--headless", "--save", save, "--frames", "1"}, out, err);
         ASSERT_TRUE(probe.WaitFor(60s).has_value());
     }
-    const int startUs = static_cast<int>(
-        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - startAt).count());
+    const int startUs =
+        static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - startAt).count());
     for (const auto& name : dir.Starting("s.db.bak-")) {  // as they were
         std::error_code ec;
-        if (backups.count(name)) test::WriteFile(dir / name, backups[name]);
-        else fs::remove(dir / name, ec);
+        if (backups.count(name))
+            test::WriteFile(dir / name, backups[name]);
+        else
+            fs::remove(dir / name, ec);
     }
     std::uniform_int_distribution<int> killAfterUs(0, startUs);
 

@@ -99,7 +99,8 @@ TEST(UnchangedTexts, AWholeGameStoresAndReadsTheSameTextsFrameByFrameAsWritingEv
     ASSERT_EQ(kept.entries.size(), written.entries.size());
     for (std::size_t i = 0; i < kept.entries.size(); ++i) {
         EXPECT_EQ(kept.entries[i].first, written.entries[i].first);
-        EXPECT_TRUE(kept.entries[i].second == written.entries[i].second) << "the last text of " << kept.entries[i].first;
+        EXPECT_TRUE(kept.entries[i].second == written.entries[i].second)
+            << "the last text of " << kept.entries[i].first;
     }
 }
 

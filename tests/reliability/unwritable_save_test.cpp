@@ -68,12 +68,10 @@ TEST(UnwritableSave, AFolderThatIsAFileUntilItIsMadeAFolder) {
     test::TempFolder dir;
     const std::string folder = dir / "saves";
     test::WriteFile(folder, "not a folder");
-    PlayThroughTrouble(
-        dir, folder + "/s.db", {},
-        [&](pid_t) {
-            fs::remove(folder);
-            fs::create_directory(folder);
-        });
+    PlayThroughTrouble(dir, folder + "/s.db", {}, [&](pid_t) {
+        fs::remove(folder);
+        fs::create_directory(folder);
+    });
 }
 
 TEST(UnwritableSave, AReadOnlyFolderUntilItIsMadeWritable) {

@@ -29,7 +29,8 @@ sdl::Pcm Clip(std::string_view name) {
     sdl::Pcm pcm;
     int n = name == "ramp" ? 22050 : 2205;  // half a second, or a twentieth
     pcm.samples.resize(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) pcm.samples[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(name == "ramp" ? i + 1 : 8000);
+    for (int i = 0; i < n; ++i)
+        pcm.samples[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(name == "ramp" ? i + 1 : 8000);
     return pcm;
 }
 
@@ -249,7 +250,12 @@ TEST(PreloadedClips, AreMadeOnceAndPlayAtOnce) {
     std::atomic<int> made{0};
     DebugLog log;
     {
-        sdl::SdlAudio audio([&](std::string_view name) { ++made; return Clip(name); }, &log, {"ramp", "beep"});
+        sdl::SdlAudio audio(
+            [&](std::string_view name) {
+                ++made;
+                return Clip(name);
+            },
+            &log, {"ramp", "beep"});
         ASSERT_TRUE(audio.available());
         MemoryStore store;
         Random random;
@@ -295,8 +301,10 @@ TEST(NoAudioDevice, TheGameRunsSilentAndSaysSoOnce) {
         s.Stop();
         engine.Step(1.0f / 60);
     }
-    if (was) ::setenv("SDL_AUDIODRIVER", keep.c_str(), 1);
-    else ::unsetenv("SDL_AUDIODRIVER");
+    if (was)
+        ::setenv("SDL_AUDIODRIVER", keep.c_str(), 1);
+    else
+        ::unsetenv("SDL_AUDIODRIVER");
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find("silent"), std::string::npos) << log.lines()[0];
 }

@@ -181,8 +181,8 @@ TEST(LabelContrast, EveryLabelOverTheWorldReadsInEveryStateOfTheWorld) {
                 *live = kept;
                 const Measured m = Contrast(with, Grab(w.out), SDL_Color{255, 0, 255, 255});
                 if (report)
-                    std::printf("%-13s %-12s %-42s %5.2f:1  (%d px)\n", states[s], screen.c_str(), path.c_str(), m.ratio,
-                                m.letters);
+                    std::printf("%-13s %-12s %-42s %5.2f:1  (%d px)\n", states[s], screen.c_str(), path.c_str(),
+                                m.ratio, m.letters);
                 EXPECT_GT(m.letters, 20) << path << " is drawn on the " << screen << " screen, " << states[s];
                 EXPECT_GE(m.ratio, 4.5) << path << " on the " << screen << " screen, " << states[s];
             }
@@ -223,9 +223,8 @@ TEST(LabelContrast, TheLoreNeverRunsAcrossAQuestScene) {
             // Screen rows of the scene's picture, from the top.
             const float sceneTop = 1920 - (item.at.centre.y + std::abs(item.size.y) / 2);
             const float sceneBottom = 1920 - (item.at.centre.y - std::abs(item.size.y) / 2);
-            EXPECT_TRUE(sceneBottom < top || sceneTop > bottom)
-                << name << " rows " << sceneTop << ".." << sceneBottom << " against the lore's " << top << ".."
-                << bottom;
+            EXPECT_TRUE(sceneBottom < top || sceneTop > bottom) << name << " rows " << sceneTop << ".." << sceneBottom
+                                                                << " against the lore's " << top << ".." << bottom;
         }
     }
 }

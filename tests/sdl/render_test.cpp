@@ -309,9 +309,10 @@ TEST_F(SmallScene, SvgPicturesFillTheirObjectAndFlipWithANegativeScale) {
     auto dir = std::filesystem::temp_directory_path() / ("regrow_svg_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto file = dir / "halves.svg";
-    std::ofstream(file) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\" viewBox=\"0 0 100 50\">"
-                           "<rect x=\"0\" y=\"0\" width=\"50\" height=\"50\" fill=\"#ff0000\"/>"
-                           "<rect x=\"50\" y=\"0\" width=\"50\" height=\"50\" fill=\"#0000ff\"/></svg>";
+    std::ofstream(file)
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\" viewBox=\"0 0 100 50\">"
+           "<rect x=\"0\" y=\"0\" width=\"50\" height=\"50\" fill=\"#ff0000\"/>"
+           "<rect x=\"50\" y=\"0\" width=\"50\" height=\"50\" fill=\"#0000ff\"/></svg>";
     auto& sprite = w.assets.Add<Sprite>("halves");
     sprite.file = file.string();
     sprite.nativeSize = {100, 50};
@@ -323,8 +324,9 @@ TEST_F(SmallScene, SvgPicturesFillTheirObjectAndFlipWithANegativeScale) {
         float x, y;
         int r, g, b;
     };
-    for (Probe p : {Probe{300 - 180, 960 + 80, 255, 0, 0}, Probe{300 + 180, 960 - 80, 0, 0, 255},
-                    Probe{780 - 180, 960, 0, 0, 255}, Probe{780 + 180, 960, 255, 0, 0}, Probe{300, 960 + 120, 0, 0, 0}}) {
+    for (Probe p :
+         {Probe{300 - 180, 960 + 80, 255, 0, 0}, Probe{300 + 180, 960 - 80, 0, 0, 255},
+          Probe{780 - 180, 960, 0, 0, 255}, Probe{780 + 180, 960, 255, 0, 0}, Probe{300, 960 + 120, 0, 0, 0}}) {
         SDL_Color c = Render(p.x, p.y);
         EXPECT_TRUE(Near(c, p.r, p.g, p.b, 12)) << p.x << "," << p.y << " " << Show(c);
     }
@@ -343,7 +345,8 @@ Change Compare(const sdl::Offscreen& a, SDL_Surface* before, SDL_Rect box) {
     for (int y = 0; y < before->h; ++y)
         for (int x = 0; x < before->w; ++x) {
             Uint32 was = *reinterpret_cast<Uint32*>(static_cast<Uint8*>(before->pixels) + y * before->pitch + x * 4);
-            Uint32 now = *reinterpret_cast<Uint32*>(static_cast<Uint8*>(a.surface()->pixels) + y * a.surface()->pitch + x * 4);
+            Uint32 now =
+                *reinterpret_cast<Uint32*>(static_cast<Uint8*>(a.surface()->pixels) + y * a.surface()->pitch + x * 4);
             if (was == now) continue;
             SDL_Point pt{x, y};
             (SDL_PointInRect(&pt, &box) ? ch.inside : ch.outside)++;
@@ -379,14 +382,17 @@ TEST(GameTapScreen, ArrowsAndLabelsAreDrawnWhereTheyStand) {
         out.Draw(w.scene());
         // Its box on the half-size output, with a pixel of slack for smoothing.
         Vec3 p = o->position();
-        SDL_Rect box{static_cast<int>((p.x - o->size.x / 2) / 2) - 1, static_cast<int>((1920 - p.y - o->size.y / 2) / 2) - 1,
-                     static_cast<int>(o->size.x / 2) + 3, static_cast<int>(o->size.y / 2) + 3};
+        SDL_Rect box{static_cast<int>((p.x - o->size.x / 2) / 2) - 1,
+                     static_cast<int>((1920 - p.y - o->size.y / 2) / 2) - 1, static_cast<int>(o->size.x / 2) + 3,
+                     static_cast<int>(o->size.y / 2) + 3};
         Change ch = Compare(out, before, box);
         EXPECT_GT(ch.inside, part.label ? 40 : 2000) << part.path;
         EXPECT_EQ(ch.outside, 0) << part.path;
         SDL_FreeSurface(before);
-        if (part.label) o->Get<Text>()->text = text;
-        else o->Show();
+        if (part.label)
+            o->Get<Text>()->text = text;
+        else
+            o->Show();
     }
 }
 

@@ -121,8 +121,9 @@ TEST(StatePictures, APlayersPathFromTheFirstSeedsToTheEnd) {
     w.Frames(2);
     w.Shot("tree_menu");
     // The menu names the tree and what each choice does, and closes from one place.
-    EXPECT_EQ(w.scene().FindPath("Canvas/TreeMenu/LevelMenu/About")->Get<Text>()->text.rfind("MUSHRO   LEVEL 1\nnow O2 +", 0),
-              0u);
+    EXPECT_EQ(
+        w.scene().FindPath("Canvas/TreeMenu/LevelMenu/About")->Get<Text>()->text.rfind("MUSHRO   LEVEL 1\nnow O2 +", 0),
+        0u);
     EXPECT_NE(w.scene().FindPath("Canvas/TreeMenu/LevelMenu/Level2/After")->Get<Text>()->text.find("O2 +"),
               std::string::npos);
     EXPECT_EQ(w.scene().FindPath("Canvas/TreeMenu/ResowMenu/Close"), nullptr);

@@ -141,10 +141,8 @@ TEST_F(WindowPointers, AButtonIsPressedOnReleaseOnlyWhenTheFingerStaysOnIt) {
     };
     const Vec2 on{540, 300}, edge{630, 340}, off{540, 700};
     const Case cases[] = {
-        {"down and up on it", on, on, on, 1},
-        {"near its edge", edge, edge, edge, 1},
-        {"dragged off", on, off, off, 0},
-        {"dragged off and back", on, off, on, 1},
+        {"down and up on it", on, on, on, 1},    {"near its edge", edge, edge, edge, 1},
+        {"dragged off", on, off, off, 0},        {"dragged off and back", on, off, on, 1},
         {"came from elsewhere", off, on, on, 0},
     };
     for (bool finger : {false, true})
@@ -252,14 +250,16 @@ TEST(WindowLoop, StopsAfterItsFramesAndKeepsTheWindowsLastPicture) {
     TouchTracker touches;
     sdl::WindowConfig cfg;
     cfg.maxFrames = 5;
-    cfg.screenshotPath = (std::filesystem::temp_directory_path() / ("regrow_window_" + std::to_string(::getpid()) + ".png")).string();
+    cfg.screenshotPath =
+        (std::filesystem::temp_directory_path() / ("regrow_window_" + std::to_string(::getpid()) + ".png")).string();
     EXPECT_EQ(sdl::RunWindow(w.engine, touches, cfg, sdl::LoopHooks{}), 0);
     EXPECT_EQ(times.size(), 5u);
     SDL_Surface* shot = IMG_Load(cfg.screenshotPath.c_str());
     ASSERT_NE(shot, nullptr) << IMG_GetError();
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);
     Uint8 r, g, b, a;
-    SDL_GetRGBA(static_cast<Uint32*>(rgba->pixels)[rgba->w / 2 + rgba->h / 2 * rgba->pitch / 4], rgba->format, &r, &g, &b, &a);
+    SDL_GetRGBA(static_cast<Uint32*>(rgba->pixels)[rgba->w / 2 + rgba->h / 2 * rgba->pitch / 4], rgba->format, &r, &g,
+                &b, &a);
     EXPECT_EQ(r, 255);
     EXPECT_EQ(g, 0);
     EXPECT_NEAR(rgba->w * 1920.0, rgba->h * 1080.0, rgba->h * 4.0) << "a portrait window";
@@ -279,12 +279,9 @@ TEST(FrameClock, SixtyGameFramesASecondWhateverTheDisplay) {
     };
     const double p = 1.0 / 60;
     const Case cases[] = {
-        {"60 Hz", {p}, 1},
-        {"60 Hz with jitter", {p * 0.8, p * 1.2, p * 0.9, p * 1.1}, 1},
-        {"30 Hz", {2 * p}, 2},
-        {"120 Hz", {p / 2}, 1},
-        {"75 Hz", {1.0 / 75}, 1},
-        {"50 Hz", {1.0 / 50}, 2},
+        {"60 Hz", {p}, 1},        {"60 Hz with jitter", {p * 0.8, p * 1.2, p * 0.9, p * 1.1}, 1},
+        {"30 Hz", {2 * p}, 2},    {"120 Hz", {p / 2}, 1},
+        {"75 Hz", {1.0 / 75}, 1}, {"50 Hz", {1.0 / 50}, 2},
     };
     for (const Case& k : cases) {
         sdl::FrameClock clock;

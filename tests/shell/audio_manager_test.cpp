@@ -11,9 +11,9 @@
 namespace regrow {
 namespace {
 
-const std::vector<std::string> kNames = {"ClickSound", "FailSound",    "TapSound", "ScreenChangeSound",
+const std::vector<std::string> kNames = {"ClickSound",         "FailSound", "TapSound",     "ScreenChangeSound",
                                          "PropertyTitleSound", "CoinSound", "Unproductive", "Balanced",
-                                         "Standart",   "Productive"};
+                                         "Standart",           "Productive"};
 
 // Builds a full table (six effects, four themes) on its own root object.
 AudioManager& MakeTable(test::TestWorld& w, SceneObject* continueOption = nullptr) {

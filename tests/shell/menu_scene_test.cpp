@@ -35,8 +35,8 @@ TEST(MenuContent, TheSoundTableHoldsSixEffectsThenTheFourThemes) {
     MenuRun r;
     auto* table = r.w.scene().FindSingle<AudioManager>();
     ASSERT_NE(table, nullptr);
-    const char* names[] = {"ClickSound", "FailSound", "TapSound", "ScreenChangeSound", "PropertyTitleSound",
-                           "CoinSound",  "Unproductive", "Balanced", "Standart", "Productive"};
+    const char* names[] = {"ClickSound", "FailSound",    "TapSound", "ScreenChangeSound", "PropertyTitleSound",
+                           "CoinSound",  "Unproductive", "Balanced", "Standart",          "Productive"};
     ASSERT_EQ(table->sounds.size(), 10u);
     for (std::size_t i = 0; i < 10; ++i) {
         const Sound& s = table->sounds[i];

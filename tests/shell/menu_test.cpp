@@ -29,8 +29,8 @@ struct MenuScene {
         Scene& s = w.scene();
         s.BeginBuild();
         table = &s.Create("AudioManager").Add<AudioManager>();
-        const char* names[] = {"ClickSound", "FailSound", "TapSound", "ScreenChangeSound", "PropertyTitleSound",
-                               "CoinSound",  "Unproductive", "Balanced"};
+        const char* names[] = {"ClickSound",         "FailSound", "TapSound",     "ScreenChangeSound",
+                               "PropertyTitleSound", "CoinSound", "Unproductive", "Balanced"};
         for (int i = 0; i < 8; ++i) {
             auto* clip = w.assets.Find<AudioClip>(names[i]);
             if (!clip) clip = &w.assets.Add<AudioClip>(names[i]);

@@ -23,8 +23,10 @@ public:
             ::_exit(body(fds[1]));
         }
         ::close(fds[1]);
-        if (pid_ < 0) ::close(fds[0]);
-        else out_ = fds[0];
+        if (pid_ < 0)
+            ::close(fds[0]);
+        else
+            out_ = fds[0];
     }
     ~ChildProcess() {
         if (pid_ > 0) {
@@ -44,8 +46,10 @@ public:
         std::string text;
         char buf[4096];
         for (ssize_t n; out_ >= 0 && (n = ::read(out_, buf, sizeof buf)) != 0;) {
-            if (n > 0) text.append(buf, static_cast<std::size_t>(n));
-            else if (errno != EINTR) break;
+            if (n > 0)
+                text.append(buf, static_cast<std::size_t>(n));
+            else if (errno != EINTR)
+                break;
         }
         return text;
     }

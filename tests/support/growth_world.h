@@ -93,8 +93,10 @@ struct GrowthWorld {
             Species& s = species[static_cast<std::size_t>(i)];
             std::string a = assetNames[i];
             s.seed = &w.assets.Add<Sprite>(a + "_seed");
-            for (int k = 0; k < 3; ++k) s.stages[static_cast<std::size_t>(k)] = &w.assets.Add<Sprite>(a + "_stage" + std::to_string(k));
-            for (int k = 0; k < 2; ++k) s.levels[static_cast<std::size_t>(k)] = &w.assets.Add<Sprite>(a + "_level" + std::to_string(k + 2));
+            for (int k = 0; k < 3; ++k)
+                s.stages[static_cast<std::size_t>(k)] = &w.assets.Add<Sprite>(a + "_stage" + std::to_string(k));
+            for (int k = 0; k < 2; ++k)
+                s.levels[static_cast<std::size_t>(k)] = &w.assets.Add<Sprite>(a + "_level" + std::to_string(k + 2));
             s.asset = &w.assets.Add<Plant>(a);
             s.asset->plantName = names[i];
             s.asset->seedSpriteArt = s.seed;

@@ -64,9 +64,8 @@ struct GarbageWorld {
 };
 
 TEST(GarbageLayers, FrontLayerFollowsTheTapCount) {
-    const std::pair<int, int> cases[] = {{-7, 0},     {0, 0},     {1249, 0},  {1250, 1}, {2499, 1},
-                                         {2500, 2},   {3999, 2},  {4000, 3},  {5999, 3}, {6000, 4},
-                                         {9999, 4},   {10000, 5}, {250000, 5}};
+    const std::pair<int, int> cases[] = {{-7, 0},   {0, 0},    {1249, 0}, {1250, 1}, {2499, 1},  {2500, 2},  {3999, 2},
+                                         {4000, 3}, {5999, 3}, {6000, 4}, {9999, 4}, {10000, 5}, {250000, 5}};
     GarbageWorld g;
     for (auto [count, stage] : cases) {
         g.tap->tapCount = count;
@@ -81,8 +80,8 @@ TEST(GarbageLayers, BackLayersFollowTheStateAndKeepTheirArtInStandart) {
         std::pair<int, int> sprites;
     };
     const Step steps[] = {
-        {Env::Unproductive, {0, 3}}, {Env::Balanced, {1, 4}},    {Env::Standart, {1, 4}},
-        {Env::Productive, {2, 5}},   {Env::Standart, {2, 5}},    {Env::Unproductive, {0, 3}},
+        {Env::Unproductive, {0, 3}}, {Env::Balanced, {1, 4}}, {Env::Standart, {1, 4}},
+        {Env::Productive, {2, 5}},   {Env::Standart, {2, 5}}, {Env::Unproductive, {0, 3}},
     };
     GarbageWorld g;
     for (const Step& s : steps) {

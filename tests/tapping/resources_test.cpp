@@ -33,7 +33,9 @@ SceneObject& MakeTappable(Scene& s, const ObjectStats& kind, Vec2 at) {
 }
 
 Image& Part(SceneObject& o, const char* name) { return *o.FindChild(name)->Get<Image>(); }
-Image& Bar(SceneObject& o) { return *o.FindChild("BuildingFillBarBackGround")->FindChild("BuildingFillBar")->Get<Image>(); }
+Image& Bar(SceneObject& o) {
+    return *o.FindChild("BuildingFillBarBackGround")->FindChild("BuildingFillBar")->Get<Image>();
+}
 
 ObjectStats& Kind(AssetRegistry& assets, const char* name, Property p, ResourceType t) {
     auto& k = assets.Add<ObjectStats>(name);

@@ -135,18 +135,18 @@ TEST(RewardCoins, CollectingShowsTheLabelUnderItsParentAndRemovesTheCoin) {
 TEST(RewardCoins, EachCollectionHidesTheLabelFiveSecondsLater) {
     CoinWorld c;
     const float dt = 0.25f;
-    c.w.Frames(1, dt);                 // t = 0.25
-    c.Collect(0, 10);                  // hide due at 5.25
-    c.w.Frames(12, dt);                // t = 3.25
-    c.Collect(1, 20);                  // hide due at 8.25
+    c.w.Frames(1, dt);   // t = 0.25
+    c.Collect(0, 10);    // hide due at 5.25
+    c.w.Frames(12, dt);  // t = 3.25
+    c.Collect(1, 20);    // hide due at 8.25
     EXPECT_EQ(c.Label(), "637.50");
-    c.w.Frames(7, dt);                 // t = 5.0
+    c.w.Frames(7, dt);  // t = 5.0
     EXPECT_TRUE(c.label->shownSelf());
-    c.w.Frames(1, dt);                 // t = 5.25: the first collection's hide
+    c.w.Frames(1, dt);  // t = 5.25: the first collection's hide
     EXPECT_FALSE(c.label->shownSelf());
 
     // A label shown again after both hides stays until its own five seconds.
-    c.w.Frames(20, dt);                // t = 10.25
+    c.w.Frames(20, dt);  // t = 10.25
     c.Collect(3, 10);
     c.w.Frames(19, dt);
     EXPECT_TRUE(c.label->shownSelf());

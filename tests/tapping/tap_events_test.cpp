@@ -71,7 +71,8 @@ struct TapScene {
             reward->rewardCoins.push_back(&coin);
         }
 
-        for (auto [name, x] : {std::pair{"Main Camera", 540.f}, {"CameraEnvironment", -540.f}, {"CameraProductive", 1620.f}}) {
+        for (auto [name, x] :
+             {std::pair{"Main Camera", 540.f}, {"CameraEnvironment", -540.f}, {"CameraProductive", 1620.f}}) {
             auto& cam = s.Create(name);
             cam.localPosition = {x, 960, -10};
             cam.Add<Camera>();

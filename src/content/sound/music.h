@@ -13,21 +13,21 @@
 namespace regrow::content::sound {
 
 struct Event {
-  enum class Kind { Tone, Kick, Shake };
-  Kind kind = Kind::Tone;
-  double start = 0;   // s
-  double freq = 0;    // Hz (tones)
-  double length = 0;  // s
-  double gain = 0;
-  int timbre = 0;     // index into Score::timbres (tones)
-  uint32_t seed = 0;  // noise (shakes)
+    enum class Kind { Tone, Kick, Shake };
+    Kind kind = Kind::Tone;
+    double start = 0;   // s
+    double freq = 0;    // Hz (tones)
+    double length = 0;  // s
+    double gain = 0;
+    int timbre = 0;     // index into Score::timbres (tones)
+    uint32_t seed = 0;  // noise (shakes)
 };
 
 struct Score {
-  std::vector<Timbre> timbres;
-  std::vector<Event> events;  // by start time
-  double seconds = 0;         // where it repeats
-  double level = 1;           // gain that brings the arrangement near kPeak
+    std::vector<Timbre> timbres;
+    std::vector<Event> events;  // by start time
+    double seconds = 0;         // where it repeats
+    double level = 1;           // gain that brings the arrangement near kPeak
 };
 
 bool IsTheme(std::string_view name);

@@ -10,10 +10,10 @@ namespace regrow::content {
 
 // A mono PCM clip made in code, so the game ships no audio files.
 struct SynthClip {
-  std::string name;
-  int sampleRate = 0;
-  bool loop = false;
-  std::vector<int16_t> samples;  // mono
+    std::string name;
+    int sampleRate = 0;
+    bool loop = false;
+    std::vector<int16_t> samples;  // mono
 };
 
 // Every clip the game asks for: six effects, then the four world-state music loops.

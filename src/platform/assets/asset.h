@@ -21,7 +21,7 @@ public:
 // by name.
 class Sprite : public Asset {
 public:
-    std::string file;   // path under assets/sprites
+    std::string file;  // path under assets/sprites
     Vec2 nativeSize{100, 100};
     Color tint{1, 1, 1, 1};  // drawn colour when there is no file
 };

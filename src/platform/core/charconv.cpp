@@ -110,7 +110,8 @@ std::size_t Format(const Decimal& d, double exact, bool negative, char* out) {
         sci[sl++] = '.';
         for (int i = 1; i < n; ++i) sci[sl++] = digits[i];
     }
-    sl += static_cast<std::size_t>(std::snprintf(sci + sl, sizeof sci - sl, "e%c%02d", e < 0 ? '-' : '+', e < 0 ? -e : e));
+    sl += static_cast<std::size_t>(
+        std::snprintf(sci + sl, sizeof sci - sl, "e%c%02d", e < 0 ? '-' : '+', e < 0 ? -e : e));
     if (e >= n - 1) {
         for (int i = 0; i < n; ++i) fixed[fl++] = digits[i];
         for (int i = 0; i < e - n + 1; ++i) fixed[fl++] = '0';

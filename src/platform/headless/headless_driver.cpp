@@ -41,7 +41,8 @@ std::string DescribeObject(const SceneObject& obj) {
         line += " sprite=" + (i->sprite ? i->sprite->assetName : std::string("none"));
         line += " fill=" + Num(i->fillAmount());
     }
-    if (auto* s = obj.Get<SpriteRenderer>()) line += " sprite=" + (s->sprite ? s->sprite->assetName : std::string("none"));
+    if (auto* s = obj.Get<SpriteRenderer>())
+        line += " sprite=" + (s->sprite ? s->sprite->assetName : std::string("none"));
     if (auto* b = obj.Get<Button>()) {
         line += std::string(" button=") + (b->enabled() ? "on" : "off");
         if (b->look != ButtonLook::Plain) line += std::string(" look=") + LookName(b->look);
@@ -52,8 +53,7 @@ std::string DescribeObject(const SceneObject& obj) {
 HeadlessDriver::HeadlessDriver(PrefsStore& store, std::uint64_t seed)
     : store_(store),
       random_(seed),
-      engine_(std::make_unique<Engine>(
-          Services{&store_, &random_, &log_, &input_, &audio_, &browser_, &assets_})) {
+      engine_(std::make_unique<Engine>(Services{&store_, &random_, &log_, &input_, &audio_, &browser_, &assets_})) {
     audio_.SetClock(&engine_->time());
 }
 
@@ -96,7 +96,8 @@ bool HeadlessDriver::Press(std::string_view path, std::string* why) {
 bool HeadlessDriver::LoadScene(std::string_view nameOrIndex) {
     int index = 0;
     auto r = port::from_chars(nameOrIndex.data(), nameOrIndex.data() + nameOrIndex.size(), index);
-    if (r.ec != std::errc() || r.ptr != nameOrIndex.data() + nameOrIndex.size()) index = engine_->SceneIndex(nameOrIndex);
+    if (r.ec != std::errc() || r.ptr != nameOrIndex.data() + nameOrIndex.size())
+        index = engine_->SceneIndex(nameOrIndex);
     if (index < 0) return false;
     engine_->LoadScene(index);
     engine_->ApplyPendingSceneChange();
@@ -133,9 +134,7 @@ int HeadlessDriver::Run(const std::vector<ScriptCommand>& commands, std::ostream
                 while (engine_->time().time + 1e-9 < until) Frame(1.0f / 60);
                 break;
             }
-            case K::Touch:
-                QueueTouch({c.x, c.y});
-                break;
+            case K::Touch: QueueTouch({c.x, c.y}); break;
             case K::Press: {
                 std::string why;
                 if (!Press(c.argument, &why)) {
@@ -173,8 +172,7 @@ int HeadlessDriver::Run(const std::vector<ScriptCommand>& commands, std::ostream
             case K::Links:
                 for (auto& l : browser_.opened()) out << "link " << l << "\n";
                 break;
-            case K::Quit:
-                return status;
+            case K::Quit: return status;
         }
     }
     return status;

@@ -5,12 +5,14 @@ namespace regrow {
 void RecordingAudio::Play(AudioSource& s) {
     state_[&s] = State{true, Now()};
     ++plays_[s.clip ? s.clip->assetName : std::string()];
-    if (keep_) events_.push_back({Event::Play, s.clip ? s.clip->assetName : "", s.volume(), clock_ ? clock_->frame : 0});
+    if (keep_)
+        events_.push_back({Event::Play, s.clip ? s.clip->assetName : "", s.volume(), clock_ ? clock_->frame : 0});
 }
 
 void RecordingAudio::Stop(AudioSource& s) {
     state_[&s].playing = false;
-    if (keep_) events_.push_back({Event::Stop, s.clip ? s.clip->assetName : "", s.volume(), clock_ ? clock_->frame : 0});
+    if (keep_)
+        events_.push_back({Event::Stop, s.clip ? s.clip->assetName : "", s.volume(), clock_ ? clock_->frame : 0});
 }
 
 void RecordingAudio::SetVolume(AudioSource&, float) {}

@@ -24,7 +24,6 @@ struct RaycastHit {
 // Casts a ray from `origin` along `direction` (any length, need not be unit)
 // over the live colliders. A collider that contains the origin is hit at
 // distance 0; otherwise the nearest entry point wins.
-std::optional<RaycastHit> Raycast2D(const Scene& scene, Vec2 origin, Vec2 direction,
-                                    float maxDistance = 1e30f);
+std::optional<RaycastHit> Raycast2D(const Scene& scene, Vec2 origin, Vec2 direction, float maxDistance = 1e30f);
 
 }  // namespace regrow

@@ -28,7 +28,10 @@ public:
 
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
-    void SetScreenSize(int w, int h) { width_ = w; height_ = h; }
+    void SetScreenSize(int w, int h) {
+        width_ = w;
+        height_ = h;
+    }
 
 private:
     std::vector<Touch> touches_;

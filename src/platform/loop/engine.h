@@ -32,9 +32,9 @@ struct Services {
 struct FrameTime {
     static constexpr float kFixedStep = 0.02f;
     static constexpr float kMaxFrame = 0.333f;
-    float deltaTime = 0;        // this frame's time (the fixed step inside fixed steps)
-    float frameDelta = 0;       // this frame's time, also inside fixed steps
-    double time = 0;            // sum of frame times
+    float deltaTime = 0;   // this frame's time (the fixed step inside fixed steps)
+    float frameDelta = 0;  // this frame's time, also inside fixed steps
+    double time = 0;       // sum of frame times
     unsigned long long frame = 0;
     int fixedStepsThisFrame = 0;
 };

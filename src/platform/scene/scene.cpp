@@ -176,9 +176,9 @@ void Scene::DestroyNow(SceneObject* obj) {
 
 void Scene::Compact() {
     needCompact_ = false;
-    components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                     [](Component* c) { return c->core_.removed; }),
-                      components_.end());
+    components_.erase(
+        std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->core_.removed; }),
+        components_.end());
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [](const std::shared_ptr<SceneObject>& o) { return o->destroyed_; }),
                    objects_.end());

@@ -103,8 +103,8 @@ void SceneObject::SetPosition(Vec3 world) {
     }
     Vec3 ps = parent_->worldScale();
     Vec3 rel = world - parent_->position();
-    localPosition = Vec3{ps.x != 0 ? rel.x / ps.x : rel.x, ps.y != 0 ? rel.y / ps.y : rel.y,
-                         ps.z != 0 ? rel.z / ps.z : rel.z};
+    localPosition =
+        Vec3{ps.x != 0 ? rel.x / ps.x : rel.x, ps.y != 0 ? rel.y / ps.y : rel.y, ps.z != 0 ? rel.z / ps.z : rel.z};
 }
 
 }  // namespace regrow

@@ -36,7 +36,8 @@ void Offscreen::Draw(const Scene& scene, const Button* held) {
 SDL_Color Offscreen::Pixel(int x, int y) const {
     SDL_Color c{0, 0, 0, 0};
     if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return c;
-    Uint32 v = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4);
+    Uint32 v =
+        *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4);
     SDL_GetRGBA(v, surface_->format, &c.r, &c.g, &c.b, &c.a);
     return c;
 }

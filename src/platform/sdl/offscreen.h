@@ -9,7 +9,7 @@
 namespace regrow {
 class Button;
 class DebugLog;
-}
+}  // namespace regrow
 
 namespace regrow::sdl {
 

@@ -69,16 +69,14 @@ void Prerasteriser::Start(std::vector<Item> items) {
 }
 
 void Prerasteriser::Work() {
-    while (!stop_ && DoNext()) {
-    }
+    while (!stop_ && DoNext()) {}
     // SDL keeps a thread's error text until the thread says it is done.
     SDL_TLSCleanup();
 }
 
 void Prerasteriser::Pump(int count) {
     if (threaded_) return;
-    for (int i = 0; i < count && waiting() < waiting_ && DoNext(); ++i) {
-    }
+    for (int i = 0; i < count && waiting() < waiting_ && DoNext(); ++i) {}
 }
 
 bool Prerasteriser::DoNext() {

@@ -117,7 +117,8 @@ void Resources::QuietFrame() {
         " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
     const FontStyle& style = warmStyles_[warmNext_++];
     const int px = std::max(6, static_cast<int>(std::lround(style.fontSize * scale_)));
-    const int rim = style.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(style.outlineWidth * scale_))) : 0;
+    const int rim =
+        style.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(style.outlineWidth * scale_))) : 0;
     for (TTF_Font* f : {Font(px, style.bold), rim ? Font(px, style.bold, rim) : nullptr})
         if (f) SDL_FreeSurface(TTF_RenderUTF8_Blended(f, kGlyphs, SDL_Color{255, 255, 255, 255}));
 }

@@ -178,7 +178,8 @@ int RunWindow(Engine& engine, TouchTracker& touches, const WindowConfig& cfg, co
         SceneRenderer renderer(ren, res, cfg.logicalW, cfg.logicalH);
         PointerInput pointers(cfg.logicalW, cfg.logicalH);
         FrameClock clock(cfg.speed);
-        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FrameClock::kPeriod));
+        const auto period =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FrameClock::kPeriod));
         Clock::time_point last = Clock::now(), deadline = last;
         bool running = true, background = false;
         long long frames = 0;

@@ -31,22 +31,22 @@ struct WindowConfig {
     std::string title = "regrow";
     int logicalW = Input::kScreenWidth;
     int logicalH = Input::kScreenHeight;
-    double speed = 1;          // game frames per 1/60 s of real time
-    long long maxFrames = -1;  // stop after that many frames (-1: until closed)
+    double speed = 1;            // game frames per 1/60 s of real time
+    long long maxFrames = -1;    // stop after that many frames (-1: until closed)
     std::string screenshotPath;  // the window's last picture, as a PNG
     // Pictures to rasterise before their first draw (what the game scene's
     // first frame shows).
     std::vector<Sprite> prerasterise;
     // The fonts of the labels to come, opened once the pictures are done.
     std::vector<FontStyle> warmFonts;
-    std::string placementPath;   // where the window's size and place are remembered (empty: nowhere)
+    std::string placementPath;  // where the window's size and place are remembered (empty: nowhere)
 };
 
 struct LoopHooks {
-    std::function<void()> onBack;                 // Escape or the back key
-    std::function<void()> onBackground;           // the app goes to the background
+    std::function<void()> onBack;                      // Escape or the back key
+    std::function<void()> onBackground;                // the app goes to the background
     std::function<void(long long frame)> beforeFrame;  // e.g. a built-in player's move
-    std::function<bool()> shouldQuit;             // checked after each frame
+    std::function<bool()> shouldQuit;                  // checked after each frame
     // Whether a frame may take a little longer (the menu shows): pictures and
     // fonts are then prepared ahead; a few other frames later, what was
     // prepared and never drawn is freed. Unset: always.

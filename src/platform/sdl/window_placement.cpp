@@ -10,8 +10,8 @@
 namespace regrow::sdl {
 
 namespace {
-constexpr int kMinSide = 120;     // smaller than this is no usable window
-constexpr int kMinShown = 100;    // pixels of the window that must stay on a display
+constexpr int kMinSide = 120;   // smaller than this is no usable window
+constexpr int kMinShown = 100;  // pixels of the window that must stay on a display
 
 std::optional<int> Number(std::string_view v) {
     int n = 0;
@@ -46,10 +46,14 @@ std::optional<WindowRect> RememberedWindow(std::string_view text, const std::vec
         if (eq == std::string_view::npos) continue;
         std::string_view key = line.substr(0, eq);
         auto value = Number(line.substr(eq + 1));
-        if (key == "x") x = value;
-        else if (key == "y") y = value;
-        else if (key == "w") w = value;
-        else if (key == "h") h = value;
+        if (key == "x")
+            x = value;
+        else if (key == "y")
+            y = value;
+        else if (key == "w")
+            w = value;
+        else if (key == "h")
+            h = value;
     }
     if (!x || !y || !w || !h || *w < kMinSide || *h < kMinSide) return std::nullopt;
     for (const WindowRect& d : displays) {

@@ -16,7 +16,10 @@ public:
     const std::vector<std::string>& opened() const { return opened_; }
 
 protected:
-    virtual bool OpenExternally(const std::string& url) { (void)url; return true; }
+    virtual bool OpenExternally(const std::string& url) {
+        (void)url;
+        return true;
+    }
 
 private:
     std::vector<std::string> opened_;

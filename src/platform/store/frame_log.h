@@ -17,8 +17,8 @@ class FrameLog {
 public:
     struct Slot {
         std::uint64_t seq = 0;
-        std::uint32_t base = 0;      // the database's commit number the changes go on top of
-        std::uint64_t fileId = 0;    // which database file (its inode)
+        std::uint32_t base = 0;    // the database's commit number the changes go on top of
+        std::uint64_t fileId = 0;  // which database file (its inode)
         std::vector<std::pair<std::string, std::string>> changes;
     };
     static constexpr std::size_t kSlotBytes = 256u << 10;

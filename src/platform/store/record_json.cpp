@@ -148,9 +148,7 @@ struct TapeBuilder {
     bool StartObject() { return Open(Kind::ObjectBegin); }
     bool EndObject(rapidjson::SizeType members) { return Close(Kind::ObjectEnd, members); }
     bool StartArray() { return Open(Kind::ArrayBegin); }
-    bool EndArray(rapidjson::SizeType entries) {
-        return entries <= kMaxListLength && Close(Kind::ArrayEnd, entries);
-    }
+    bool EndArray(rapidjson::SizeType entries) { return entries <= kMaxListLength && Close(Kind::ArrayEnd, entries); }
 };
 
 bool Tape::Parse(std::string_view text) {

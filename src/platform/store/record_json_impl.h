@@ -88,7 +88,8 @@ private:
         constexpr F kExact = sizeof(F) == sizeof(double) ? F(9007199254740992.0) : F(16777216.0f);
         if (!(v > -kExact && v < kExact) || v != std::trunc(v) || (v == 0 && std::signbit(v))) return nullptr;
         const auto i = static_cast<long long>(v);
-        const unsigned long long m = i < 0 ? 0ull - static_cast<unsigned long long>(i) : static_cast<unsigned long long>(i);
+        const unsigned long long m =
+            i < 0 ? 0ull - static_cast<unsigned long long>(i) : static_cast<unsigned long long>(i);
         if (m != 0 && m % 10 == 0) {
             int digits = 0;
             int zeros = 0;
@@ -116,7 +117,7 @@ inline void WriteValue(Writer& w, const std::string& v) { w.String(v); }
 void WriteValue(Writer& w, const ObjectRef& v);
 
 template <class T>
-    requires std::is_base_of_v<Asset, T>
+requires std::is_base_of_v<Asset, T>
 void WriteValue(Writer& w, const T* asset) {
     if (asset)
         w.String(asset->assetName);
@@ -188,7 +189,18 @@ std::uint32_t WriteMember(Writer& w, const R& record) {
 // double (which rounds a few floats wrongly).
 class Tape {
 public:
-    enum class Kind : std::uint8_t { Null, False, True, Number, String, Key, ObjectBegin, ObjectEnd, ArrayBegin, ArrayEnd };
+    enum class Kind : std::uint8_t {
+        Null,
+        False,
+        True,
+        Number,
+        String,
+        Key,
+        ObjectBegin,
+        ObjectEnd,
+        ArrayBegin,
+        ArrayEnd
+    };
     struct Token {
         Kind kind;
         std::uint32_t offset;  // text of Number/String/Key in chars_
@@ -220,7 +232,7 @@ bool ReadValue(Tape& t, ObjectRef& v, const RecordContext& ctx);
 bool ReadAssetName(Tape& t, std::string_view& name, bool& isNull);
 
 template <class T>
-    requires std::is_base_of_v<Asset, T>
+requires std::is_base_of_v<Asset, T>
 bool ReadValue(Tape& t, const T*& asset, const RecordContext& ctx) {
     std::string_view name;
     bool isNull = false;
@@ -305,15 +317,14 @@ bool ReadMembers(Tape& t, R& record, const RecordContext& ctx) {
 
 // Takes the written form of a member into `kept`; true when it differs.
 template <class V>
-    requires std::is_floating_point_v<V>
+requires std::is_floating_point_v<V>
 bool Take(V& kept, V v) {
     if (std::memcmp(&kept, &v, sizeof v) == 0) return false;
     kept = v;
     return true;
 }
 template <class V>
-    requires(std::is_integral_v<V> || std::is_pointer_v<V>)
-bool Take(V& kept, V v) {
+requires(std::is_integral_v<V> || std::is_pointer_v<V>) bool Take(V& kept, V v) {
     if (kept == v) return false;
     kept = v;
     return true;
@@ -409,10 +420,12 @@ bool WriteRecordIfChanged(const R& record, std::string& out, RecordMemo<R>& memo
     std::size_t changes = 0;
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         // Every member is taken, so the memo is whole again after a change.
-        ((changed[I] = record_json::Take(std::get<I>(memo.values), record.*(std::get<I>(RecordFields<R>::fields).member)),
+        ((changed[I] =
+              record_json::Take(std::get<I>(memo.values), record.*(std::get<I>(RecordFields<R>::fields).member)),
           changes += changed[I]),
          ...);
-    }(std::make_index_sequence<kCount>{});
+    }
+    (std::make_index_sequence<kCount>{});
     if (!whole && changes == 0) return false;
     // A value written in place moves the rest of the text; past a few it is
     // cheaper to write everything.
@@ -422,12 +435,14 @@ bool WriteRecordIfChanged(const R& record, std::string& out, RecordMemo<R>& memo
         w.Put('{');
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             ((memo.valueAt[I] = record_json::WriteMember<R, I>(w, record)), ...);
-        }(std::make_index_sequence<kCount>{});
+        }
+        (std::make_index_sequence<kCount>{});
         w.Put('}');
     } else {
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             ((changed[I] ? record_json::RewriteValue<R, I>(record, out, memo) : void()), ...);
-        }(std::make_index_sequence<kCount>{});
+        }
+        (std::make_index_sequence<kCount>{});
     }
     memo.text = &out;
     memo.size = out.size();
@@ -438,9 +453,8 @@ template <class R>
 void WriteRecord(const R& record, std::string& out) {
     record_json::Writer w(out);
     w.Put('{');
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
-        (record_json::WriteMember<R, I>(w, record), ...);
-    }(std::make_index_sequence<FieldCount<R>()>{});
+    [&]<std::size_t... I>(std::index_sequence<I...>) { (record_json::WriteMember<R, I>(w, record), ...); }
+    (std::make_index_sequence<FieldCount<R>()>{});
     w.Put('}');
 }
 

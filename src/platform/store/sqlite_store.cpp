@@ -37,10 +37,8 @@ bool IsAccessError(int rc) {
         case SQLITE_NOMEM:
         case SQLITE_AUTH:
         case SQLITE_NOLFS:
-        case SQLITE_PROTOCOL:
-            return true;
-        default:
-            return false;
+        case SQLITE_PROTOCOL: return true;
+        default: return false;
     }
 }
 
@@ -422,7 +420,8 @@ bool SqliteStore::Connect(bool atStart) {
                 store->wakeup_.notify_one();
             // Flushing faster than the background thread can keep up with (a
             // headless game): the frame thread starts the log over itself.
-            if (static_cast<std::uint64_t>(frames) * store->frameBytes_ > store->truncateAt_.load(std::memory_order_relaxed))
+            if (static_cast<std::uint64_t>(frames) * store->frameBytes_ >
+                store->truncateAt_.load(std::memory_order_relaxed))
                 store->truncateNow_ = true;
             return SQLITE_OK;
         },

@@ -20,11 +20,11 @@ struct sqlite3;
 namespace regrow {
 
 struct SqliteStoreConfig {
-    double checkpointEverySeconds = 2;                // background PASSIVE checkpoints
-    std::size_t checkpointAfterWalBytes = 4u << 20;   // wakes the background thread early
+    double checkpointEverySeconds = 2;               // background PASSIVE checkpoints
+    std::size_t checkpointAfterWalBytes = 4u << 20;  // wakes the background thread early
     double backupEverySeconds = 180;
-    double retryEverySeconds = 2;                     // while saves only live in memory
-    double openRetrySeconds = 3;                      // a locked or unreadable save at start
+    double retryEverySeconds = 2;  // while saves only live in memory
+    double openRetrySeconds = 3;   // a locked or unreadable save at start
     // Between commits a flush only rewrites the frame log beside the save;
     // 0 makes every flush a database transaction.
     double commitEverySeconds = 1;
@@ -122,7 +122,7 @@ private:
     std::unique_ptr<Db> db_;
     Entries_ entries_;
     std::vector<Entries_::value_type*> changed_;  // keys set since the last write
-    std::string why_;  // why the file cannot be used, for the player
+    std::string why_;                             // why the file cannot be used, for the player
     std::unique_ptr<FrameLog> frames_;
     std::uint32_t generation_ = 0;  // the database's commit number (its user_version)
     std::uint64_t fileId_ = 0;

@@ -12,12 +12,20 @@ bool NamedColor(std::string_view name, Color& out) {
         Color c;
     };
     static const Named kNames[] = {
-        {"white", {1, 1, 1, 1}},         {"black", {0, 0, 0, 1}},       {"red", {1, 0, 0, 1}},
+        {"white", {1, 1, 1, 1}},
+        {"black", {0, 0, 0, 1}},
+        {"red", {1, 0, 0, 1}},
         {"green", {0.30f, 0.85f, 0.40f, 1}},  // a green that reads on the dark backings of the rates
-             {"lime", {0, 1, 0, 1}},        {"blue", {0, 0, 1, 1}},
-        {"yellow", {1, 1, 0, 1}},        {"orange", {1, 0.65f, 0, 1}},  {"grey", {0.5f, 0.5f, 0.5f, 1}},
-        {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"cyan", {0, 1, 1, 1}},        {"magenta", {1, 0, 1, 1}},
-        {"brown", {0.65f, 0.16f, 0.16f, 1}}, {"purple", {0.5f, 0, 0.5f, 1}},
+        {"lime", {0, 1, 0, 1}},
+        {"blue", {0, 0, 1, 1}},
+        {"yellow", {1, 1, 0, 1}},
+        {"orange", {1, 0.65f, 0, 1}},
+        {"grey", {0.5f, 0.5f, 0.5f, 1}},
+        {"gray", {0.5f, 0.5f, 0.5f, 1}},
+        {"cyan", {0, 1, 1, 1}},
+        {"magenta", {1, 0, 1, 1}},
+        {"brown", {0.65f, 0.16f, 0.16f, 1}},
+        {"purple", {0.5f, 0, 0.5f, 1}},
     };
     for (auto& n : kNames)
         if (name == n.name) {
@@ -28,7 +36,9 @@ bool NamedColor(std::string_view name, Color& out) {
         if (name[0] != '#') return false;
         for (std::size_t i = 1; i < name.size(); ++i)
             if (!std::isxdigit(static_cast<unsigned char>(name[i]))) return false;
-        auto byte = [&](std::size_t i) { return std::strtol(std::string(name.substr(i, 2)).c_str(), nullptr, 16) / 255.0f; };
+        auto byte = [&](std::size_t i) {
+            return std::strtol(std::string(name.substr(i, 2)).c_str(), nullptr, 16) / 255.0f;
+        };
         out = {byte(1), byte(3), byte(5), name.size() == 9 ? byte(7) : 1.0f};
         return true;
     }

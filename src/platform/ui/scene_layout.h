@@ -18,10 +18,10 @@ public:
 
     // Where one object lands on the screen, animator poses included.
     struct Placement {
-        Vec2 centre;      // screen pixels, from the bottom-left
+        Vec2 centre;       // screen pixels, from the bottom-left
         Vec2 scale{1, 1};  // animator scale of it and its parents
         float alpha = 1;
-        float shade = 1;  // pressed or disabled buttons darken their subtree
+        float shade = 1;         // pressed or disabled buttons darken their subtree
         float pictureShade = 1;  // an unaffordable button dims its pictures, not its labels
         bool screenSpace = false;
     };

@@ -74,16 +74,20 @@ public:
     template <class T>
     void Bind(T* target, void (T::*op)()) {
         Ref<T> ref(target);
-        Bind([ref, op](Button&) { if (auto* t = ref.get()) (t->*op)(); });
+        Bind([ref, op](Button&) {
+            if (auto* t = ref.get()) (t->*op)();
+        });
     }
     template <class T>
     void Bind(T* target, void (T::*op)(Button&)) {
         Ref<T> ref(target);
-        Bind([ref, op](Button& b) { if (auto* t = ref.get()) (t->*op)(b); });
+        Bind([ref, op](Button& b) {
+            if (auto* t = ref.get()) (t->*op)(b);
+        });
     }
     // Presses the button as a finger would: nothing while disabled or hidden.
     bool Press();
-    bool pressedLook = false;              // drawn darker while held
+    bool pressedLook = false;               // drawn darker while held
     const Sprite* pressedSprite = nullptr;  // or this picture, when set
     ButtonLook look = ButtonLook::Plain;    // Unaffordable draws its pictures dimmed
     std::size_t operationCount() const { return operations_.size(); }

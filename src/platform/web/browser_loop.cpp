@@ -19,7 +19,7 @@
 namespace regrow::web {
 
 bool InBrowser() {
-    return EM_ASM_INT({ return (typeof window !== 'undefined' && typeof document !== 'undefined') ? 1 : 0; }) != 0;
+    return EM_ASM_INT({ return (typeof window != = 'undefined' && typeof document != = 'undefined') ? 1 : 0; }) != 0;
 }
 
 namespace {
@@ -48,8 +48,7 @@ public:
                 case SDL_RENDER_TARGETS_RESET:
                 case SDL_RENDER_DEVICE_RESET: res_.Clear(); break;
                 case SDL_KEYDOWN:
-                    if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat)
-                        Back();
+                    if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat) Back();
                     break;
                 default: break;
             }
