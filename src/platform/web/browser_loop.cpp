@@ -18,9 +18,12 @@
 
 namespace regrow::web {
 
+// The formatter takes the JavaScript for C++.
+// clang-format off
 bool InBrowser() {
-    return EM_ASM_INT({ return (typeof window != = 'undefined' && typeof document != = 'undefined') ? 1 : 0; }) != 0;
+    return EM_ASM_INT({ return (typeof window !== 'undefined' && typeof document !== 'undefined') ? 1 : 0; }) != 0;
 }
+// clang-format on
 
 namespace {
 
