@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/synth_clips.h"
 #include "content/game_scene.h"
-#include "content/sound/synth.h"
 #include "platform/assets/asset.h"
 #include "platform/input/input.h"
 #include "platform/input/touch_tracker.h"
@@ -57,12 +57,7 @@ int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>
     g->store = openStore(&g->log);
     if (!g->store) return 1;
     // No worker thread on the web: each clip is made the first time it plays.
-    g->audio = std::make_unique<sdl::SdlAudio>(
-        [](std::string_view name) {
-            auto synth = content::Synthesize(name);
-            return sdl::Pcm{synth.sampleRate, std::move(synth.samples)};
-        },
-        &g->log);
+    g->audio = std::make_unique<sdl::SdlAudio>(SynthesizedClip, &g->log);
     g->engine = std::make_unique<Engine>(
         Services{g->store.get(), &g->random, &g->log, &g->input, g->audio.get(), &g->browser, &g->assets});
     content::RegisterScenes(*g->engine);

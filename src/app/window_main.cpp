@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "app/scene_needs.h"
+#include "app/synth_clips.h"
 #include "autoplay/auto_player.h"
 #include "content/game_scene.h"
 #include "content/sound/music.h"
-#include "content/sound/synth.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_session.h"
 #include "platform/sdl/sdl_window.h"
@@ -63,12 +63,8 @@ int RunWindowed(const Options& o, PrefsStore& store, const std::string& placemen
         std::vector<std::string> effects;
         for (std::string_view name : content::kSynthClipNames)
             if (!content::sound::IsTheme(name)) effects.emplace_back(name);
-        sdl::SdlAudio audio(
-            [](std::string_view name) {
-                auto synth = content::Synthesize(name);
-                return sdl::Pcm{synth.sampleRate, std::move(synth.samples)};
-            },
-            &log, std::move(effects), [](std::string_view name) { return content::StreamTheme(name); });
+        sdl::SdlAudio audio(SynthesizedClip, &log, std::move(effects),
+                            [](std::string_view name) { return content::StreamTheme(name); });
         // Declared after the audio, so its sources are released first.
         Engine engine(Services{&store, &random, &log, &input, &audio, &browser, &assets});
         content::RegisterScenes(engine);
