@@ -9,28 +9,20 @@
 #include "quests/reward.h"
 #include "quests/reward_scriptable.h"
 #include "platform/ui/ui.h"
-#include "support/test_world.h"
+#include "support/shipped_game.h"
 
 namespace regrow {
 namespace {
 
-struct GameRun {
-    test::TestWorld w;
-    CashSystem* cash = nullptr;
-    GameRun() {
-        content::RegisterScenes(w.engine);
-        w.engine.LoadScene("Game");
-        w.Frames(2, 0.02f);
-        cash = w.scene().FindSingle<CashSystem>();
-        cash->cashPerSecond = 0;
-    }
+struct GameRun : test::ShippedGame {
+    GameRun() { cash().cashPerSecond = 0; }
     std::string LookOf(const char* path) {
-        SceneObject* o = w.scene().FindPath(path);
+        SceneObject* o = Live(path);
         if (!o || !o->Get<Button>()) return "missing";
         return LookName(o->Get<Button>()->look);
     }
     void Cash(double c) {
-        cash->cash = c;
+        cash().cash = c;
         w.Frames(1, 0.02f);
     }
 };
@@ -62,7 +54,7 @@ TEST(BuyLooks, EveryBuyButtonShowsWhetherItsPriceIsWithinReachOnTheSameFrame) {
     // A dimmed button still runs its purchase, which refuses.
     g.Cash(50);
     ASSERT_TRUE(g.w.scene().FindPath(perTap)->Get<Button>()->Press());
-    EXPECT_DOUBLE_EQ(g.cash->cash, 50);
+    EXPECT_DOUBLE_EQ(g.cash().cash, 50);
 
     // Seeds need more than their price: at exactly the price they stay dimmed.
     ASSERT_TRUE(g.w.scene().FindPath("Canvas/PropertyMenu/TitleShop")->Get<Button>()->Press());

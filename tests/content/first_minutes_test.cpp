@@ -8,22 +8,13 @@
 #include "plants/plant_grow.h"
 #include "environment/oxygen_affect.h"
 #include "platform/ui/ui.h"
-#include "support/test_world.h"
+#include "support/shipped_game.h"
 
 namespace regrow {
 namespace {
 
-struct GameRun {
-    test::TestWorld w;
-    GameRun() {
-        content::RegisterScenes(w.engine);
-        w.engine.LoadScene("Game");
-        w.Frames(3, 0.02f);
-    }
-    std::string TextOf(const char* path) {
-        SceneObject* o = w.scene().FindPathAny(path);
-        return o && o->Get<Text>() ? o->Get<Text>()->text : "<none>";
-    }
+struct GameRun : test::ShippedGame {
+    GameRun() : ShippedGame("Game", 3) {}
 };
 
 TEST(FirstMinutes, TheOxygenViewerShowsAFigureWithItsUnitNeverAnEmptyBox) {

@@ -9,25 +9,17 @@
 #include "environment/lore.h"
 #include "environment/oxygen_affect.h"
 #include "environment/timer.h"
-#include "support/test_world.h"
+#include "support/shipped_game.h"
 
 namespace regrow {
 namespace {
 
 // The game scene as shipped, entered from the menu, with the oxygen rate
 // driven by the test (the game itself has no way to set it).
-struct GameRun {
-    test::TestWorld w;
-    GameRun() {
-        content::RegisterScenes(w.engine);
-        w.engine.LoadScene("Menu");
-        w.Frames(2);
+struct GameRun : test::ShippedGame {
+    GameRun() : ShippedGame("Menu", 2, 1.0f / 60) {
         w.engine.LoadScene("Game");
         w.Frames(1);
-    }
-    template <class T>
-    T* Find() {
-        return w.scene().FindSingle<T>();
     }
     std::vector<std::string> ThemesPlayed() const {
         std::vector<std::string> out;

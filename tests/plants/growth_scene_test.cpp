@@ -10,7 +10,7 @@
 #include "plants/plant_system.h"
 #include "plants/resow_system.h"
 #include "plants/tree_upgrades.h"
-#include "support/test_world.h"
+#include "support/shipped_game.h"
 
 namespace regrow {
 namespace {
@@ -18,27 +18,10 @@ namespace {
 constexpr float kDt = 0.25f;
 
 // The game scene as the player gets it.
-struct GameRun {
-    test::TestWorld w;
-    explicit GameRun(const MemoryStore* saved = nullptr) {
-        if (saved)
-            for (const auto& [key, value] : saved->values()) w.store.SetString(key, value);
-        content::RegisterScenes(w.engine);
-        w.engine.LoadScene("Game");
-        w.Frames(2, 0.02f);
+struct GameRun : test::ShippedGame {
+    explicit GameRun(const MemoryStore* saved = nullptr) : ShippedGame("Game", 2, 0.02f, saved) {
         cash().cashPerSecond = 0;
     }
-    bool Press(const std::string& path) {
-        SceneObject* o = w.scene().FindPath(path);
-        EXPECT_NE(o, nullptr) << path;
-        return o && o->Get<Button>() && o->Get<Button>()->Press();
-    }
-    SceneObject* Live(const std::string& path) { return w.scene().FindPath(path); }
-    template <class T>
-    T* Find() {
-        return w.scene().FindSingle<T>();
-    }
-    CashSystem& cash() { return *Find<CashSystem>(); }
     PlantGrow* Tree(int slot) {
         SceneObject* t = Find<PlantSystem>()->holders[static_cast<std::size_t>(slot)].get();
         return t ? t->Get<PlantGrow>() : nullptr;

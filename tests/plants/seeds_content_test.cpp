@@ -14,33 +14,15 @@
 #include "plants/seed_button.h"
 #include "platform/store/record_json.h"
 #include "records/keys.h"
-#include "support/test_world.h"
+#include "support/shipped_game.h"
 #include "tapping/screen_manager.h"
 
 namespace regrow {
 namespace {
 
 // The game scene as the player gets it.
-struct GameRun {
-    test::TestWorld w;
-    explicit GameRun(const MemoryStore* saved = nullptr) {
-        if (saved)
-            for (const auto& [key, value] : saved->values()) w.store.SetString(key, value);
-        content::RegisterScenes(w.engine);
-        w.engine.LoadScene("Game");
-        w.Frames(2, 0.02f);
-    }
-    SceneObject* At(const std::string& path) { return w.scene().FindPathAny(path); }
-    bool Press(const std::string& path) {
-        SceneObject* o = w.scene().FindPath(path);
-        EXPECT_NE(o, nullptr) << path;
-        return o && o->Get<Button>() && o->Get<Button>()->Press();
-    }
-    template <class T>
-    T* Find() {
-        return w.scene().template FindSingle<T>();
-    }
-    CashSystem& cash() { return *Find<CashSystem>(); }
+struct GameRun : test::ShippedGame {
+    explicit GameRun(const MemoryStore* saved = nullptr) : ShippedGame("Game", 2, 0.02f, saved) {}
 };
 
 TEST(SeedsContent, FifteenSlotsThreeOpenAndTwelveForSaleInOrder) {

@@ -8,7 +8,7 @@
 #include "quests/reward.h"
 #include "quests/reward_scriptable.h"
 #include "quests/reward_upgrades.h"
-#include "support/test_world.h"
+#include "support/shipped_game.h"
 #include "tapping/garbage_layers.h"
 #include "tapping/object_preferences.h"
 #include "tapping/property_menu.h"
@@ -20,14 +20,7 @@ namespace regrow {
 namespace {
 
 // The game scene as the content builds it, after a couple of frames.
-struct GameScene {
-    test::TestWorld w;
-    GameScene() {
-        content::RegisterScenes(w.engine);
-        w.engine.LoadScene("Game");
-        w.Frames(2);
-    }
-};
+using GameScene = test::ShippedGame;
 
 TEST(RewardsContent, QuestOffersAreWiredAndHiddenUntilOffered) {
     GameScene g;

@@ -12,23 +12,13 @@
 #include "shell/audio_manager.h"
 #include "shell/menu.h"
 #include "shell/settings.h"
-#include "support/test_world.h"
+#include "support/shipped_game.h"
 
 namespace regrow {
 namespace {
 
-struct MenuRun {
-    test::TestWorld w;
-    MenuRun() {
-        content::RegisterScenes(w.engine);
-        w.engine.LoadScene("Menu");
-        w.Frames(1);
-    }
-    bool Press(const char* path) {
-        SceneObject* o = w.scene().FindPath(path);
-        EXPECT_NE(o, nullptr) << path;
-        return o && o->Get<Button>() && o->Get<Button>()->Press();
-    }
+struct MenuRun : test::ShippedGame {
+    MenuRun() : ShippedGame("Menu", 1, 1.0f / 60) {}
 };
 
 TEST(MenuContent, TheSoundTableHoldsSixEffectsThenTheFourThemes) {

@@ -4,7 +4,7 @@
 #include "economy/cash_system.h"
 #include "economy/upgrade_system.h"
 #include "platform/ui/ui.h"
-#include "support/test_world.h"
+#include "support/shipped_game.h"
 #include "tapping/screen_manager.h"
 #include "tapping/tap_events.h"
 
@@ -12,20 +12,7 @@ namespace regrow {
 namespace {
 
 // The game scene as the player gets it, driven by touches and presses.
-struct GameRun {
-    test::TestWorld w;
-    GameRun() {
-        content::RegisterScenes(w.engine);
-        w.engine.LoadScene("Game");
-        w.Frames(2, 0.02f);
-    }
-    bool Press(const char* path) {
-        SceneObject* o = w.scene().FindPath(path);
-        EXPECT_NE(o, nullptr) << path;
-        return o && o->Get<Button>() && o->Get<Button>()->Press();
-    }
-    bool Live(const char* path) { return w.scene().FindPath(path) != nullptr; }
-};
+using GameRun = test::ShippedGame;
 
 TEST(TapScreenContent, ATapInTheMiddleEarnsCashWithItsEffects) {
     GameRun g;
