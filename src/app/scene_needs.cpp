@@ -34,6 +34,7 @@ SceneNeeds NeedsOfScene(int index, const std::vector<std::pair<std::string, std:
     const SceneLayout layout(Input::kScreenWidth, Input::kScreenHeight);
     for (const Sprite* s : layout.PicturesDrawn(aside.engine().scene()))
         if (!s->file.empty()) AddPicture(needs.pictures, *s);
+    for (const Sprite* s : aside.assets().All<Sprite>()) needs.spriteNames.push_back(s->assetName);
     aside.engine().Shutdown();
     return needs;
 }
@@ -45,6 +46,9 @@ SceneNeeds NeedsOfGame(const PrefsStore& save) {
     SceneNeeds fresh = NeedsOfScene(1);
     for (const LabelStyle& s : fresh.labelStyles) AddStyle(needs.labelStyles, s);
     for (const Sprite& s : fresh.pictures) AddPicture(needs.pictures, s);
+    for (std::string& name : fresh.spriteNames)
+        if (std::find(needs.spriteNames.begin(), needs.spriteNames.end(), name) == needs.spriteNames.end())
+            needs.spriteNames.push_back(std::move(name));
     return needs;
 }
 

@@ -20,6 +20,8 @@ struct SceneNeeds {
     std::vector<LabelStyle> labelStyles;
     // The pictures on screen (copies: the scene they came from is gone).
     std::vector<Sprite> pictures;
+    // Every picture the scene's building loads, by asset name.
+    std::vector<std::string> spriteNames;
 };
 // Scene `index` on a store holding these entries (a copy of a save's).
 SceneNeeds NeedsOfScene(int index, const std::vector<std::pair<std::string, std::string>>& entries = {});

@@ -5,8 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "app/scene_needs.h"
 #include "app/synth_clips.h"
 #include "content/game_scene.h"
+#include "content/sprites.h"
 #include "platform/assets/asset.h"
 #include "platform/input/input.h"
 #include "platform/input/touch_tracker.h"
@@ -39,6 +41,8 @@ struct BrowserGame {
     std::unique_ptr<Engine> engine;
     TouchTracker touches;
     std::unique_ptr<web::SaveSync> sync;
+    SceneNeeds game;  // what the game scene's building and first frame need
+    std::size_t spritesRead = 0;
 };
 BrowserGame* gGame = nullptr;
 
@@ -56,8 +60,7 @@ int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>
     g->random.Seed(o.seedGiven ? o.seed : ClockSeed());
     g->store = openStore(&g->log);
     if (!g->store) return 1;
-    // No worker thread on the web: each clip is made the first time it plays.
-    g->audio = std::make_unique<sdl::SdlAudio>(SynthesizedClip, &g->log);
+    g->audio = MakeGameAudio(&g->log, false);
     g->engine = std::make_unique<Engine>(
         Services{g->store.get(), &g->random, &g->log, &g->input, g->audio.get(), &g->browser, &g->assets});
     content::RegisterScenes(*g->engine);
@@ -74,6 +77,24 @@ int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>
         g->engine->LoadScene(0);
         return true;
     };
+    hooks.quietFrame = [g] { return g->engine->currentSceneIndex() == 0; };
+    // The game scene shows most of the art and many labels at once:
+    // prepared while the menu shows, they cost its first frame nothing.
+    hooks.ahead = [g] {
+        g->game = NeedsOfGame(*g->store);
+        web::Ahead ahead;
+        ahead.pictures = g->game.pictures;
+        for (const LabelStyle& s : g->game.labelStyles) ahead.fonts.push_back({s.fontSize, s.bold, s.outlineWidth});
+        return ahead;
+    };
+    // Its building reads every picture's size from its file: read ahead, a
+    // few a frame, into the run's assets, where the building finds them.
+    hooks.prepare = [g] {
+        const auto& names = g->game.spriteNames;
+        for (int i = 0; i < 8 && g->spritesRead < names.size(); ++i)
+            content::LoadSprite(g->assets, names[g->spritesRead++]);
+        return g->spritesRead < names.size();
+    };
     return web::StartBrowserLoop(*g->engine, g->touches, *g->sync, std::move(hooks)) ? 0 : 3;
 }
 
@@ -81,7 +102,8 @@ int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>
 
 #if defined(REGROW_WEB_TEST_HOOK)
 // Browser tests read the live game through the session script's own
-// read-backs: "keys", or "dump PATH". Only the test build has it.
+// read-backs ("keys", or "dump PATH"), and the page's own: "scene",
+// "audio" (theme streams), "pictures" (made ahead). Only the test build has it.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* regrow_test_command(const char* line) {
     static std::string out;
     out.clear();
@@ -94,6 +116,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* regrow_test_command(const char* line
             out = regrow::DescribeObject(*obj) + "\n";
     } else if (l == "scene") {
         out = regrow::gGame->engine->currentSceneName() + "\n";
+    } else if (l == "audio") {
+        auto& a = *regrow::gGame->audio;
+        out = "streams=" + std::to_string(a.streamsPlay()) + " streamed=" + std::to_string(a.streamedSamples()) + "\n";
+    } else if (l == "pictures") {
+        const auto p = regrow::web::Pictures();
+        out = "ahead=" + std::to_string(p.aheadReady) + " atdraw=" + std::to_string(p.madeAtDraw) + "\n";
     }
     return out.c_str();
 }

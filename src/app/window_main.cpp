@@ -8,7 +8,6 @@
 #include "app/synth_clips.h"
 #include "autoplay/auto_player.h"
 #include "content/game_scene.h"
-#include "content/sound/music.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_session.h"
 #include "platform/sdl/sdl_window.h"
@@ -59,14 +58,9 @@ int RunWindowed(const Options& o, PrefsStore& store, const std::string& placemen
     sdl::SdlBrowser browser;
     int status = 0;
     {
-        // Effects are made whole ahead of time; the themes play as they are synthesised.
-        std::vector<std::string> effects;
-        for (std::string_view name : content::kSynthClipNames)
-            if (!content::sound::IsTheme(name)) effects.emplace_back(name);
-        sdl::SdlAudio audio(SynthesizedClip, &log, std::move(effects),
-                            [](std::string_view name) { return content::StreamTheme(name); });
+        auto audio = MakeGameAudio(&log, true);
         // Declared after the audio, so its sources are released first.
-        Engine engine(Services{&store, &random, &log, &input, &audio, &browser, &assets});
+        Engine engine(Services{&store, &random, &log, &input, audio.get(), &browser, &assets});
         content::RegisterScenes(engine);
         engine.LoadScene(0);
 

@@ -178,10 +178,25 @@ async function browserSession() {
     browser = await launch(profile);
     page = await openGame(browser, url, log);
     check((await hook(page, 'dump Canvas/MainMenu/Continue')).includes('shown=1'), 'CONTINUE is offered after a relaunch');
-    await tap(page, 540, 920);  // CONTINUE
+    // While the menu shows, the game scene's pictures are made ahead: its
+    // first frame rasterises none of its own.
+    await waitFor('the pictures ahead', async () => (await hook(page, 'pictures')).startsWith('ahead=1'));
+    const at = screenPoint(540, 920);  // CONTINUE, held until its pressed picture shows
+    await page.touchscreen.touchStart(at.x, at.y);
+    await sleep(200);
+    const ahead = (await hook(page, 'pictures')).trim();
+    await page.touchscreen.touchEnd();
     await waitFor('the game scene again', async () => (await hook(page, 'scene')).trim() === 'Game');
     const again = record(await hook(page, 'keys'), 'MyTapData')?.tapCount;
     check(again === 20, `CONTINUE finds the same tap count (${again})`);
+    const drawn = (await hook(page, 'pictures')).trim();
+    check(drawn === ahead, `the game's first frames drew only pictures made ahead (${ahead}, then ${drawn})`);
+    // The world's theme streams as it plays, through the mixer of the page.
+    const streamed = () => hook(page, 'audio').then((a) => Number(/streamed=(\d+)/.exec(a)[1]));
+    const audio = (await hook(page, 'audio')).trim(), s0 = await streamed();
+    await sleep(500);
+    const s1 = await streamed();
+    check(audio.startsWith('streams=1') && s1 - s0 > 5000, `a theme streams as the game plays (${audio}, then ${s1})`);
 
     // Escape, and the browser's back, return to the menu as in the window.
     await page.keyboard.press('Escape');

@@ -41,11 +41,13 @@ struct SdlAudio::Streamed {
     std::int16_t prev = 0, next = 0;
     std::vector<std::int16_t> block;
     std::size_t used = 0;
+    std::atomic<long long>* made = nullptr;
 
     std::int16_t Pull() {
         if (used == block.size()) {
             stream->Read(block.data(), static_cast<int>(block.size()));
             used = 0;
+            made->fetch_add(static_cast<long long>(block.size()), std::memory_order_relaxed);
         }
         return block[used++];
     }
@@ -173,6 +175,7 @@ bool SdlAudio::PlayStream(AudioSource& s) {
     player->block.assign(1024, 0);
     player->used = player->block.size();
     player->stream = std::move(stream);
+    player->made = &streamedSamples_;
     Streamed* raw = player.get();
     streamed_[ch] = std::move(player);
     Mix_RegisterEffect(ch, &Streamed::Effect, nullptr, raw);

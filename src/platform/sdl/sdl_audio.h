@@ -43,6 +43,10 @@ public:
     SdlAudio(ClipSource source, DebugLog* log, std::vector<std::string> preload = {}, StreamSource streams = {});
     ~SdlAudio() override;
     bool available() const { return open_; }
+    // Whether the device's format lets streams play, and the samples they
+    // have made so far (as the mixer asked for them).
+    bool streamsPlay() const { return silentChunk_ != nullptr; }
+    long long streamedSamples() const { return streamedSamples_.load(std::memory_order_relaxed); }
 
     void Play(AudioSource& s) override;
     void Stop(AudioSource& s) override;
@@ -74,6 +78,7 @@ private:
     std::vector<std::uint8_t> silence_;  // the looping chunk a stream's channel plays under it
     Mix_Chunk* silentChunk_ = nullptr;
     std::map<int, std::unique_ptr<Streamed>> streamed_;  // by channel
+    std::atomic<long long> streamedSamples_{0};
     std::map<const AudioSource*, int> channels_;
     std::vector<int> freeChannels_;
     int nextChannel_ = 0;

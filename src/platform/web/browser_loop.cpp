@@ -40,6 +40,7 @@ public:
           pointers_(kW, kH) {}
 
     void Frame() {
+        const double start = emscripten_get_now();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (pointers_.Handle(e, touches_, renderer_, engine_.scene())) continue;
@@ -56,15 +57,18 @@ public:
                 default: break;
             }
         }
-        const double now = emscripten_get_now() / 1000.0;
+        const double now = start / 1000.0;
         const int steps = clock_.Advance(last_ < 0 ? 0 : now - last_);
         last_ = now;
         for (int i = 0; i < steps; ++i) {
             engine_.input().SetTouches(touches_.NextFrame());
             engine_.Step(clock_.NextStepSeconds());
         }
+        const bool quiet = !hooks_.quietFrame || hooks_.quietFrame();
+        if (!quiet) res_.OrdinaryFrame();
         renderer_.Draw(engine_.scene(), pointers_.shownPressed());
         SDL_RenderPresent(ren_);
+        if (quiet && drawn_) Prepare(start);
         if (!drawn_) {
             drawn_ = true;
             EM_ASM({
@@ -75,11 +79,31 @@ public:
     }
 
     bool Back() { return hooks_.onBack ? hooks_.onBack() : false; }
+    PictureCounts Pictures() const { return {res_.prerasterised() && res_.fontsWarm(), res_.madeAtDraw()}; }
     void SyncNow() { sync_.Now(); }
 
 private:
     static constexpr int kW = Input::kScreenWidth;
     static constexpr int kH = Input::kScreenHeight;
+    // A frame that has already worked this long has no time to spare. One
+    // piece ahead may still take longer: a screen-sized picture is rasterised
+    // at once.
+    static constexpr double kSpareMs = 6;
+
+    // After the frame is drawn: the picture rasterised here becomes a
+    // texture in the next quiet frame.
+    void Prepare(double start) {
+        if (hooks_.ahead) {
+            Ahead ahead = hooks_.ahead();
+            hooks_.ahead = nullptr;
+            res_.Prerasterise(std::move(ahead.pictures));
+            res_.WarmFonts(std::move(ahead.fonts));
+            return;  // finding it out was this frame's piece
+        }
+        if (emscripten_get_now() - start > kSpareMs) return;
+        if (preparing_ && hooks_.prepare) preparing_ = hooks_.prepare();
+        res_.QuietFrame();
+    }
 
     float PixelScale() const {
         int ow = 0, oh = 0;
@@ -98,6 +122,7 @@ private:
     sdl::FrameClock clock_;
     double last_ = -1;
     bool drawn_ = false;
+    bool preparing_ = true;
 };
 
 Loop* gLoop = nullptr;  // the page's one game, alive until the page goes
@@ -105,6 +130,8 @@ Loop* gLoop = nullptr;  // the page's one game, alive until the page goes
 void RunFrame(void* loop) { static_cast<Loop*>(loop)->Frame(); }
 
 }  // namespace
+
+PictureCounts Pictures() { return gLoop ? gLoop->Pictures() : PictureCounts{}; }
 
 bool StartBrowserLoop(Engine& engine, TouchTracker& touches, SaveSync& sync, BrowserHooks hooks) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive once, as fingers

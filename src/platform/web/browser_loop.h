@@ -1,8 +1,11 @@
 #pragma once
 #include <functional>
+#include <vector>
 
+#include "platform/assets/asset.h"
 #include "platform/input/touch_tracker.h"
 #include "platform/loop/engine.h"
+#include "platform/sdl/font_style.h"
 
 namespace regrow::web {
 
@@ -11,10 +14,28 @@ class SaveSync;
 // True in a web page; false under node, where the build runs headless.
 bool InBrowser();
 
+// What to prepare while the quiet frames show: pictures to rasterise before
+// their first draw (what the next scene's first frame shows), and the fonts
+// of its labels, opened after them.
+struct Ahead {
+    std::vector<Sprite> pictures;
+    std::vector<sdl::FontStyle> fonts;
+};
+
 struct BrowserHooks {
     // Escape or the browser's back gesture: true when it was taken (back to
     // the menu), false on the menu, where the page's own back applies.
     std::function<bool()> onBack;
+    // Whether a frame may take a little longer (the menu shows): what is
+    // ahead is then prepared, one piece a frame, in frames that have time to
+    // spare. Unset: always.
+    std::function<bool()> quietFrame;
+    // Asked once, in the first quiet frame after the first frame was shown
+    // (so that finding it out holds no frame back).
+    std::function<Ahead()> ahead;
+    // The caller's own piece of preparation in such frames; false once it
+    // has nothing left.
+    std::function<bool()> prepare;
 };
 
 // Runs the engine in the page's canvas: 60 game frames per second of real
@@ -24,5 +45,14 @@ struct BrowserHooks {
 // events. Returns false when no canvas could be used; otherwise the loop
 // goes on after main returns, so all it is given must live as long.
 bool StartBrowserLoop(Engine& engine, TouchTracker& touches, SaveSync& sync, BrowserHooks hooks);
+
+// How the running loop's pictures were made so far (for the test page):
+// whether all those asked for ahead are ready, and how many were rasterised
+// only as they were first drawn.
+struct PictureCounts {
+    bool aheadReady = false;
+    int madeAtDraw = 0;
+};
+PictureCounts Pictures();
 
 }  // namespace regrow::web
