@@ -5,10 +5,20 @@
 //     their ratio;
 //   - the time from navigation to the first drawn frame (a fresh profile, so
 //     nothing is cached);
+//   - the themes' streamed synthesis, ms of CPU per second of music, in
+//     wasm and natively, and the mixer's whole callback in the page while
+//     the game plays;
+//   - entering the game from the menu, in the test page (its hook names the
+//     scene): every main-loop iteration timed, the menu shown for 3 s, then
+//     NEW GAME (a fresh profile) or CONTINUE (the same one, relaunched); the
+//     first game frame against the median of the next ones, and the menu's
+//     frames meanwhile;
 //   - the download, gzipped.
-// Needs build/web, build/web-bench (target regrow_web_bench), the native
-// build/default/bench_late_game_bench and tests/web's node_modules:
-//   cmake --build --preset web --target regrow_web_bench && node scripts/web/bench.js
+// Needs build/web, build/web-test (target regrow_test_page), build/web-bench
+// (target regrow_web_bench), the native build/default/bench_late_game_bench
+// and bench_music_bench, and tests/web's node_modules:
+//   cmake --build --preset web --target regrow_web_bench regrow_test_page && node scripts/web/bench.js
+// `--enter DIR` times only the entering, in the test page in DIR.
 'use strict';
 const { spawnSync } = require('child_process');
 const fs = require('fs');
@@ -51,6 +61,12 @@ async function wasmFrame() {
   });
 }
 
+function nativeStream() {
+  const r = spawnSync(path.join(root, 'build/default/bench_music_bench'), ['--benchmark_format=json'],
+                      { maxBuffer: 16 << 20 });
+  return JSON.parse(r.stdout.toString()).benchmarks[0].ms_per_s;
+}
+
 function nativeFrame() {
   const r = spawnSync(path.join(root, 'build/default/bench_late_game_bench'), ['--benchmark_format=json'],
                       { maxBuffer: 16 << 20 });
@@ -73,6 +89,97 @@ async function firstFrame() {
   return times[1];
 }
 
+const VIEW = { width: 390, height: 844 };
+function tapAt(page, x, y) {  // logical 1080x1920 (y from the bottom), letterboxed
+  const s = Math.min(VIEW.width / 1080, VIEW.height / 1920);
+  return page.touchscreen.tap((VIEW.width - 1080 * s) / 2 + x * s, (VIEW.height - 1920 * s) / 2 + (1920 - y) * s);
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// One entering of the game: the frames of 3 s of menu, then of 3 s of game.
+async function enterOnce(browser, url, button) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('console', (m) => { if (/error|could not|abort/i.test(m.text())) errors.push(m.text()); });
+  await page.setViewport({ ...VIEW, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  await page.goto(url + 'index.html');
+  await page.waitForFunction(() => window.Module && Module.firstFrameMs > 0, { timeout: 60000 });
+  await page.evaluate(() => {
+    const frames = window.regrowFrames = [];
+    let t0 = 0;
+    Module.preMainLoop = () => { frames.starts = (frames.starts || 0) + 1; t0 = performance.now(); };
+    Module.postMainLoop = () => {
+      const ms = performance.now() - t0;
+      frames.push([ms, Module.ccall('regrow_test_command', 'string', ['string'], ['scene']).trim()]);
+    };
+    // The mixer's callback, the themes' synthesis in it, on the page's thread.
+    const audio = window.regrowAudio = { ms: 0, seconds: 0 };
+    const node = Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode;
+    if (node) {
+      const mix = node.onaudioprocess;
+      node.onaudioprocess = (e) => {
+        const t = performance.now();
+        mix(e);
+        audio.ms += performance.now() - t;
+        audio.seconds += e.outputBuffer.length / e.outputBuffer.sampleRate;
+      };
+    }
+  });
+  await sleep(3000);
+  const ready = await page.evaluate(() => Module.ccall('regrow_test_command', 'string', ['string'], ['pictures']).trim());
+  await tapAt(page, 540, button === 'CONTINUE' ? 920 : 750);
+  await page.waitForFunction(() => regrowFrames.some((f) => f[1] === 'Game'), { timeout: 20000 });
+  await page.evaluate(() => { regrowAudio.ms = 0; regrowAudio.seconds = 0; });
+  await sleep(3000);
+  const { frames, audio } = await page.evaluate(() => ({ frames: regrowFrames, audio: regrowAudio }));
+  const at = frames.findIndex((f) => f[1] === 'Game');
+  const menu = frames.slice(0, at - 2).map((f) => f[0]).sort((a, b) => a - b);
+  const game = frames.slice(at + 30).map((f) => f[0]).sort((a, b) => a - b);
+  return {
+    menuMedian: menu[menu.length >> 1], menuMax: menu[menu.length - 1], menuOver16: menu.filter((t) => t > 16).length,
+    menuFrames: menu.length, first: frames[at][0], next: [frames[at + 1][0], frames[at + 2][0]],
+    ordinary: game[game.length >> 1], ready, gameFrames: game.length, audioMsPerS: audio.seconds ? audio.ms / audio.seconds : NaN, errors, page };
+}
+
+// NEW GAME on a fresh profile, then CONTINUE on it relaunched.
+async function enterGame(dir) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'regrow-bench-'));
+  const server = await serve(dir);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const out = {};
+  try {
+    for (const button of ['NEW GAME', 'CONTINUE']) {
+      const browser = await launch(profile);
+      try {
+        const r = await enterOnce(browser, url, button);
+        if (button === 'NEW GAME') {  // the save must reach IndexedDB for CONTINUE
+          const n = await r.page.evaluate(() => Module.regrowSyncsDone);
+          await r.page.waitForFunction((k) => Module.regrowSyncsDone > k, { timeout: 10000 }, n);
+        }
+        delete r.page;
+        out[button] = r;
+      } finally {
+        await browser.close();
+      }
+    }
+  } finally {
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  return out;
+}
+
+function printEnter(enter) {
+  const f = (n) => n.toFixed(1);
+  for (const [button, r] of Object.entries(enter)) {
+    console.log(`${button}: first game frame ${f(r.first)} ms (then ${r.next.map(f).join(', ')}), ordinary ` +
+                `${f(r.ordinary)} ms: ${(r.first / r.ordinary).toFixed(1)} ordinary frames; menu frames median ` +
+                `${f(r.menuMedian)} ms, max ${f(r.menuMax)}, ${r.menuOver16} of ${r.menuFrames} over 16 ms; ` +
+                `mixer callback ${f(r.audioMsPerS)} ms per s of sound; before the press: ${r.ready}; ${r.gameFrames} game frames` +
+                (r.errors.length ? `; errors: ${r.errors.join(' | ')}` : ''));
+  }
+}
+
 function downloadSize() {
   const dir = path.join(root, 'build/web');
   const files = ['index.html', 'page.js', 'regrow.js', 'regrow.wasm', 'regrow.data'];
@@ -85,14 +192,24 @@ function downloadSize() {
 }
 
 (async () => {
+  const only = process.argv.indexOf('--enter');
+  if (only >= 0) {
+    printEnter(await enterGame(path.resolve(process.argv[only + 1])));
+    return;
+  }
   const wasm = await wasmFrame();
   const native = nativeFrame();
+  const stream = nativeStream();
   const first = await firstFrame();
+  const enter = await enterGame(path.join(root, 'build/web-test'));
   const size = downloadSize();
   const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
   console.log(`late-game frame, median: wasm ${wasm.median_us.toFixed(1)} us, native ${native.median_us.toFixed(1)} us, ` +
               `ratio ${(wasm.median_us / native.median_us).toFixed(2)} (p99 wasm ${wasm.p99_us.toFixed(1)} us, ` +
               `native ${native.p99_us.toFixed(1)} us; ${wasm.adult_level3_trees} adult level-3 trees)`);
+  console.log(`theme streams: wasm ${wasm.stream_ms_per_s.toFixed(2)} ms per s of music, native ` +
+              `${stream.toFixed(2)}; the game scene's needs read before the first frame: ${wasm.needs_ms.toFixed(0)} ms`);
+  printEnter(enter);
   console.log(`navigation to first drawn frame (median of 3, fresh profiles): ${first.toFixed(0)} ms`);
   let total = 0, wasmData = 0;
   for (const [f, s] of Object.entries(size)) {
