@@ -5,8 +5,8 @@
 //     counts as one frame;
 //   - the themes' streamed synthesis in ms per second of music (as
 //     bench/music_bench.cpp natively);
-//   - what the page does before its first frame to prepare the game scene
-//     (reading what its first frame shows), in ms.
+//   - finding out what the game scene needs (on a new save), in ms: what
+//     the page does in the menu's second frame.
 // scripts/web/bench.js runs it in chromium.
 #include <emscripten.h>
 

@@ -208,7 +208,7 @@ function downloadSize() {
               `ratio ${(wasm.median_us / native.median_us).toFixed(2)} (p99 wasm ${wasm.p99_us.toFixed(1)} us, ` +
               `native ${native.p99_us.toFixed(1)} us; ${wasm.adult_level3_trees} adult level-3 trees)`);
   console.log(`theme streams: wasm ${wasm.stream_ms_per_s.toFixed(2)} ms per s of music, native ` +
-              `${stream.toFixed(2)}; the game scene's needs read before the first frame: ${wasm.needs_ms.toFixed(0)} ms`);
+              `${stream.toFixed(2)}; the game scene's needs found out (in the menu's second frame): ${wasm.needs_ms.toFixed(0)} ms`);
   printEnter(enter);
   console.log(`navigation to first drawn frame (median of 3, fresh profiles): ${first.toFixed(0)} ms`);
   let total = 0, wasmData = 0;
