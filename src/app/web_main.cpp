@@ -121,7 +121,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* regrow_test_command(const char* line
         out = "streams=" + std::to_string(a.streamsPlay()) + " streamed=" + std::to_string(a.streamedSamples()) + "\n";
     } else if (l == "pictures") {
         const auto p = regrow::web::Pictures();
-        out = "ahead=" + std::to_string(p.aheadReady) + " atdraw=" + std::to_string(p.madeAtDraw) + "\n";
+        out = "ahead=" + std::to_string(p.aheadReady) + " atdraw=" + std::to_string(p.madeAtDraw) +
+              " entering=" + std::to_string(p.madeEntering) + "\n";
     }
     return out.c_str();
 }

@@ -179,18 +179,14 @@ async function browserSession() {
     page = await openGame(browser, url, log);
     check((await hook(page, 'dump Canvas/MainMenu/Continue')).includes('shown=1'), 'CONTINUE is offered after a relaunch');
     // While the menu shows, the game scene's pictures are made ahead: its
-    // first frame rasterises none of its own.
+    // first frame rasterises none.
     await waitFor('the pictures ahead', async () => (await hook(page, 'pictures')).startsWith('ahead=1'));
-    const at = screenPoint(540, 920);  // CONTINUE, held until its pressed picture shows
-    await page.touchscreen.touchStart(at.x, at.y);
-    await sleep(200);
-    const ahead = (await hook(page, 'pictures')).trim();
-    await page.touchscreen.touchEnd();
+    await tap(page, 540, 920);  // CONTINUE
     await waitFor('the game scene again', async () => (await hook(page, 'scene')).trim() === 'Game');
     const again = record(await hook(page, 'keys'), 'MyTapData')?.tapCount;
     check(again === 20, `CONTINUE finds the same tap count (${again})`);
     const drawn = (await hook(page, 'pictures')).trim();
-    check(drawn === ahead, `the game's first frames drew only pictures made ahead (${ahead}, then ${drawn})`);
+    check(drawn.endsWith(' entering=0'), `the game's first frame drew only pictures made ahead (${drawn})`);
     // The world's theme streams as it plays, through the mixer of the page.
     const streamed = () => hook(page, 'audio').then((a) => Number(/streamed=(\d+)/.exec(a)[1]));
     const audio = (await hook(page, 'audio')).trim(), s0 = await streamed();

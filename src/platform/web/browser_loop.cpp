@@ -66,8 +66,13 @@ public:
         }
         const bool quiet = !hooks_.quietFrame || hooks_.quietFrame();
         if (!quiet) res_.OrdinaryFrame();
+        const int made = res_.madeAtDraw();
         renderer_.Draw(engine_.scene(), pointers_.shownPressed());
         SDL_RenderPresent(ren_);
+        if (engine_.currentSceneIndex() != drawnScene_) {
+            drawnScene_ = engine_.currentSceneIndex();
+            madeEntering_ = res_.madeAtDraw() - made;
+        }
         if (quiet && drawn_) Prepare(start);
         if (!drawn_) {
             drawn_ = true;
@@ -79,7 +84,9 @@ public:
     }
 
     bool Back() { return hooks_.onBack ? hooks_.onBack() : false; }
-    PictureCounts Pictures() const { return {res_.prerasterised() && res_.fontsWarm(), res_.madeAtDraw()}; }
+    PictureCounts Pictures() const {
+        return {res_.prerasterised() && res_.fontsWarm(), res_.madeAtDraw(), madeEntering_};
+    }
     void SyncNow() { sync_.Now(); }
 
 private:
@@ -123,6 +130,7 @@ private:
     double last_ = -1;
     bool drawn_ = false;
     bool preparing_ = true;
+    int drawnScene_ = -1, madeEntering_ = 0;
 };
 
 Loop* gLoop = nullptr;  // the page's one game, alive until the page goes

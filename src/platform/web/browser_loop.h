@@ -46,12 +46,13 @@ struct BrowserHooks {
 // goes on after main returns, so all it is given must live as long.
 bool StartBrowserLoop(Engine& engine, TouchTracker& touches, SaveSync& sync, BrowserHooks hooks);
 
-// How the running loop's pictures were made so far (for the test page):
-// whether all those asked for ahead are ready, and how many were rasterised
-// only as they were first drawn.
+// How the running loop's pictures were made (for the test page): whether all
+// those asked for ahead are ready, and how many were rasterised only as they
+// were drawn: in all, and in the frame that first drew the scene now shown.
 struct PictureCounts {
     bool aheadReady = false;
     int madeAtDraw = 0;
+    int madeEntering = 0;
 };
 PictureCounts Pictures();
 
