@@ -9,6 +9,10 @@
 #include <cmath>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/pointer_input.h"
 #include "platform/sdl/scene_renderer.h"
@@ -131,6 +135,14 @@ void RememberPlace(SDL_Window* win, const WindowConfig& cfg) {
 }  // namespace
 
 int RunWindow(Engine& engine, TouchTracker& touches, const WindowConfig& cfg, const LoopHooks& hooks) {
+#if defined(__GLIBC__)
+    // Pictures, labels and the software renderer's textures are blocks of
+    // hundreds of kilobytes to megabytes, made and freed all along. glibc
+    // raises its mmap threshold after the first such free, and from then on
+    // they come from the heap and leave holes in it (60 MB of a played minute
+    // on a large window); fixed at its first value, each goes back when freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive once, as fingers
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
