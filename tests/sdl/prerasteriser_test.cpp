@@ -17,6 +17,7 @@
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/prerasteriser.h"
 #include "platform/sdl/sdl_resources.h"
+#include "platform/services/debug_log.h"
 #include "platform/ui/scene_layout.h"
 #include "platform/ui/ui.h"
 #include "support/test_world.h"
@@ -211,6 +212,41 @@ TEST(AheadInTheRenderer, TheGamesArtLooksTheSameAndEachPictureIsMadeOnce) {
     early.Draw(w.scene());
     plain.Draw(w.scene());
     EXPECT_TRUE(SamePixels(plain.surface(), early.surface()));
+}
+
+// The art is drawn for the logical screen: a larger window enlarges its
+// pictures rather than holding them at its own size, while labels stay sharp.
+TEST(PictureScale, PicturesStopAtOnePixelPerLogicalPixelAndLabelsFollowTheWindow) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    DebugLog log;
+    AssetRegistry assets;
+    const Sprite* coin = content::LoadSprite(assets, "coin");
+    ASSERT_NE(coin, nullptr);
+    Text text;
+    text.text = "CASH 1,234";
+    text.fontSize = 30;
+    sdl::Offscreen out(216, 384, 108, 192, &log);  // twice the logical size
+    ASSERT_TRUE(out.ok());
+    sdl::Resources& res = out.resources();
+    if (!res.fontsFound()) GTEST_SKIP() << "no font";
+    auto picture = [&] {
+        int w = 0, h = 0;
+        SDL_QueryTexture(res.Picture(*coin), nullptr, nullptr, &w, &h);
+        return std::pair{w, h};
+    };
+    const auto native = std::pair{static_cast<int>(coin->nativeSize.x), static_cast<int>(coin->nativeSize.y)};
+    EXPECT_EQ(picture(), native);
+    const int labelAt2 = res.Label(text, 100).h;
+    const int made = res.madeAtDraw();
+
+    res.SetPixelScale(3);
+    EXPECT_EQ(picture(), native);
+    EXPECT_EQ(res.madeAtDraw(), made) << "a large window resized keeps its pictures";
+    EXPECT_GT(res.Label(text, 100).h, labelAt2 * 5 / 4) << "labels are drawn again at the new scale";
+
+    res.SetPixelScale(0.5f);
+    EXPECT_EQ(picture(), (std::pair{native.first / 2, native.second / 2})) << "a smaller window, smaller pictures";
+    EXPECT_LT(res.Label(text, 100).h, labelAt2 / 2);
 }
 
 // The game scene's first frame draws every picture prepared for it, and

@@ -55,10 +55,12 @@ Resources::~Resources() { Clear(); }
 
 void Resources::SetPixelScale(float scale) {
     if (std::abs(scale - scale_) < 1e-3f) return;
+    const float pictures = pictureScale();
     scale_ = scale;
+    warmNext_ = 0;
+    if (std::abs(pictureScale() - pictures) < 1e-3f) return ClearText();  // a large window resized
     Clear();
     StartAhead();
-    warmNext_ = 0;
 }
 
 void Resources::WarmFonts(std::vector<FontStyle> styles) {
@@ -66,7 +68,11 @@ void Resources::WarmFonts(std::vector<FontStyle> styles) {
     warmNext_ = 0;
 }
 
-int Resources::PixelsOf(float logical) const { return std::max(1, static_cast<int>(std::lround(logical * scale_))); }
+std::pair<int, int> Resources::PicturePixels(Vec2 logical) const {
+    const float k = pictureScale();
+    return {std::max(1, static_cast<int>(std::lround(logical.x * k))),
+            std::max(1, static_cast<int>(std::lround(logical.y * k)))};
+}
 
 void Resources::Prerasterise(std::vector<Sprite> sprites) {
     aheadSprites_ = std::move(sprites);
@@ -77,7 +83,10 @@ void Resources::StartAhead() {
     std::vector<Prerasteriser::Item> items;
     items.reserve(aheadSprites_.size());
     for (const Sprite& s : aheadSprites_)
-        if (!s.file.empty()) items.push_back({s.file, PixelsOf(s.nativeSize.x), PixelsOf(s.nativeSize.y)});
+        if (!s.file.empty()) {
+            auto [w, h] = PicturePixels(s.nativeSize);
+            items.push_back({s.file, w, h});
+        }
     ahead_.Start(std::move(items));
 }
 
@@ -130,6 +139,10 @@ void Resources::Clear() {
     for (auto& [k, t] : aheadTextures_) SDL_DestroyTexture(t);
     aheadTextures_.clear();
     opaque_.clear();
+    ClearText();
+}
+
+void Resources::ClearText() {
     for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
     texts_.clear();
     textBytes_ = 0;
@@ -143,7 +156,7 @@ SDL_Texture* Resources::Picture(const Sprite& sprite) {
     if (auto it = pictures_.find(&sprite); it != pictures_.end()) return it->second;
     SDL_Texture* tex = nullptr;
     if (!sprite.file.empty()) {
-        const int w = PixelsOf(sprite.nativeSize.x), h = PixelsOf(sprite.nativeSize.y);
+        const auto [w, h] = PicturePixels(sprite.nativeSize);
         if (auto it = aheadTextures_.find({sprite.file, {w, h}}); it != aheadTextures_.end()) {
             pictures_[&sprite] = it->second;
             SDL_Texture* made = it->second;

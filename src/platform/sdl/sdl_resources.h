@@ -2,12 +2,14 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <list>
 #include <map>
 #include <string>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/assets/asset.h"
@@ -21,8 +23,9 @@ class DebugLog;
 
 namespace regrow::sdl {
 
-// Pictures and text as textures of one renderer. Pictures are rasterised at
-// the output's pixel scale, so they stay sharp on high-DPI screens.
+// Pictures and text as textures of one renderer. Text is drawn at the
+// output's pixel scale, so it stays sharp on high-DPI screens; pictures at
+// that scale up to kMaxPictureScale, beyond which the renderer enlarges them.
 class Resources {
 public:
     Resources(SDL_Renderer* renderer, float pixelScale, DebugLog* log);
@@ -56,6 +59,13 @@ public:
     // Drops every texture (the renderer lost them, or the scale changed).
     void Clear();
     float pixelScale() const { return scale_; }
+    // One picture pixel per logical pixel at most: the art is drawn for the
+    // logical screen, and beyond it a full-screen picture grows with the
+    // window's area (13 MB each on a 1338x2380 window) for no more detail.
+    static constexpr float kMaxPictureScale = 1.0f;
+    float pictureScale() const { return std::min(scale_, kMaxPictureScale); }
+    // A picture's texture size in pixels for its size in logical pixels.
+    std::pair<int, int> PicturePixels(Vec2 logical) const;
     SDL_Texture* Picture(const Sprite& sprite);
     // Whether every pixel of a picture covers what lies below: it may then be
     // copied without blending, which the software renderer does far faster.
@@ -71,7 +81,6 @@ public:
     bool fontsFound() const { return !fontPath_.empty(); }
 
 private:
-    int PixelsOf(float logical) const;
     void StartAhead();
     TTF_Font* Font(int pixelSize, bool bold, int outline = 0);
     SDL_Surface* RenderRich(const Text& text, float boxWidth, int& fullWidth, int& leftPx);
@@ -94,6 +103,7 @@ private:
     static constexpr std::size_t kMaxTextBytes = 24u << 20;
     std::size_t textBytes_ = 0;  // of the cached labels' pixels
     void DropAhead();
+    void ClearText();  // the labels and their fonts
 
     std::vector<Sprite> aheadSprites_;
     int ordinaryFrames_ = 0;
