@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "content/svg_size.h"
 
@@ -51,6 +52,17 @@ const Sprite* LoadSprite(AssetRegistry& assets, std::string_view name) {
     s.file = AssetDir() + "/sprites/" + std::string(name) + ".svg";
     s.nativeSize = ReadSvgSize(s.file);
     return &s;
+}
+
+bool HasSprite(std::string_view name) {
+    static const std::set<std::string, std::less<>> names = [] {
+        std::set<std::string, std::less<>> found;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(AssetDir() + "/sprites", ec))
+            if (entry.path().extension() == ".svg") found.insert(entry.path().stem().string());
+        return found;
+    }();
+    return names.find(name) != names.end();
 }
 
 std::vector<Sprite> AllSprites() {

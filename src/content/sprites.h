@@ -16,6 +16,11 @@ std::string AssetDir();
 // native size comes from its root element (width and height, else viewBox).
 const Sprite* LoadSprite(AssetRegistry& assets, std::string_view name);
 
+// Whether assets/sprites holds <name>.svg. The folder is listed once: every
+// button of a scene asks, and the browser's file system answers a missing
+// file slowly.
+bool HasSprite(std::string_view name);
+
 // Every picture of assets/sprites, as LoadSprite would make it (by name),
 // without registering any: for a driver to rasterise them ahead of need.
 std::vector<Sprite> AllSprites();

@@ -1,7 +1,5 @@
 #include "content/ui_kit.h"
 
-#include <filesystem>
-
 #include "content/sprites.h"
 
 namespace regrow::content {
@@ -43,7 +41,7 @@ Button& UiKit::MakeButton(SceneObject* parent, std::string name, std::string_vie
     SceneObject& o = Picture(parent, std::move(name), sprite, pos, size).object();
     auto& b = o.Add<Button>();
     std::string pressed = std::string(sprite) + "_pressed";
-    if (std::filesystem::exists(AssetDir() + "/sprites/" + pressed + ".svg")) b.pressedSprite = Pic(pressed);
+    if (HasSprite(pressed)) b.pressedSprite = Pic(pressed);
     if (!caption.empty()) Label(&o, "Text", {0, 0}, o.size, std::move(caption), fontSize, palette::kWhite);
     return b;
 }
