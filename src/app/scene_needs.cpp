@@ -1,6 +1,7 @@
 #include "app/scene_needs.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "content/game_scene.h"
 #include "platform/headless/headless_driver.h"
@@ -34,6 +35,9 @@ SceneNeeds NeedsOfScene(int index, const std::vector<std::pair<std::string, std:
     const SceneLayout layout(Input::kScreenWidth, Input::kScreenHeight);
     for (const Sprite* s : layout.PicturesDrawn(aside.engine().scene()))
         if (!s->file.empty()) AddPicture(needs.pictures, *s);
+    for (const SceneLayout::Item& item : layout.Layout(aside.engine().scene(), nullptr))
+        if (const Text* t = item.object->Get<Text>(); t && !t->text.empty() && !layout.Culled(item))
+            needs.labels.emplace_back(*t, std::abs(item.object->size.x));
     for (const Sprite* s : aside.assets().All<Sprite>()) needs.spriteNames.push_back(s->assetName);
     aside.engine().Shutdown();
     return needs;
@@ -46,6 +50,7 @@ SceneNeeds NeedsOfGame(const PrefsStore& save) {
     SceneNeeds fresh = NeedsOfScene(1);
     for (const LabelStyle& s : fresh.labelStyles) AddStyle(needs.labelStyles, s);
     for (const Sprite& s : fresh.pictures) AddPicture(needs.pictures, s);
+    for (auto& label : fresh.labels) needs.labels.push_back(std::move(label));
     for (std::string& name : fresh.spriteNames)
         if (std::find(needs.spriteNames.begin(), needs.spriteNames.end(), name) == needs.spriteNames.end())
             needs.spriteNames.push_back(std::move(name));

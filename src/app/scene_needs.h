@@ -5,6 +5,7 @@
 
 #include "platform/assets/asset.h"
 #include "platform/store/prefs_store.h"
+#include "platform/ui/ui.h"
 
 namespace regrow {
 
@@ -22,6 +23,8 @@ struct SceneNeeds {
     std::vector<Sprite> pictures;
     // Every picture the scene's building loads, by asset name.
     std::vector<std::string> spriteNames;
+    // The labels on screen (copies), with the width of their boxes.
+    std::vector<std::pair<Text, float>> labels;
 };
 // Scene `index` on a store holding these entries (a copy of a save's).
 SceneNeeds NeedsOfScene(int index, const std::vector<std::pair<std::string, std::string>>& entries = {});

@@ -17,16 +17,21 @@ inline sdl::Pcm SynthesizedClip(std::string_view name) {
     return sdl::Pcm{synth.sampleRate, std::move(synth.samples)};
 }
 
+// Every clip but the themes: the sound effects.
+inline std::vector<std::string> EffectClipNames() {
+    std::vector<std::string> effects;
+    for (std::string_view name : content::kSynthClipNames)
+        if (!content::sound::IsTheme(name)) effects.emplace_back(name);
+    return effects;
+}
+
 // The game's sounds as the window and the page both play them: the themes
 // stream their two-minute arrangements as they are synthesised; the effects
 // are made whole, on a worker thread from the start where `effectsAhead`
-// (the page has none: each is made the first time it plays).
+// (the page has none: it makes them with SdlAudio::MakeAhead).
 inline std::unique_ptr<sdl::SdlAudio> MakeGameAudio(DebugLog* log, bool effectsAhead) {
-    std::vector<std::string> effects;
-    if (effectsAhead)
-        for (std::string_view name : content::kSynthClipNames)
-            if (!content::sound::IsTheme(name)) effects.emplace_back(name);
-    return std::make_unique<sdl::SdlAudio>(SynthesizedClip, log, std::move(effects),
+    return std::make_unique<sdl::SdlAudio>(SynthesizedClip, log,
+                                           effectsAhead ? EffectClipNames() : std::vector<std::string>{},
                                            [](std::string_view name) { return content::StreamTheme(name); });
 }
 

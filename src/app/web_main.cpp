@@ -1,5 +1,6 @@
 #include "app/web_main.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/services/debug_log.h"
 #include "platform/services/random.h"
 #include "platform/store/prefs_store.h"
+#include "platform/ui/ui.h"
 #include "platform/web/browser_loop.h"
 #include "platform/web/save_sync.h"
 #if defined(REGROW_WEB_TEST_HOOK)
@@ -43,6 +45,8 @@ struct BrowserGame {
     std::unique_ptr<web::SaveSync> sync;
     SceneNeeds game;  // what the game scene's building and first frame need
     std::size_t spritesRead = 0;
+    std::vector<std::string> effects = EffectClipNames();
+    std::size_t effectsMade = 0;
 };
 BrowserGame* gGame = nullptr;
 
@@ -83,17 +87,31 @@ int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>
     hooks.ahead = [g] {
         g->game = NeedsOfGame(*g->store);
         web::Ahead ahead;
-        ahead.pictures = g->game.pictures;
+        // First the menu's own pressed buttons: the press that leads to the
+        // game draws one.
+        for (const Button* b : g->engine->scene().FindAll<Button>()) {
+            const Sprite* p = b->pressedSprite;
+            auto same = [p](const Sprite& s) { return s.file == p->file && s.nativeSize == p->nativeSize; };
+            if (p && !p->file.empty() && std::none_of(ahead.pictures.begin(), ahead.pictures.end(), same))
+                ahead.pictures.push_back(*p);
+        }
+        ahead.pictures.insert(ahead.pictures.end(), g->game.pictures.begin(), g->game.pictures.end());
         for (const LabelStyle& s : g->game.labelStyles) ahead.fonts.push_back({s.fontSize, s.bold, s.outlineWidth});
+        ahead.labels = std::move(g->game.labels);
         return ahead;
     };
     // Its building reads every picture's size from its file: read ahead, a
     // few a frame, into the run's assets, where the building finds them.
+    // Then the sound effects, one a frame.
     hooks.prepare = [g] {
         const auto& names = g->game.spriteNames;
-        for (int i = 0; i < 8 && g->spritesRead < names.size(); ++i)
-            content::LoadSprite(g->assets, names[g->spritesRead++]);
-        return g->spritesRead < names.size();
+        if (g->spritesRead < names.size()) {
+            for (int i = 0; i < 8 && g->spritesRead < names.size(); ++i)
+                content::LoadSprite(g->assets, names[g->spritesRead++]);
+            return true;
+        }
+        if (g->effectsMade < g->effects.size()) g->audio->MakeAhead(g->effects[g->effectsMade++]);
+        return g->effectsMade < g->effects.size();
     };
     return web::StartBrowserLoop(*g->engine, g->touches, *g->sync, std::move(hooks)) ? 0 : 3;
 }

@@ -130,16 +130,16 @@ Pcm SdlAudio::Take(const std::string& name) {
     return source_ ? source_(name) : Pcm{};
 }
 
-Mix_Chunk* SdlAudio::Chunk(const AudioClip& clip) {
-    if (auto it = chunks_.find(clip.assetName); it != chunks_.end()) return it->second;
+Mix_Chunk* SdlAudio::Chunk(const std::string& name) {
+    if (auto it = chunks_.find(name); it != chunks_.end()) return it->second;
     Mix_Chunk* chunk = nullptr;
-    Pcm pcm = Take(clip.assetName);
+    Pcm pcm = Take(name);
     if (!pcm.samples.empty()) {
         auto wav = MakeWav(pcm);
         chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-        if (!chunk && log_) log_->Write("Sound " + clip.assetName + " could not be loaded: " + Mix_GetError());
+        if (!chunk && log_) log_->Write("Sound " + name + " could not be loaded: " + Mix_GetError());
     }
-    chunks_[clip.assetName] = chunk;
+    chunks_[name] = chunk;
     return chunk;
 }
 
@@ -187,7 +187,7 @@ bool SdlAudio::PlayStream(AudioSource& s) {
 void SdlAudio::Play(AudioSource& s) {
     if (!open_ || !s.clip) return;
     if (PlayStream(s)) return;
-    Mix_Chunk* chunk = Chunk(*s.clip);
+    Mix_Chunk* chunk = Chunk(s.clip->assetName);
     if (!chunk) return;
     int ch = Channel(s);
     Mix_HaltChannel(ch);  // play restarts from the start

@@ -43,6 +43,11 @@ public:
     SdlAudio(ClipSource source, DebugLog* log, std::vector<std::string> preload = {}, StreamSource streams = {});
     ~SdlAudio() override;
     bool available() const { return open_; }
+    // Makes a clip that is not streamed whole now rather than the first time
+    // it plays: where there is no worker, a piece of work between frames.
+    void MakeAhead(const std::string& name) {
+        if (open_) Chunk(name);
+    }
     // Whether the device's format lets streams play, and the samples they
     // have made so far (as the mixer asked for them).
     bool streamsPlay() const { return silentChunk_ != nullptr; }
@@ -60,7 +65,7 @@ public:
 private:
     int Channel(AudioSource& s);
     bool PlayStream(AudioSource& s);
-    Mix_Chunk* Chunk(const AudioClip& clip);
+    Mix_Chunk* Chunk(const std::string& name);
     Pcm Take(const std::string& name);
 
     ClipSource source_;

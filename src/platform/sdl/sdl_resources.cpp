@@ -58,6 +58,7 @@ void Resources::SetPixelScale(float scale) {
     const float pictures = pictureScale();
     scale_ = scale;
     warmNext_ = 0;
+    labelNext_ = 0;
     if (std::abs(pictureScale() - pictures) < 1e-3f) return ClearText();  // a large window resized
     Clear();
     StartAhead();
@@ -66,6 +67,11 @@ void Resources::SetPixelScale(float scale) {
 void Resources::WarmFonts(std::vector<FontStyle> styles) {
     warmStyles_ = std::move(styles);
     warmNext_ = 0;
+}
+
+void Resources::WarmLabels(std::vector<std::pair<Text, float>> labels) {
+    warmLabels_ = std::move(labels);
+    labelNext_ = 0;
 }
 
 std::pair<int, int> Resources::PicturePixels(Vec2 logical) const {
@@ -120,7 +126,13 @@ void Resources::QuietFrame() {
         if (made.opaque) opaque_.insert(tex);
         aheadTextures_[{item.file, {item.w, item.h}}] = tex;
     }
-    if (!ahead_.done() || fontsWarm()) return;
+    if (!ahead_.done()) return;
+    if (fontsWarm()) {
+        // A label takes a fraction of a millisecond: a few a frame.
+        for (int i = 0; i < 4 && !labelsWarm(); ++i, ++labelNext_)
+            Label(warmLabels_[labelNext_].first, warmLabels_[labelNext_].second);
+        return;
+    }
     // One style a frame: its font (and its rim's) with the glyphs labels use.
     static constexpr const char* kGlyphs =
         " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";

@@ -55,6 +55,11 @@ public:
     // stall either.
     void WarmFonts(std::vector<FontStyle> styles);
     bool fontsWarm() const { return warmNext_ >= warmStyles_.size(); }
+    // Labels to come (with their boxes' widths), drawn into the label cache
+    // in quiet frames once the fonts are warm: a screen of static captions
+    // then costs its first frame nothing either.
+    void WarmLabels(std::vector<std::pair<Text, float>> labels);
+    bool labelsWarm() const { return labelNext_ >= warmLabels_.size(); }
     void SetPixelScale(float scale);
     // Drops every texture (the renderer lost them, or the scale changed).
     void Clear();
@@ -113,6 +118,8 @@ private:
     std::map<std::pair<std::string, std::pair<int, int>>, SDL_Texture*> aheadTextures_;
     std::vector<FontStyle> warmStyles_;
     std::size_t warmNext_ = 0;
+    std::vector<std::pair<Text, float>> warmLabels_;
+    std::size_t labelNext_ = 0;
 };
 
 // The font file of a family, found through fontconfig; empty when none.

@@ -85,7 +85,7 @@ public:
 
     bool Back() { return hooks_.onBack ? hooks_.onBack() : false; }
     PictureCounts Pictures() const {
-        return {res_.prerasterised() && res_.fontsWarm(), res_.madeAtDraw(), madeEntering_};
+        return {res_.prerasterised() && res_.fontsWarm() && res_.labelsWarm(), res_.madeAtDraw(), madeEntering_};
     }
     void SyncNow() { sync_.Now(); }
 
@@ -105,6 +105,7 @@ private:
             hooks_.ahead = nullptr;
             res_.Prerasterise(std::move(ahead.pictures));
             res_.WarmFonts(std::move(ahead.fonts));
+            res_.WarmLabels(std::move(ahead.labels));
             return;  // finding it out was this frame's piece
         }
         if (emscripten_get_now() - start > kSpareMs) return;

@@ -6,6 +6,7 @@
 #include "platform/input/touch_tracker.h"
 #include "platform/loop/engine.h"
 #include "platform/sdl/font_style.h"
+#include "platform/ui/ui.h"
 
 namespace regrow::web {
 
@@ -16,10 +17,11 @@ bool InBrowser();
 
 // What to prepare while the quiet frames show: pictures to rasterise before
 // their first draw (what the next scene's first frame shows), and the fonts
-// of its labels, opened after them.
+// of its labels, opened after them; then the labels themselves.
 struct Ahead {
     std::vector<Sprite> pictures;
     std::vector<sdl::FontStyle> fonts;
+    std::vector<std::pair<Text, float>> labels;  // with their boxes' widths, drawn once the fonts are open
 };
 
 struct BrowserHooks {
