@@ -33,7 +33,7 @@ struct BrowserHooks {
     // spare. Unset: always.
     std::function<bool()> quietFrame;
     // Asked once, in the first quiet frame after the first frame was shown
-    // (so that finding it out holds no frame back).
+    // (finding it out may take a while: never before the page shows).
     std::function<Ahead()> ahead;
     // The caller's own piece of preparation in such frames; false once it
     // has nothing left.
