@@ -28,16 +28,22 @@ SceneNeeds NeedsOfScene(int index, const std::vector<std::pair<std::string, std:
     HeadlessDriver aside(store, 1);
     content::RegisterScenes(aside.engine());
     aside.engine().LoadScene(index);
-    aside.Frame(1.0f / 60);
     SceneNeeds needs;
-    for (const Text* t : aside.engine().scene().FindAll<Text>())
-        AddStyle(needs.labelStyles, {t->fontSize, t->bold, t->outline.a > 0 ? t->outlineWidth : 0});
     const SceneLayout layout(Input::kScreenWidth, Input::kScreenHeight);
-    for (const Sprite* s : layout.PicturesDrawn(aside.engine().scene()))
-        if (!s->file.empty()) AddPicture(needs.pictures, *s);
-    for (const SceneLayout::Item& item : layout.Layout(aside.engine().scene(), nullptr))
-        if (const Text* t = item.object->Get<Text>(); t && !t->text.empty() && !layout.Culled(item))
-            needs.labels.emplace_back(*t, std::abs(item.object->size.x));
+    // Not the first frame alone: a continued game's backgrounds follow its
+    // state at the first fixed step, its back garbage a frame after the state.
+    // The labels are the first frame's: their texts move on every frame.
+    for (int frame = 0; frame < kSceneNeedsFrames; ++frame) {
+        aside.Frame(1.0f / 60);
+        for (const Text* t : aside.engine().scene().FindAll<Text>())
+            AddStyle(needs.labelStyles, {t->fontSize, t->bold, t->outline.a > 0 ? t->outlineWidth : 0});
+        for (const Sprite* s : layout.PicturesDrawn(aside.engine().scene()))
+            if (!s->file.empty()) AddPicture(needs.pictures, *s);
+        if (frame == 0)
+            for (const SceneLayout::Item& item : layout.Layout(aside.engine().scene(), nullptr))
+                if (const Text* t = item.object->Get<Text>(); t && !t->text.empty() && !layout.Culled(item))
+                    needs.labels.emplace_back(*t, std::abs(item.object->size.x));
+    }
     for (const Sprite* s : aside.assets().All<Sprite>()) needs.spriteNames.push_back(s->assetName);
     aside.engine().Shutdown();
     return needs;

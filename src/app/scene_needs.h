@@ -9,7 +9,7 @@
 
 namespace regrow {
 
-// What the first frame of a scene will draw, read from one built aside on a
+// What the first frames of a scene will draw, read from one built aside on a
 // store in memory: for a driver to prepare it while another scene shows.
 struct LabelStyle {
     int fontSize = 48;
@@ -26,6 +26,10 @@ struct SceneNeeds {
     // The labels on screen (copies), with the width of their boxes.
     std::vector<std::pair<Text, float>> labels;
 };
+// The frames of a scene whose pictures count as its first: the state a save
+// holds reaches some of them only after a step or two. (The window keeps what
+// was made ahead for fewer frames than it claims pictures in.)
+inline constexpr int kSceneNeedsFrames = 4;
 // Scene `index` on a store holding these entries (a copy of a save's).
 SceneNeeds NeedsOfScene(int index, const std::vector<std::pair<std::string, std::string>>& entries = {});
 // The game scene as the menu leads to it: the world in the save, or a new one

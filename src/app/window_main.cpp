@@ -9,6 +9,7 @@
 #include "autoplay/auto_player.h"
 #include "content/game_scene.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_resources.h"
 #include "platform/sdl/sdl_session.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/services/debug_log.h"
@@ -71,6 +72,7 @@ int RunWindowed(const Options& o, PrefsStore& store, const std::string& placemen
         cfg.screenshotPath = o.screenshotPath;
         // The game scene shows most of the art and many labels at once:
         // prepared while the menu shows, they cost its first frame nothing.
+        static_assert(kSceneNeedsFrames < sdl::Resources::kClaimFrames, "pictures made ahead are claimed in time");
         SceneNeeds game = NeedsOfGame(store);
         cfg.prerasterise = std::move(game.pictures);
         for (const LabelStyle& s : game.labelStyles) cfg.warmFonts.push_back({s.fontSize, s.bold, s.outlineWidth});

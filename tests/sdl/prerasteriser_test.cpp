@@ -277,15 +277,16 @@ TEST(AheadInTheRenderer, TheGameScenesFirstFrameDrawsWhatWasPreparedAndNoMore) {
     ASSERT_TRUE(out.resources().prerasterised());
     const int atMenu = out.resources().madeAtDraw();
     driver.LoadScene("1");
-    driver.Frame(1.0f / 60);
-    out.Draw(driver.engine().scene());
-    EXPECT_EQ(out.resources().madeAtDraw(), atMenu) << "nothing made as the first frame drew";
-    EXPECT_EQ(out.resources().texturesAhead(), 1u) << "all but the extra one claimed";
-    for (int i = 0; i < sdl::Resources::kClaimFrames; ++i) {
-        out.resources().OrdinaryFrame();
+    // As the window runs its frames: the step, then the resources' turn, then the draw.
+    auto frame = [&] {
         driver.Frame(1.0f / 60);
+        out.resources().OrdinaryFrame();
         out.Draw(driver.engine().scene());
-    }
+    };
+    for (int i = 0; i < kSceneNeedsFrames; ++i) frame();
+    EXPECT_EQ(out.resources().madeAtDraw(), atMenu) << "nothing made as the first frames drew";
+    EXPECT_EQ(out.resources().texturesAhead(), 1u) << "all but the extra one claimed";
+    for (int i = kSceneNeedsFrames; i < sdl::Resources::kClaimFrames; ++i) frame();
     EXPECT_EQ(out.resources().texturesAhead(), 0u) << "the unclaimed one is freed";
     driver.engine().Shutdown();
 }
