@@ -249,6 +249,35 @@ TEST(PictureScale, PicturesStopAtOnePixelPerLogicalPixelAndLabelsFollowTheWindow
     EXPECT_LT(res.Label(text, 100).h, labelAt2 / 2);
 }
 
+// A world that changes state swaps its backgrounds: the ones no longer drawn
+// go once the pictures pass their budget, while those in use stay.
+TEST(PictureScale, PicturesLongUndrawnGoPastTheBudgetAndThoseInUseStay) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    DebugLog log;
+    AssetRegistry assets;
+    sdl::Offscreen out(270, 480, 1080, 1920, &log);  // a quarter: a background is half a megabyte
+    ASSERT_TRUE(out.ok());
+    sdl::Resources& res = out.resources();
+    std::vector<const Sprite*> backgrounds;
+    for (const char* area : {"tap_bg_", "env_bg_", "prod_bg_"})
+        for (int state = 0; state < 3; ++state)
+            backgrounds.push_back(content::LoadSprite(assets, area + std::to_string(state)));
+    for (const Sprite* s : backgrounds) ASSERT_NE(res.Picture(*s), nullptr);
+    ASSERT_GT(res.pictureBytes(), res.pictureBudget()) << "the fixture passes the budget";
+    const Sprite* shown = backgrounds.front();
+    for (int i = 0; i <= sdl::Resources::kKeepFrames; ++i) {
+        res.OrdinaryFrame();
+        EXPECT_NE(res.Picture(*shown), nullptr);
+    }
+    res.OrdinaryFrame();
+    EXPECT_LE(res.pictureBytes(), res.pictureBudget());
+    const int made = res.madeAtDraw();
+    res.Picture(*shown);
+    EXPECT_EQ(res.madeAtDraw(), made) << "the one in use stayed";
+    for (const Sprite* s : backgrounds) EXPECT_NE(res.Picture(*s), nullptr);
+    EXPECT_GT(res.madeAtDraw(), made) << "the others went, and come back when drawn again";
+}
+
 // The game scene's first frame draws every picture prepared for it, and
 // nothing else is prepared; what a scene never drew is freed a few frames on.
 TEST(AheadInTheRenderer, TheGameScenesFirstFrameDrawsWhatWasPreparedAndNoMore) {

@@ -97,8 +97,31 @@ void Resources::StartAhead() {
 }
 
 void Resources::OrdinaryFrame() {
+    ++frame_;
+    TrimPictures();
     if (aheadSprites_.empty() || ++ordinaryFrames_ < kClaimFrames) return;
     DropAhead();
+}
+
+std::size_t Resources::pictureBudget() const {
+    const float k = pictureScale();
+    return static_cast<std::size_t>(static_cast<double>(kPictureBytes) * k * k);
+}
+
+void Resources::TrimPictures() {
+    const std::size_t budget = pictureBudget();
+    while (pictureBytes_ > budget) {
+        auto oldest = pictures_.end();
+        for (auto it = pictures_.begin(); it != pictures_.end(); ++it)
+            if (it->second.tex && frame_ - it->second.drawn > kKeepFrames &&
+                (oldest == pictures_.end() || it->second.drawn < oldest->second.drawn))
+                oldest = it;
+        if (oldest == pictures_.end()) return;  // all of them in use
+        pictureBytes_ -= oldest->second.bytes;
+        opaque_.erase(oldest->second.tex);
+        SDL_DestroyTexture(oldest->second.tex);
+        pictures_.erase(oldest);
+    }
 }
 
 void Resources::DropAhead() {
@@ -112,6 +135,7 @@ void Resources::DropAhead() {
 }
 
 void Resources::QuietFrame() {
+    ++frame_;
     ordinaryFrames_ = 0;
     ahead_.Pump();
     // A texture takes a fraction of a millisecond: a few a frame go unseen.
@@ -145,9 +169,10 @@ void Resources::QuietFrame() {
 }
 
 void Resources::Clear() {
-    for (auto& [s, t] : pictures_)
-        if (t) SDL_DestroyTexture(t);
+    for (auto& [s, held] : pictures_)
+        if (held.tex) SDL_DestroyTexture(held.tex);
     pictures_.clear();
+    pictureBytes_ = 0;
     for (auto& [k, t] : aheadTextures_) SDL_DestroyTexture(t);
     aheadTextures_.clear();
     opaque_.clear();
@@ -165,15 +190,23 @@ void Resources::ClearText() {
 }
 
 SDL_Texture* Resources::Picture(const Sprite& sprite) {
-    if (auto it = pictures_.find(&sprite); it != pictures_.end()) return it->second;
+    if (auto it = pictures_.find(&sprite); it != pictures_.end()) {
+        it->second.drawn = frame_;
+        return it->second.tex;
+    }
     SDL_Texture* tex = nullptr;
+    const auto [w, h] = PicturePixels(sprite.nativeSize);
+    auto hold = [&](SDL_Texture* t) {
+        const std::size_t bytes = t ? 4 * static_cast<std::size_t>(w) * h : 0;
+        pictures_[&sprite] = Held{t, frame_, bytes};
+        pictureBytes_ += bytes;
+        return t;
+    };
     if (!sprite.file.empty()) {
-        const auto [w, h] = PicturePixels(sprite.nativeSize);
         if (auto it = aheadTextures_.find({sprite.file, {w, h}}); it != aheadTextures_.end()) {
-            pictures_[&sprite] = it->second;
             SDL_Texture* made = it->second;
             aheadTextures_.erase(it);
-            return made;
+            return hold(made);
         }
         Prerasteriser::Picture made = ahead_.Take(sprite.file, w, h);
         if (!made.surface) {
@@ -190,8 +223,7 @@ SDL_Texture* Resources::Picture(const Sprite& sprite) {
         }
     }
     if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    pictures_[&sprite] = tex;
-    return tex;
+    return hold(tex);
 }
 
 TTF_Font* Resources::Font(int pixelSize, bool bold, int outline) {
@@ -368,7 +400,8 @@ Resources::TextImage Resources::Label(const Text& text, float boxWidth) {
     textBytes_ += 4 * static_cast<std::size_t>(img.w) * img.h;
     // Labels that change every frame (the cash, a timer) must not pile up: a
     // wide one at a large scale is near a megabyte.
-    while (texts_.size() > kMaxTexts || (textBytes_ > kMaxTextBytes && texts_.size() > 1)) {
+    const std::size_t budget = TextBudget();
+    while (texts_.size() > kMaxTexts || (textBytes_ > budget && texts_.size() > 1)) {
         auto it = texts_.find(textAges_.back());
         textBytes_ -= 4 * static_cast<std::size_t>(it->second.w) * it->second.h;
         SDL_DestroyTexture(it->second.texture);

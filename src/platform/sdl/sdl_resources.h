@@ -72,6 +72,14 @@ public:
     // A picture's texture size in pixels for its size in logical pixels.
     std::pair<int, int> PicturePixels(Vec2 logical) const;
     SDL_Texture* Picture(const Sprite& sprite);
+    // Pictures stay until their bytes pass a budget (for a 1080x1920 window,
+    // 56 MB: the menu and a late game's art together); then those drawn
+    // longest ago go, never one drawn in the last two seconds. A world that
+    // changed state does not keep the art of the state before.
+    static constexpr std::size_t kPictureBytes = 56u << 20;
+    static constexpr long long kKeepFrames = 120;
+    std::size_t pictureBudget() const;
+    std::size_t pictureBytes() const { return pictureBytes_; }
     // Whether every pixel of a picture covers what lies below: it may then be
     // copied without blending, which the software renderer does far faster.
     bool Opaque(SDL_Texture* picture) const { return opaque_.count(picture) > 0; }
@@ -94,7 +102,15 @@ private:
     float scale_;
     DebugLog* log_;
     std::string fontPath_, boldPath_;
-    std::unordered_map<const Sprite*, SDL_Texture*> pictures_;
+    struct Held {
+        SDL_Texture* tex;
+        long long drawn;  // the frame it was last drawn in
+        std::size_t bytes;
+    };
+    std::unordered_map<const Sprite*, Held> pictures_;
+    std::size_t pictureBytes_ = 0;
+    long long frame_ = 0;
+    void TrimPictures();
     std::unordered_set<const SDL_Texture*> opaque_;
     std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
     struct CachedText {
@@ -105,7 +121,12 @@ private:
     std::unordered_map<std::string, CachedText> texts_;
     std::list<std::string> textAges_;
     static constexpr std::size_t kMaxTexts = 512;
-    static constexpr std::size_t kMaxTextBytes = 24u << 20;
+    // The labels' bytes grow with the scale's square, as do those a screen
+    // shows at once (under 6 MB at 1.24, the most seen): twice that is kept.
+    static constexpr std::size_t kTextBytes = 8u << 20;  // at scale 1
+    std::size_t TextBudget() const {
+        return static_cast<std::size_t>(static_cast<double>(kTextBytes) * std::max(1.0f, scale_ * scale_));
+    }
     std::size_t textBytes_ = 0;  // of the cached labels' pixels
     void DropAhead();
     void ClearText();  // the labels and their fonts
