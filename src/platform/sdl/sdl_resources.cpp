@@ -195,7 +195,9 @@ SDL_Texture* Resources::Picture(const Sprite& sprite) {
         return it->second.tex;
     }
     SDL_Texture* tex = nullptr;
-    const auto [w, h] = PicturePixels(sprite.nativeSize);
+    // Not a structured binding: the web's compiler cannot capture one.
+    const std::pair<int, int> size = PicturePixels(sprite.nativeSize);
+    const int w = size.first, h = size.second;
     auto hold = [&](SDL_Texture* t) {
         const std::size_t bytes = t ? 4 * static_cast<std::size_t>(w) * h : 0;
         pictures_[&sprite] = Held{t, frame_, bytes};
