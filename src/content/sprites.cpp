@@ -1,6 +1,5 @@
 #include "content/sprites.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -54,7 +53,10 @@ const Sprite* LoadSprite(AssetRegistry& assets, std::string_view name) {
     return &s;
 }
 
-bool HasSprite(std::string_view name) {
+namespace {
+// The names of assets/sprites' pictures, listed once: the folder does not
+// change while the game runs.
+const std::set<std::string, std::less<>>& SpriteNames() {
     static const std::set<std::string, std::less<>> names = [] {
         std::set<std::string, std::less<>> found;
         std::error_code ec;
@@ -62,20 +64,20 @@ bool HasSprite(std::string_view name) {
             if (entry.path().extension() == ".svg") found.insert(entry.path().stem().string());
         return found;
     }();
-    return names.find(name) != names.end();
+    return names;
 }
+}  // namespace
+
+bool HasSprite(std::string_view name) { return SpriteNames().count(name) > 0; }
 
 std::vector<Sprite> AllSprites() {
     std::vector<Sprite> all;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(AssetDir() + "/sprites", ec)) {
-        if (entry.path().extension() != ".svg") continue;
+    for (const std::string& name : SpriteNames()) {
         Sprite& s = all.emplace_back();
-        s.assetName = entry.path().stem().string();
-        s.file = AssetDir() + "/sprites/" + s.assetName + ".svg";
+        s.assetName = name;
+        s.file = AssetDir() + "/sprites/" + name + ".svg";
         s.nativeSize = ReadSvgSize(s.file);
     }
-    std::sort(all.begin(), all.end(), [](const Sprite& a, const Sprite& b) { return a.assetName < b.assetName; });
     return all;
 }
 
