@@ -19,6 +19,10 @@ public:
 
     void ReturnHome();
 
+    // Whether the game in the store had ended when it was stored (its bar
+    // full): continuing it must not add play time or taps to its result.
+    static bool EndedWhenStored(const Component& from);
+
 protected:
     void OnStart() override;
     void OnFrame() override;

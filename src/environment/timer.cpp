@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "environment/end_game.h"
 #include "environment/oxygen_affect.h"
 #include "environment/truncate.h"
 #include "records/keys.h"
@@ -23,11 +24,12 @@ void Timer::OnStart() {
     if (timerText) timerText->object().Hide();
     CallLater(&Timer::ChaseTime, 5.0f);
     gameFinished = false;
+    endedWhenStored = EndGame::EndedWhenStored(*this);
     saving::LoadAtStart(*this, keys::MyTimerData, loadedData, data);
 }
 
 void Timer::OnFrame() {
-    if (!gameFinished) timer += FrameTime();
+    if (!gameFinished && !endedWhenStored) timer += FrameTime();
     if (begin) ChaseTime();
     saving::StoreThenCopy(*this, keys::MyTimerData, data, myJsonStringTimer, writtenFrom);
 }

@@ -40,6 +40,7 @@ protected:
 private:
     bool begin = false;
     bool gameFinished = false;
+    bool endedWhenStored = false;  // the play time of an ended game stays as it ended
 };
 
 }  // namespace regrow

@@ -104,22 +104,28 @@ TEST(GameEnd, SummaryShowsWholeSecondsAndTheTapCount) {
     EXPECT_EQ(rig.summary->text, "YOU SAVED THE ENVIRONMENT IN 754 SECONDS\n\n YOU CLICKED 3210 TIMES!!!");
 }
 
-TEST(GameEnd, ContinuingAnEndedGameEndsItAgainAtOnce) {
+TEST(GameEnd, ContinuingAnEndedGameEndsItAgainAtOnceAndKeepsItsResult) {
     EndRig rig(0);
     Data oxygen;
     oxygen.oxygenAffect = 2e7f;
     oxygen.bar = 1;
     test::StoreData(rig.w, keys::MyOxygenData, oxygen);
     Data time;
-    time.timer = 54.95f;  // plus the wait up to the frame of the five-second mark: 59.99
+    time.timer = 54.95f;
     test::StoreData(rig.w, keys::MyTimerData, time);
+    Data taps;
+    taps.tapCount = 77;
+    test::StoreData(rig.w, keys::MyTapData, taps);
 
-    rig.w.Frames(1, 0.02f);
+    // The touch that pressed CONTINUE ends on the first frame of the game.
+    rig.w.FrameWithTouches({Touch{0, {540, 1200}, TouchPhase::Ended}}, 0.02f);
     EXPECT_TRUE(rig.end->end);
     EXPECT_FALSE(rig.pile->shownSelf());
+    EXPECT_EQ(rig.taps->tapCount, 77);
     rig.w.Frames(251, 0.02f);
     ASSERT_TRUE(rig.SummaryShown());
-    EXPECT_EQ(rig.summary->text, "YOU SAVED THE ENVIRONMENT IN 59 SECONDS\n\n YOU CLICKED 0 TIMES!!!");
+    EXPECT_EQ(rig.summary->text, "YOU SAVED THE ENVIRONMENT IN 54 SECONDS\n\n YOU CLICKED 77 TIMES!!!");
+    EXPECT_EQ(rig.timer->timer, 54.95f);
 }
 
 TEST(GameEnd, PlayTimeAddsUpOverRunsAndIsStoredOneFrameLate) {
