@@ -1,6 +1,6 @@
 #include "content/trees_panel.h"
 
-#include "economy/number_format.h"
+#include "content/oxygen_words.h"
 #include "plants/plant.h"
 #include "plants/plant_grow.h"
 #include "plants/replant_system.h"
@@ -16,21 +16,11 @@ void SetShown(const ObjectRef& o, bool shown) {
     if (o) o->SetShown(shown);
 }
 
-// How fast a tree raises the oxygen rate, by species and level, per second
-// at 60 frames a second: the species' power each frame, a third more at
-// level 2, half as much again at level 3.
-double OxygenPerSecond(const Plant* p, int level) {
-    if (!p) return 0;
-    double perFrame = p->plantPower;
-    if (level == 2) perFrame += p->plantPower / 3.0f;
-    if (level == 3) perFrame += p->plantPower * 0.5f;
-    return perFrame * 60;
-}
-
 void Write(const Ref<Text>& label, const std::string& text) {
     if (Text* t = label.get()) t->text = text;
 }
-std::string After(const Plant* p, int level) { return "O2 +" + ShortNumber(OxygenPerSecond(p, level)) + " each sec"; }
+// In the rate panels' own unit: how much the tree raises the O2/sec rate every second.
+std::string After(const Plant* p, int level) { return oxygen_words::Rise(oxygen_words::PerFrame(p, level)); }
 }  // namespace
 
 void TreeButton::OnLateFrame() {
@@ -59,10 +49,10 @@ void TreeMenu::Open(Button& btn) {
     const std::string name = tree->plant ? UpperName(tree->plant->plantName) : std::string();
     Write(about, name + "   LEVEL " + std::to_string(tree->level) + "\nnow " + After(tree->plant, tree->level) +
                      (tree->plantGrowed ? "" : " once grown"));
-    Write(level2After, "then " + After(tree->plant, 2));
-    Write(level3After, "then " + After(tree->plant, 3));
-    Write(sakuraAfter, "then " + After(sakura, tree->level));
-    Write(wisteriaAfter, "then " + After(wisteria, tree->level));
+    Write(level2After, After(tree->plant, 2));
+    Write(level3After, After(tree->plant, 3));
+    Write(sakuraAfter, After(sakura, tree->level));
+    Write(wisteriaAfter, After(wisteria, tree->level));
     SetShown(sakuraChoice, name == "MUSHRO");
     SetShown(wisteriaChoice, name == "MUSHRO" || name == "SAKURA");
     SetShown(finalSpeciesNote, name != "MUSHRO" && name != "SAKURA");

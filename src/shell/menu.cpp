@@ -7,6 +7,7 @@
 #include "records/keys.h"
 #include "records/saving.h"
 #include "shell/audio_manager.h"
+#include "shell/guide_progress.h"
 
 namespace regrow {
 
@@ -73,6 +74,7 @@ void Menu::StartGame() {
 
 void Menu::NewGame() {
     Prefs().EraseAll();
+    GuideProgress(engine().settings()).Restart();
     StartGame();
 }
 

@@ -121,11 +121,10 @@ TEST(StatePictures, APlayersPathFromTheFirstSeedsToTheEnd) {
     w.Frames(2);
     w.Shot("tree_menu");
     // The menu names the tree and what each choice does, and closes from one place.
-    EXPECT_EQ(
-        w.scene().FindPath("Canvas/TreeMenu/LevelMenu/About")->Get<Text>()->text.rfind("MUSHRO   LEVEL 1\nnow O2 +", 0),
-        0u);
-    EXPECT_NE(w.scene().FindPath("Canvas/TreeMenu/LevelMenu/Level2/After")->Get<Text>()->text.find("O2 +"),
-              std::string::npos);
+    EXPECT_EQ(w.scene().FindPath("Canvas/TreeMenu/LevelMenu/About")->Get<Text>()->text,
+              "MUSHRO   LEVEL 1\nnow +1.80e4 O2/sec each sec");
+    EXPECT_EQ(w.scene().FindPath("Canvas/TreeMenu/LevelMenu/Level2/After")->Get<Text>()->text,
+              "+2.40e4 O2/sec each sec");
     EXPECT_EQ(w.scene().FindPath("Canvas/TreeMenu/ResowMenu/Close"), nullptr);
     EXPECT_NE(w.scene().FindPath("Canvas/TreeMenu/LevelMenu/Close"), nullptr);
     EXPECT_EQ(w.scene().FindPath("Canvas/TreeMenu/LevelMenu/Level2")->Get<Button>()->look, ButtonLook::Affordable);
