@@ -76,7 +76,8 @@ void FirstRunGuide::OnLateFrame() {
         Begin(static_cast<Step>(static_cast<int>(step_) + 1));
         progress.SetStepsDone(static_cast<int>(step_));
     }
-    if (step_ == Step::Count || !progress.on() || (end && end->end) || !screen) {
+    const bool quiet = yieldTo && yieldTo->shownSelf();
+    if (step_ == Step::Count || !progress.on() || (end && end->end) || !screen || quiet) {
         Hide();
         return;
     }
@@ -96,14 +97,13 @@ void FirstRunGuide::OnLateFrame() {
             break;
         case Step::Plant:
             if (tap) return Show("Go right to the garden to plant your seed", rightArrowAt);
-            if (garden) return Show("Press a free slot, then your seed, to plant it", choosing ? kNowhere : freeSlotAt);
+            if (garden) return Show("Press a free slot, then your seed", choosing ? kNowhere : freeSlotAt);
             break;
         case Step::Grow:
-            if (garden) return Show("Your tree is growing: once adult it adds oxygen every second", kNowhere);
+            if (garden || tap) return Show("Once grown, your tree adds oxygen every second", kNowhere);
             break;
         case Step::Bar:
-            return Show("Grown trees raise the O2/sec rate, which fills the oxygen bar: at 20% the world changes",
-                        kNowhere);
+            return Show("Grown trees raise the O2/sec rate that fills the bar: at 20% the world changes", kNowhere);
         case Step::Count: break;
     }
     Hide();

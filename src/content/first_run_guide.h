@@ -37,6 +37,7 @@ public:
     std::vector<Ref<PlantGrow>> trees;  // by slot
     std::vector<ObjectRef> planted;     // each slot's tree object, shown once planted
     ObjectRef palette;                  // the seed palette, open while a seed is chosen
+    ObjectRef yieldTo;                  // a more urgent message: while it shows, the guide waits
 
     Ref<Text> words;
     ObjectRef pointer;

@@ -95,6 +95,7 @@ void WireOxygenLegend(GameLayout& g) {
 
 void WireFirstRunGuide(GameLayout& g) {
     auto& guide = g.canvas->Add<FirstRunGuide>();
+    guide.yieldTo = g.scene.FindPathAny("Canvas/StuckHint");
     guide.cash = g.gameManager->Get<CashSystem>();
     guide.taps = g.gameManager->Get<TapEvents>();
     guide.bag = g.gameManager->Get<Inventory>();
@@ -112,11 +113,11 @@ void WireFirstRunGuide(GameLayout& g) {
     // Words in the open sky of each screen: over the pile on the tap screen,
     // between the quests and the lore on the environment screen, under the
     // cash rows in the garden.
-    Text& words = Rimmed(g.kit.Label(g.canvas, "GuideText", {540, 1240}, {960, 120}, "", 42, kGuideInk), 5);
+    Text& words = Rimmed(g.kit.Label(g.canvas, "GuideText", {540, 1240}, {960, 120}, "", 40, kGuideInk), 5);
     words.bold = true;
     words.object().Hide();
     guide.words = &words;
-    guide.wordsAt = {Vec2{540, 1240}, Vec2{540, 1200}, Vec2{540, 1565}};
+    guide.wordsAt = {Vec2{540, 1240}, Vec2{540, 1200}, Vec2{540, 1550}};
     guide.pointer = &Pointer(g, g.canvas, "GuidePointer");
     const Vec3 pile = g.tap.garbagePile.Get().localPosition;
     guide.pileAt = {GameLayout::kTapX + pile.x, GameLayout::kCentreY + pile.y + 30};
@@ -177,7 +178,7 @@ void WireHelpPages(GameLayout& g) {
 
     SceneObject& page = g.kit.Picture(g.canvas, "HelpPage", "panel", {540, 1000}, {980, 1500}).object();
     help.title = &g.kit.Label(&page, "Title", {0, 640}, {760, 90}, "", 54, palette::kInk);
-    help.body = &g.kit.Label(&page, "Body", {0, 60}, {880, 1080}, "", 38, palette::kInk, TextAlign::Left);
+    help.body = &g.kit.Label(&page, "Body", {0, -20}, {880, 1000}, "", 36, palette::kInk, TextAlign::Left);
     Button& guideSwitch = g.kit.MakeButton(&page, "GuideSwitch", "button_green", {0, -600}, "GUIDE: ON");
     guideSwitch.Bind(&help, &HelpPages::SwitchGuide);
     help.guideSwitch = guideSwitch.object().FindChild("Text")->Get<Text>();

@@ -54,6 +54,7 @@ struct Session {
 };
 
 constexpr const char* kHint = "Canvas/StuckHint";
+constexpr const char* kWords = "Canvas/GuideText";
 
 TEST(NeverStuck, ARefusedOpenButtonOrAFruitlessTapSaysWhyAndMarksTheOpenTab) {
     struct Case {
@@ -80,6 +81,7 @@ TEST(NeverStuck, ARefusedOpenButtonOrAFruitlessTapSaysWhyAndMarksTheOpenTab) {
         if (*c.said) {
             EXPECT_EQ(s.Dump(kHint), s.Shown(kHint, c.said)) << c.name;
             EXPECT_TRUE(s.IsShown("Canvas/PropertyMenu/StuckPointer")) << c.name;
+            EXPECT_FALSE(s.IsShown(kWords)) << c.name << ": one message at a time";
         } else {
             EXPECT_FALSE(s.IsShown(kHint)) << c.name;
         }
@@ -102,8 +104,6 @@ TEST(NeverStuck, ARefusedOpenButtonOrAFruitlessTapSaysWhyAndMarksTheOpenTab) {
     EXPECT_FALSE(s.IsShown("Canvas/PropertyMenu/TitleShop/OpenMarker"));
 }
 
-constexpr const char* kWords = "Canvas/GuideText";
-
 TEST(FirstRunGuide, OneStepAtATimeEachDismissedByDoingItAndKeptInTheSettings) {
     Session s;
     auto says = [&](const char* text) { return s.Dump(kWords) == s.Shown(kWords, text); };
@@ -123,17 +123,17 @@ TEST(FirstRunGuide, OneStepAtATimeEachDismissedByDoingItAndKeptInTheSettings) {
     EXPECT_TRUE(says("Go right to the garden to plant your seed"));
     EXPECT_TRUE(s.IsShown("Canvas/GuidePointer"));
     s.Run("press Canvas/TapRightArrow\nframes 2\n");
-    EXPECT_TRUE(says("Press a free slot, then your seed, to plant it"));
+    EXPECT_TRUE(says("Press a free slot, then your seed"));
     s.Run("press ProductiveArea/SeedAreas/SeedArea0\nframes 2\n");
     EXPECT_FALSE(s.IsShown("Canvas/GuidePointer")) << "the palette is open: nothing to point at";
     s.Run("press Canvas/SeedPalette/Mushro\nframes 2\n");
-    EXPECT_TRUE(says("Your tree is growing: once adult it adds oxygen every second"));
+    EXPECT_TRUE(says("Once grown, your tree adds oxygen every second"));
     EXPECT_EQ(s.StepsDone(), 4);
     // The bar's legend: the rate against the rate that fills the bar, and what trees add.
     EXPECT_EQ(s.Dump("Canvas/OxygenBar/TreesRise"), s.Shown("Canvas/OxygenBar/TreesRise", "trees +0.00 each sec"));
 
     s.Run("frames 1000 0.333\n");  // five minutes and more: adult
-    EXPECT_TRUE(says("Grown trees raise the O2/sec rate, which fills the oxygen bar: at 20% the world changes"));
+    EXPECT_TRUE(says("Grown trees raise the O2/sec rate that fills the bar: at 20% the world changes"));
     EXPECT_EQ(s.Dump("Canvas/OxygenBar/TreesRise"), s.Shown("Canvas/OxygenBar/TreesRise", "trees +1.80e4 each sec"));
     const std::string rate = s.Dump("Canvas/O2/O2Text");
     const std::string figure = rate.substr(rate.find("text=\"") + 6, rate.rfind('"') - rate.find("text=\"") - 6);
