@@ -46,7 +46,7 @@ public:
     // What the pointer points at, by step, on the screen where it is done;
     // below zero: nothing.
     Vec2 pileAt{-1, -1}, rightArrowAt{-1, -1}, freeSlotAt{-1, -1};
-    float pointerAbove = 150;
+    float pointerAbove = 170;  // clear of a button at the bottom of its bob
 
     Step step() const { return step_; }
 

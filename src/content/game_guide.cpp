@@ -41,7 +41,7 @@ SceneObject& Pointer(GameLayout& g, SceneObject* parent, const char* name) {
 }
 
 SceneObject& OpenMarker(GameLayout& g, SceneObject& tab) {
-    SceneObject& m = g.kit.Picture(&tab, "OpenMarker", "open_badge", {75, 42}).object();
+    SceneObject& m = g.kit.Picture(&tab, "OpenMarker", "open_badge", {75, 28}).object();
     Rimmed(g.kit.Label(&m, "Text", {0, 0}, {120, 44}, "OPEN", 28, palette::kWhite), 3).bold = true;
     m.Hide();
     return m;
@@ -120,7 +120,7 @@ void WireFirstRunGuide(GameLayout& g) {
     guide.wordsAt = {Vec2{540, 1240}, Vec2{540, 1200}, Vec2{540, 1550}};
     guide.pointer = &Pointer(g, g.canvas, "GuidePointer");
     const Vec3 pile = g.tap.garbagePile.Get().localPosition;
-    guide.pileAt = {GameLayout::kTapX + pile.x, GameLayout::kCentreY + pile.y + 30};
+    guide.pileAt = {GameLayout::kTapX + pile.x, GameLayout::kCentreY + pile.y + 10};
     if (SceneObject* arrow = g.scene.FindPathAny("Canvas/TapRightArrow"))
         guide.rightArrowAt = {arrow->localPosition.x, arrow->localPosition.y};
     const Vec3 slot = g.seeds.seedAreas[0].Get().localPosition;

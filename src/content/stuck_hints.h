@@ -30,7 +30,7 @@ public:
     Ref<Text> message;
     ObjectRef pointer;  // hangs over the tab of the page to close
     float seconds = 3;
-    float pointerAbove = 125;
+    float pointerAbove = 160;  // clear of the tab and its marker at the bottom of its bob
     // Touches on the property menu (its pages, tabs and hide tab) are the
     // player working the menu, not tapping for cash.
     Vec2 menuLow{130, 0}, menuHigh{1050, 800};
