@@ -2,6 +2,7 @@
 
 #include "economy/cash_system.h"
 #include "economy/inventory.h"
+#include "economy/shop_events.h"
 #include "environment/end_game.h"
 #include "environment/environment_changer.h"
 #include "plants/plant_grow.h"
@@ -84,13 +85,15 @@ void FirstRunGuide::OnLateFrame() {
     const ScreenState on = screen->screenState;
     const bool tap = on == ScreenState::Tap, garden = on == ScreenState::Productive;
     const bool choosing = palette && palette->shownSelf();
+    // Taps earn nothing while the shop or the bag is open: no word of tapping then.
+    const bool panelOpen = (shop && shop->isOpen) || (bag && bag->isOpen);
     constexpr Vec2 kNowhere{-1, -1};
     switch (step_) {
         case Step::Tap:
-            if (tap) return Show("Tap the garbage pile: every tap earns cash", pileAt);
+            if (tap && !panelOpen) return Show("Tap the garbage pile: every tap earns cash", pileAt);
             break;
         case Step::Upgrade:
-            if (tap) return Show("Save up for an upgrade below: more cash for every tap", kNowhere);
+            if (tap && !panelOpen) return Show("Save up for an upgrade below: more cash for every tap", kNowhere);
             break;
         case Step::Seed:
             if (tap) return Show("Open the SEED SHOP tab and buy a seed", kNowhere);

@@ -12,6 +12,7 @@ class EndGame;
 class EnvironmentChanger;
 class Inventory;
 class PlantGrow;
+class ShopEvents;
 class ScreenManager;
 class TapEvents;
 }  // namespace regrow
@@ -31,6 +32,7 @@ public:
     Ref<CashSystem> cash;
     Ref<TapEvents> taps;
     Ref<Inventory> bag;
+    Ref<ShopEvents> shop;
     Ref<ScreenManager> screen;
     Ref<EnvironmentChanger> environment;
     Ref<EndGame> end;

@@ -88,6 +88,15 @@ void WireOxygenLegend(GameLayout& g) {
         &Rimmed(g.kit.Label(&bar, "TreesRise", {195, 0}, {310, 44}, "", 24, palette::kBright, TextAlign::Right), 3);
     for (const Link<Image>& tree : g.seeds.trees) legend.trees.push_back(tree.Get().object().Get<PlantGrow>());
 
+    // Under each seed's Oxygen Affect, what its grown tree does to the rate.
+    const auto species = species::Ensure(g.assets);
+    for (std::size_t k = 0; k < species::kCount; ++k) {
+        SceneObject& card = g.seeds.speciesShops[k].Get();
+        Text& rise = g.kit.Label(&card, "OxygenRise", {0, -88}, {236, 28},
+                                 oxygen_words::Rise(oxygen_words::PerFrame(species[k], 1)), 17, palette::kInk);
+        rise.object().Hide();  // shown with the card's other faces
+    }
+
     // The rate panel of the other screens names its unit, as the tap screen's does.
     if (SceneObject* panel = oxygen->O2.get())
         g.kit.Label(panel, "O2Unit", {60, -48}, {280, 40}, "O2/sec", 28, palette::kInk);
@@ -99,6 +108,7 @@ void WireFirstRunGuide(GameLayout& g) {
     guide.cash = g.gameManager->Get<CashSystem>();
     guide.taps = g.gameManager->Get<TapEvents>();
     guide.bag = g.gameManager->Get<Inventory>();
+    guide.shop = g.gameManager->Get<ShopEvents>();
     guide.screen = g.displayHolder->Get<ScreenManager>();
     guide.environment = g.gameManager->Get<EnvironmentChanger>();
     guide.end = &g.environment.end.Get();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "content/game_scene.h"
 #include "economy/cash_system.h"
@@ -109,6 +110,10 @@ TEST(FirstRunGuide, OneStepAtATimeEachDismissedByDoingItAndKeptInTheSettings) {
     auto says = [&](const char* text) { return s.Dump(kWords) == s.Shown(kWords, text); };
     EXPECT_TRUE(says("Tap the garbage pile: every tap earns cash"));
     EXPECT_TRUE(s.IsShown("Canvas/GuidePointer"));
+    s.Run("press Canvas/PropertyMenu/TitleBag\nframes 2\npress Canvas/PropertyMenu/BagPage/BagButton\nframes 2\n");
+    EXPECT_FALSE(s.IsShown(kWords)) << "no word of tapping while taps earn nothing";
+    s.Run("press Canvas/PropertyMenu/BagPage/BagButton\nframes 2\npress Canvas/PropertyMenu/TitleUpgrades\nframes 2\n");
+    EXPECT_TRUE(says("Tap the garbage pile: every tap earns cash"));
     s.Run("touch 540 1000\nframes 3\n");
     EXPECT_TRUE(says("Save up for an upgrade below: more cash for every tap"));
     EXPECT_EQ(s.StepsDone(), 1);
@@ -116,10 +121,14 @@ TEST(FirstRunGuide, OneStepAtATimeEachDismissedByDoingItAndKeptInTheSettings) {
     s.Find<CashSystem>().cash = 1e4;
     s.Run("press Canvas/PropertyMenu/Upgrades/PerTap/Buy\nframes 2\n");
     EXPECT_TRUE(says("Open the SEED SHOP tab and buy a seed"));
+    s.Run("press Canvas/PropertyMenu/TitleShop\nframes 2\npress Canvas/PropertyMenu/ShopPage/ShopButton\nframes 2\n");
+    // A seed's Oxygen Affect, said in the rate's unit under it.
+    for (const auto& [card, rise] : {std::pair{"0", "+1.80e4"}, {"1", "+5.40e4"}, {"2", "+9.00e4"}}) {
+        const std::string path = std::string("Canvas/ShopCards/SpeciesShop") + card + "/OxygenRise";
+        EXPECT_EQ(s.Dump(path), s.Shown(path, std::string(rise) + " O2/sec each sec"));
+    }
     s.Run(
-        "press Canvas/PropertyMenu/TitleShop\nframes 2\npress Canvas/PropertyMenu/ShopPage/ShopButton\nframes 2\n"
-        "press Canvas/ShopCards/SpeciesShop0/Buy\nframes 2\npress Canvas/PropertyMenu/ShopPage/ShopButton\n"
-        "frames 2\n");
+        "press Canvas/ShopCards/SpeciesShop0/Buy\nframes 2\npress Canvas/PropertyMenu/ShopPage/ShopButton\nframes 2\n");
     EXPECT_TRUE(says("Go right to the garden to plant your seed"));
     EXPECT_TRUE(s.IsShown("Canvas/GuidePointer"));
     s.Run("press Canvas/TapRightArrow\nframes 2\n");
