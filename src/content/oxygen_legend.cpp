@@ -7,34 +7,25 @@
 
 namespace regrow::content {
 
-namespace {
-// Rewritten only when it reads differently, so a steady frame builds nothing.
-void Put(const Ref<Text>& label, std::string text) {
-    if (Text* t = label.get(); t && t->text != text) t->text = std::move(text);
-}
-}  // namespace
-
+// Rewritten only when the figures change, into the labels' own strings, so a
+// frame allocates nothing.
 void OxygenLegend::OnLateFrame() {
     const OxygenAffect* o = oxygen.get();
     if (!o) return;
+    const Text* figure = o->o2.get();
+    if (Text* r = rate.get(); r && figure && figure->text != shownFigure_) {
+        shownFigure_ = figure->text;
+        if (fullRate_.empty()) fullRate_ = ShortNumber(oxygen_words::FullRate(o->oxygenBarValueChanger));
+        r->text.assign(shownFigure_).append(" of ").append(fullRate_).append(" O2/sec");
+    }
     double perFrame = 0;
     for (const Ref<PlantGrow>& t : trees)
         if (const PlantGrow* g = t.get(); g && g->plantGrowed && g->object().IsLive())
             perFrame += oxygen_words::PerFrame(g->plant, g->level);
-    const Text* figure = o->o2.get();
-    if (rate && figure && figure->text != shownFigure_) {
-        shownFigure_ = figure->text;
-        Put(rate, shownFigure_ + " of " + ShortNumber(oxygen_words::FullRate(o->oxygenBarValueChanger)) + " O2/sec");
-    }
-    if (rise) {
-        const double each = oxygen_words::RiseEachSecond(perFrame);
-        if (each != shownRise_) {
-            shownRise_ = each;
-            std::string text = "trees +";
-            text += ShortNumber(each);
-            text += " each sec";
-            Put(rise, std::move(text));
-        }
+    const double each = oxygen_words::RiseEachSecond(perFrame);
+    if (Text* r = rise.get(); r && each != shownRise_) {
+        shownRise_ = each;
+        r->text.assign("trees +").append(ShortNumber(each)).append(" each sec");
     }
 }
 

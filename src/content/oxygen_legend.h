@@ -27,6 +27,7 @@ protected:
 
 private:
     std::string shownFigure_;
+    std::string fullRate_;  // the rate that fills the bar, in the short form
     double shownRise_ = -1;
 };
 
