@@ -38,8 +38,12 @@ std::vector<std::string> Summaries(const std::string& dump) {
 }
 
 TEST(EndedGameResult, ThreeContinuesOfAWonGameShowTheSameSecondsAndTaps) {
-    const fs::path dir = fs::temp_directory_path() / ("regrow-ended-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    struct Folder {
+        fs::path path = fs::temp_directory_path() / ("regrow-ended-" + std::to_string(::getpid()));
+        Folder() { fs::create_directories(path); }
+        ~Folder() { fs::remove_all(path); }
+    } folder;
+    const fs::path& dir = folder.path;
     const std::string save = (dir / "regrow.db").string();
     {
         auto store = SqliteStore::Open(save, nullptr);
@@ -75,7 +79,6 @@ TEST(EndedGameResult, ThreeContinuesOfAWonGameShowTheSameSecondsAndTaps) {
     ASSERT_EQ(shown.size(), 3u) << dump;
     for (const std::string& s : shown)
         EXPECT_NE(s.find("IN 2489 SECONDS\\n\\n YOU CLICKED 6449 TIMES!!!"), std::string::npos) << s;
-    fs::remove_all(dir);
 }
 
 }  // namespace
