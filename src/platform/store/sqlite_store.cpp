@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -116,7 +119,70 @@ std::uint64_t FreeBytes(const std::string& folder) {
     return static_cast<std::uint64_t>(st.f_bavail) * st.f_frsize;
 }
 
+// A file name as an SQLite URI: everything but the plainest characters
+// escaped, so no name can add parameters of its own.
+std::string FileUri(const std::string& path, const char* query) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri + "?" + query;
+}
+
+bool Readable(sqlite3* db) {
+    return sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 }  // namespace
+
+SqliteStore::ReadOnlyView::~ReadOnlyView() {
+    sqlite3_close(db);
+    std::error_code ec;
+    if (!copy.empty()) fs::remove_all(copy, ec);
+}
+
+// SQLite reads a save read-only only where it can find or make the log's
+// index beside it. In a folder it cannot write, a save with no log is read
+// as it stands; one with a log, from a private copy of the two.
+SqliteStore::ReadOnlyView SqliteStore::ReadOnlyConnection(const std::string& path) {
+    ReadOnlyView view;
+    auto open = [&](const std::string& name, int flags) {
+        sqlite3_close(view.db);
+        view.db = nullptr;
+        if (sqlite3_open_v2(name.c_str(), &view.db, flags, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(view.db, 250);
+            if (Readable(view.db)) return true;
+        }
+        return false;
+    };
+    if (open(path, SQLITE_OPEN_READONLY)) return view;
+    const int rc = sqlite3_errcode(view.db) & 0xff;
+    if (rc != SQLITE_READONLY && rc != SQLITE_CANTOPEN) {
+        sqlite3_close(view.db);
+        view.db = nullptr;
+        return view;
+    }
+    std::error_code ec;
+    const auto log = fs::file_size(path + "-wal", ec);
+    if ((ec || log == 0) && open(FileUri(path, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)) return view;
+    std::string folder = (fs::temp_directory_path(ec) / "regrow-read-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) folder.clear();
+    view.copy = folder;
+    if (!folder.empty() && fs::copy_file(path, folder + "/save.db", ec) &&
+        (!fs::exists(path + "-wal", ec) || fs::copy_file(path + "-wal", folder + "/save.db-wal", ec)) &&
+        open(folder + "/save.db", SQLITE_OPEN_READWRITE))
+        return view;
+    sqlite3_close(view.db);
+    view.db = nullptr;
+    return view;
+}
 
 struct SqliteStore::Db {
     sqlite3* conn = nullptr;
@@ -302,28 +368,96 @@ SqliteStore::~SqliteStore() {
 }
 
 // One copy of the game per save: the lock lives as long as the process, so
-// a killed copy never leaves it behind.
-bool SqliteStore::TakeLock() {
-    const int fd = ::open((path_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return true;  // no folder to write into yet: nothing to guard
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const bool held = errno == EWOULDBLOCK;
+// a killed copy never leaves it behind. flock needs no write permission, so
+// a lock file left read-only or by another user still locks; anything else
+// in its place (a link, a folder, a file this user cannot open) is not a
+// lock, and a save without one is never written.
+SqliteStore::Lock SqliteStore::TakeLock() {
+    const std::string name = path_ + ".lock";
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const int err = errno;
+        struct stat st {};
+        why_ = "the lock file " + name + " cannot be taken (" +
+               (err == ELOOP ? std::string("it is a link") : std::strerror(err)) + ")";
+        // None there and none can be made: the folder is missing or cannot be
+        // written, so neither can the save, for now.
+        return ::lstat(name.c_str(), &st) != 0 && err != ELOOP ? Lock::NotYet : Lock::Unusable;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return !held;
+        why_ = "the lock file " + name + " cannot be taken (it is not a plain file)";
+        return Lock::Unusable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK) return Lock::Held;
+        why_ = "the lock file " + name + " cannot be taken (" + std::strerror(err) + ")";
+        return Lock::Unusable;
     }
     lockFd_ = fd;
+    return Lock::Taken;
+}
+
+// A read-only start (or one whose lock cannot be taken) plays from memory
+// what the files hold: the rows, then the frames flushed after them.
+bool SqliteStore::ReadSaved() {
+    auto conn = ReadOnlyConnection(path_);
+    if (!conn.db || !Load(conn.db)) return false;
+    sqlite3_stmt* stmt = nullptr;
+    std::uint32_t version = 0;
+    if (sqlite3_prepare_v2(conn.db, "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        version = static_cast<std::uint32_t>(sqlite3_column_int64(stmt, 0));
+    sqlite3_finalize(stmt);
+    struct stat st {};
+    const std::uint64_t id = ::stat(path_.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_ino) : 0;
+    if (auto slot = FrameLog::ReadOnly(path_ + "-frames"); slot && slot->base == version && slot->fileId == id)
+        for (auto& [key, value] : slot->changes) SetString(key, value);
     return true;
 }
 
-bool SqliteStore::Connect(bool atStart) {
-    if (lockFd_ < 0 && !TakeLock()) {
-        retry_ = false;
-        why_ = "the save file " + path_ + " is open in another copy of regrow";
-        if (atStart) refusal_ = why_;
-        return false;
+// SQLite gives the logs a read-only start makes the save's mode of then;
+// once the save can be written they must be too, or every commit fails.
+void SqliteStore::MatchSideModes() const {
+    struct stat save {};
+    if (::stat(path_.c_str(), &save) != 0) return;
+    for (const char* side : {"-wal", "-shm"}) {
+        const int fd = ::open((path_ + side).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        const mode_t writable = save.st_mode & 0222;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            (st.st_mode & writable) != writable)
+            ::fchmod(fd, (st.st_mode | writable) & 07777);
+        ::close(fd);
     }
+}
+
+bool SqliteStore::Connect(bool atStart) {
     std::error_code ec;
     const bool existed = fs::exists(path_, ec);
+    if (lockFd_ < 0) {
+        switch (TakeLock()) {
+            case Lock::Taken: break;
+            case Lock::Held:
+                retry_ = false;
+                why_ = "the save file " + path_ + " is open in another copy of regrow";
+                if (atStart) refusal_ = why_;
+                return false;
+            case Lock::Unusable:
+                retry_ = false;
+                why_ += "; the save file is left as it was for the rest of this run";
+                if (atStart && existed) readFile_ = ReadSaved();
+                return false;
+            case Lock::NotYet:
+                if (atStart && existed) readFile_ = ReadSaved();
+                return false;
+        }
+    }
+    MatchSideModes();
     auto db = Db::Open(path_, true);
     if (db->foreign) {
         retry_ = false;
@@ -368,16 +502,12 @@ bool SqliteStore::Connect(bool atStart) {
     if (db->rc == SQLITE_OK) db->SetUp();
     if (db->rc != SQLITE_OK) {
         why_ = db->error;
-        // A read-only save is still read, so that writing it later (once it
-        // can be written) continues the game it holds.
-        if (atStart && existed && db->rc == SQLITE_READONLY) {
+        // A read-only save (or folder) is still read, so that writing it later
+        // (once it can be written) continues the game it holds.
+        const int primary = db->rc & 0xff;
+        if (atStart && existed && (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN)) {
             db.reset();
-            sqlite3* conn = nullptr;
-            if (sqlite3_open_v2(path_.c_str(), &conn, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-                sqlite3_busy_timeout(conn, 250);
-                readFile_ = Load(conn);
-            }
-            sqlite3_close(conn);
+            readFile_ = ReadSaved();
         }
         return false;
     }
@@ -406,7 +536,11 @@ bool SqliteStore::Connect(bool atStart) {
     if (config_.commitEverySeconds > 0) {
         if (!existed) fs::remove(path_ + "-frames", ec);  // a log of some earlier file
         frames_ = std::make_unique<FrameLog>(path_ + "-frames");
-        if (!frames_->ok()) frames_.reset();
+        if (!frames_->ok()) {
+            Note("the frame log " + path_ + "-frames cannot be written (" + frames_->error() +
+                 "); every change is committed at once");
+            frames_.reset();
+        }
     }
     nextCommit_ = Clock::now() + Seconds(config_.commitEverySeconds);
     WatchLogSize();
@@ -435,8 +569,7 @@ bool SqliteStore::Connect(bool atStart) {
 // The frames flushed after the last commit, when a kill cut the run short:
 // they belong on top of exactly this file at exactly this commit.
 void SqliteStore::Recover() {
-    if (!frames_) return;
-    auto slot = frames_->Read();
+    auto slot = frames_ ? frames_->Read() : FrameLog::ReadOnly(path_ + "-frames");
     if (!slot || slot->base != generation_ || slot->fileId != fileId_) return;
     for (auto& [key, value] : slot->changes) SetString(key, value);
     Commit();
@@ -642,8 +775,9 @@ bool SqliteStore::Write() {
     const auto before = sqlite3_total_changes64(db.conn);
     int r = db.Run(db.begin);
     if (r == SQLITE_OK && erasePending_) r = db.Run(db.clear);
-    // The commit number tells a frame log which commit it follows.
-    if (r == SQLITE_OK && frames_) {
+    // The commit number tells a frame log which commit it follows; it moves
+    // on even while there is no log, so an old slot never matches again.
+    if (r == SQLITE_OK) {
         char sql[48];
         std::snprintf(sql, sizeof sql, "PRAGMA user_version=%u", generation_ + 1);
         r = sqlite3_exec(db.conn, sql, nullptr, nullptr, nullptr);
@@ -675,10 +809,8 @@ bool SqliteStore::Write() {
     changed_.clear();
     dirty_ = 0;
     erasePending_ = false;
-    if (frames_) {
-        ++generation_;
-        frames_->Clear();
-    }
+    ++generation_;
+    if (frames_) frames_->Clear();
     commits_.fetch_add(1, std::memory_order_relaxed);
     return true;
 }

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/services/debug_log.h"
@@ -96,8 +97,20 @@ private:
     };
     using Entries_ = std::map<std::string, Entry, std::less<>>;
 
+    enum class Lock { Taken, Held, Unusable, NotYet };
+    struct ReadOnlyView {
+        sqlite3* db = nullptr;
+        std::string copy;  // a private folder it reads from, removed with it
+        ReadOnlyView() = default;
+        ReadOnlyView(ReadOnlyView&& o) noexcept : db(std::exchange(o.db, nullptr)), copy(std::move(o.copy)) {}
+        ~ReadOnlyView();
+    };
+    static ReadOnlyView ReadOnlyConnection(const std::string& path);
+
     SqliteStore(std::string path, DebugLog* log, const SqliteStoreConfig& config);
-    bool TakeLock();
+    Lock TakeLock();
+    bool ReadSaved();
+    void MatchSideModes() const;
     bool Connect(bool atStart);
     bool Load(sqlite3* conn);
     void WatchLogSize();
