@@ -28,24 +28,29 @@ SaveConnection::~SaveConnection() {
     for (auto* stmt : {begin, commit, rollback, upsert, clear, vacuum}) sqlite3_finalize(stmt);
     sqlite3_close(conn);
 }
+
 bool SaveConnection::Fail(int code) {
     rc = code;
     error = conn ? sqlite3_errmsg(conn) : sqlite3_errstr(code);
     return false;
 }
+
 bool SaveConnection::Fail(int code, std::string why) {
     rc = code;
     error = std::move(why);
     return false;
 }
+
 bool SaveConnection::Exec(const char* sql) {
     int r = sqlite3_exec(conn, sql, nullptr, nullptr, nullptr);
     return r == SQLITE_OK || Fail(r);
 }
+
 bool SaveConnection::Prepare(const char* sql, sqlite3_stmt** stmt) {
     int r = sqlite3_prepare_v3(conn, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
     return r == SQLITE_OK || Fail(r);
 }
+
 bool SaveConnection::Text(const char* sql, std::string& out) {
     sqlite3_stmt* stmt = nullptr;
     int r = sqlite3_prepare_v2(conn, sql, -1, &stmt, nullptr);
@@ -59,12 +64,14 @@ bool SaveConnection::Text(const char* sql, std::string& out) {
     sqlite3_finalize(stmt);
     return r == SQLITE_OK;
 }
+
 bool SaveConnection::Number(const char* sql, long long& out) {
     std::string text;
     if (!Text(sql, text)) return false;
     out = std::atoll(text.c_str());
     return true;
 }
+
 int SaveConnection::Run(sqlite3_stmt* stmt) {
     int r = sqlite3_step(stmt);
     while (r == SQLITE_ROW) r = sqlite3_step(stmt);
