@@ -208,6 +208,16 @@
   // the deployable folder (hashed names) has one.
   function offline() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext || !BUILD.sizes.wasm) return;
-    navigator.serviceWorker.register('sw.js').catch(function (e) { console.log('regrow: no offline play: ' + e); });
+    var sw = navigator.serviceWorker;
+    var noPlay = function (e) { console.log('regrow: no offline play: ' + e); };
+    if (!sw.controller) {
+      sw.register('sw.js').catch(noPlay);
+      return;
+    }
+    // Is there a new build? Asked once the start is over; it is fetched in
+    // the background and played from the next start.
+    setTimeout(function () {
+      sw.getRegistration().then(function (r) { return r && r.update(); }).catch(noPlay);
+    }, 3000);
   }
 })();

@@ -263,6 +263,7 @@ async function browserSession() {
   }
   sameSessionUnderNode();
   await browserSession();
+  await require('./ship.js').run({ webDir, check, launch });
   console.log(failures ? `${failures} browser check(s) failed` : 'all browser checks passed');
   process.exit(failures ? 1 : 0);
 })();
