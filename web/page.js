@@ -38,12 +38,17 @@
     },
     onFirstFrame: function () {
       Module.firstFrameMs = performance.now();  // since the navigation began
+      Module.startMs.firstFrame = Module.firstFrameMs;
       started = true;
       loading.style.display = 'none';
       turned();
       offline();
     },
-    onRuntimeInitialized: function () { ready = true; },
+    onRuntimeInitialized: function () {
+      ready = true;
+      Module.startMs.runtime = performance.now();
+    },
+    startMs: {},  // when each part of the start was done, for the figures
     onAbort: function (what) {
       started = false;
       fail('regrow stopped: ' + what);
@@ -144,12 +149,14 @@
     });
     Module.instantiateWasm = function (imports, receive) {
       wasm.then(function (m) {
+        Module.startMs.wasm = performance.now();
         return WebAssembly.instantiate(m, imports).then(function (instance) { receive(instance, m); });
       }).catch(function (e) { fail('regrow could not start: ' + e); });
       return {};
     };
     Promise.all([data, storage]).then(function (r) {
       Module.getPreloadedPackage = function () { return r[0]; };
+      Module.startMs.data = performance.now();
       say('Starting…');
       var s = document.createElement('script');
       s.src = BUILD.js;
