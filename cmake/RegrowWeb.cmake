@@ -71,11 +71,11 @@ function(regrow_web_app target dir hook)
     "-sEXPORTED_FUNCTIONS=${exports}"
     "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','addRunDependency','removeRunDependency']"
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library_funcs.json"
-    "--pre-js=${web}/save_glue.js"
+    "--pre-js=${web}/save_guard.js" "--pre-js=${web}/save_glue.js"
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
     "--preload-file=${REGROW_WEB_FONT_DIR}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
     "--preload-file=${REGROW_WEB_FONT_DIR}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web}/save_glue.js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web}/save_guard.js" "${web}/save_glue.js")
   set(outputs "")
   foreach(f index.html manifest.webmanifest sw.js page.js)
     add_custom_command(OUTPUT "${dir}/${f}"

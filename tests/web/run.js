@@ -65,8 +65,8 @@ function screenPoint(x, y) {
   return { x: ox + x * s, y: oy + (1920 - y) * s };
 }
 
-function launch(profile) {
-  const flags = ['--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required', '--no-first-run',
+function launch(profile, extraFlags = []) {
+  const flags = [...extraFlags, '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required', '--no-first-run',
                  '--no-default-browser-check', '--disable-extensions', '--disable-background-networking'];
   if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');  // chromium refuses root otherwise
   return puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args: flags,
@@ -224,7 +224,7 @@ async function browserSession() {
     }));
     await page.close();
     const logged = log.length;
-    page = await openGame(browser, url, log);
+    page = await openGame(browser, url + '?debug', log);  // the store's report is a debug log line
     const files = await page.evaluate(() => Module.FS.readdir('/save'));
     check(files.some((f) => f.startsWith('regrow.db.corrupt-')), `the damaged save is kept aside (${files.join(' ')})`);
     check(log.slice(logged).some((l) => l.includes('damaged')), 'the damage is reported');
@@ -261,6 +261,7 @@ async function browserSession() {
   }
   sameSessionUnderNode();
   await browserSession();
+  await require('./save_tabs.js')({ webDir, launch, openGame, hook, tap, waitFor, sleep, record, check, screenPoint });
   console.log(failures ? `${failures} browser check(s) failed` : 'all browser checks passed');
   process.exit(failures ? 1 : 0);
 })();
