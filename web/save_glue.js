@@ -95,6 +95,7 @@ function regrowMergePending(storedCopies) {
   });
   regrowCopies = Math.max(storedCopies, newest ? newest.n : 0);
   if (!newest) return;
+  Module.regrowPendingTaken = newest.n;  // for the tests
   Object.keys(regrowFolder()).forEach(function (name) {
     if (!(name in newest.files)) FS.unlink('/save/' + name);
   });
@@ -131,10 +132,6 @@ function regrowOpenDb(done, quiet) {
 // on its own: one that cannot be read or is not bytes is left out, and the
 // store then finds the save damaged or missing and takes its newest backup.
 function regrowLoadSave(db, done) {
-  if (!db) {
-    done();
-    return;
-  }
   var storedCopies = 0;
   var finish = function () {
     try {
@@ -145,6 +142,10 @@ function regrowLoadSave(db, done) {
     regrowSaveDb = db;
     done();
   };
+  if (!db) {  // without IndexedDB only the copy kept at the last hide is there
+    finish();
+    return;
+  }
   var tx;
   try {
     tx = db.transaction('files', 'readonly');
@@ -272,10 +273,6 @@ Module.regrowPersist = function () {
     puts.forEach(function (p) { regrowSaved[p[0]] = p[1]; });
     dels.forEach(function (name) { delete regrowSaved[name]; });
     Module.regrowSyncsDone++;
-    var kept = regrowStoredPending();
-    if (kept && !(kept.n > n)) {
-      try { localStorage.removeItem(REGROW_PENDING_KEY); } catch (e) { /* it is older: never taken */ }
-    }
   };
   tx.onabort = function () {
     if (!RegrowGuard.holding) return;  // another tab plays: nothing of this one may be written

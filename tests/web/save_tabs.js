@@ -79,8 +79,7 @@ module.exports = async function saveTabs(t) {
       check(waiting[0].includes('another tab') && !waiting[1], `${host}: a second tab waits (${waiting[0]})`);
       await tapPile(second, 5);
       await tapPile(first, 10);
-      await synced(first);
-      const played = await taps(first);
+      const played = await taps(first);  // closed at once: its last taps may be in no copy yet
       const closed = Date.now();
       await first.close();
       await second.waitForFunction(() => window.Module && Module.firstFrameMs > 0, { timeout: 20000 })
@@ -98,7 +97,8 @@ module.exports = async function saveTabs(t) {
       await second.waitForFunction(() => window.Module && Module.firstFrameMs > 0, { timeout: 30000 });
       await enter(second, 'continue');
       const after = await taps(second);
-      check(before === 26 && after === 26, `${host}: a reload right after taps keeps them (${before}, then ${after})`);
+      const how = await second.evaluate(() => (Module.regrowPendingTaken ? 'the copy kept at the hide' : 'IndexedDB'));
+      check(before === 26 && after === 26, `${host}: a reload right after taps keeps them (${before}, then ${after}, from ${how})`);
       if (secure) {
         // The page's habits, on the secure address.
         const audio = () => second.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
