@@ -213,6 +213,7 @@ async function browserSession() {
     page.on('console', (m) => log.push(m.text()));
     await page.goto(url.replace('index.html', 'manifest.webmanifest'));
     await page.evaluate(() => new Promise((resolve, reject) => {
+      localStorage.removeItem('regrow-pending');  // the copy kept at the last hide would be newer
       const open = indexedDB.open('regrow', 1);
       open.onerror = () => reject(new Error('no IndexedDB'));
       open.onsuccess = () => {

@@ -143,7 +143,7 @@ module.exports = async function saveTabs(t) {
           backup[18] = backup[19] = 1;  // a rollback journal, as the store's backups
           new DataView(backup.buffer).setUint32(60, 7);  // backup number 7
           store.put(new TextEncoder().encode('this is not a database, not at all'), 'regrow.db');
-          store.put(1232, 'regrow.db-wal');
+          store.put(-1, 'regrow.db-wal');  // once: "Invalid typed array length: -1", and the backup never read
           store.put({ not: 'bytes' }, 'regrow.db-frames');
           store.put('a string', 'regrow.db.bak-0');
           store.put(backup, 'regrow.db.bak-1');
