@@ -66,8 +66,8 @@ function screenPoint(x, y) {
 }
 
 function launch(profile, extraFlags = []) {
-  const flags = [...extraFlags, '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required', '--no-first-run',
-                 '--no-default-browser-check', '--disable-extensions', '--disable-background-networking'];
+  const flags = [...extraFlags, '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required',
+                 '--no-first-run', '--no-default-browser-check', '--disable-extensions', '--disable-background-networking'];
   if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');  // chromium refuses root otherwise
   return puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args: flags,
                             protocolTimeout: 60000 });

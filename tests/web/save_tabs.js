@@ -135,7 +135,8 @@ module.exports = async function saveTabs(t) {
         // A stored entry of the wrong type, size or shape is damage: beside a
         // damaged save the rest loads and the good backup continues the game.
         await synced(second);
-        const good = await idb(second, `return new Promise((r) => { store.get('regrow.db').onsuccess = (e) => r(Array.from(e.target.result)); });`);
+        const good = await idb(second, `return new Promise((r) => {
+          store.get('regrow.db').onsuccess = (e) => r(Array.from(e.target.result)); });`);
         await second.close();
         const blank = await open(url.replace('index.html', 'manifest.webmanifest'));
         await idb(blank, `
@@ -156,11 +157,13 @@ module.exports = async function saveTabs(t) {
         if (shown) await enter(page, 'continue');
         const restored = shown ? await taps(page) : null;
         check(restored === 26 && errors().length === before,
-              `damaged entries beside a damaged save: the backup continues the game, no page error (${restored}, ${errors().slice(before)})`);
+              `damaged entries beside a damaged save: the backup continues the game, no page error ` +
+              `(${restored}, ${errors().slice(before)})`);
         await synced(page);
         const types = await idb(page, `return new Promise((r) => { const out = {};
           ['regrow.db-wal', 'regrow.db-frames', 'regrow.db.bak-0'].forEach((k) => { store.get(k).onsuccess = (e) => {
-            out[k] = e.target.result === undefined ? 'none' : e.target.result instanceof Uint8Array ? 'bytes' : typeof e.target.result; }; });
+            const v = e.target.result;
+            out[k] = v === undefined ? 'none' : v instanceof Uint8Array ? 'bytes' : typeof v; }; });
           store.transaction.addEventListener('complete', () => r(out)); });`);
         check(Object.values(types).every((v) => v !== 'number' && v !== 'object' && v !== 'string'),
               `the next copy replaces or removes them (${JSON.stringify(types)})`);
