@@ -38,7 +38,7 @@ function regrowBytes(v) {
   var bytes = null;
   if (v instanceof ArrayBuffer) bytes = new Uint8Array(v);
   else if (ArrayBuffer.isView(v)) bytes = new Uint8Array(v.buffer, v.byteOffset, v.byteLength);
-  else return { why: 'a ' + (v === null ? 'null' : typeof v) + ', not bytes' };
+  else return { why: (v === null ? 'null' : typeof v) + ', not bytes' };
   if (bytes.length > REGROW_MAX_FILE) return { why: bytes.length + ' bytes' };
   return { bytes: bytes };
 }

@@ -168,6 +168,31 @@ module.exports = async function saveTabs(t) {
         check(Object.values(types).every((v) => v !== 'number' && v !== 'object' && v !== 'string'),
               `the next copy replaces or removes them (${JSON.stringify(types)})`);
         await page.close();
+
+        // A tab frozen past its lease (as a phone does to a tab behind
+        // others) loses the save to the waiting one; come back, it writes
+        // nothing and waits in turn.
+        const frozen = await openGame(browser, url, log);
+        await frozen.setViewport(VIEW);
+        await enter(frozen, 'continue');
+        const next = await open(url);
+        await waitFor('the next tab to wait', () => next.evaluate(() => window.Module && Module.regrowRefused === true));
+        const cdp = await frozen.target().createCDPSession();
+        await cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
+        await next.waitForFunction(() => window.Module && Module.firstFrameMs > 0, { timeout: 20000 });
+        await enter(next, 'continue');
+        await tapPile(next, 3);
+        await cdp.send('Page.setWebLifecycleState', { state: 'active' });
+        const gaveWay = await waitFor('the frozen tab to wait', () => frozen.evaluate(() =>
+          window.Module && Module.regrowRefused === true && !Module.firstFrameMs), 10000).catch(() => false);
+        await synced(next);
+        await next.close();
+        await frozen.bringToFront();
+        await frozen.waitForFunction(() => window.Module && Module.firstFrameMs > 0, { timeout: 20000 });
+        await enter(frozen, 'continue');
+        const last = await taps(frozen);
+        check(gaveWay && last === 29, `a tab frozen past its lease gives way and writes nothing (${gaveWay}, ${last})`);
+        await frozen.close();
       }
       await second.close().catch(() => {});
     }
