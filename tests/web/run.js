@@ -9,6 +9,8 @@
 //    closed and launched again on the same profile, CONTINUE by touch, the
 //    same tap count; then a damaged stored save, kept aside. The tap screen
 //    goes to docs/screenshots/web.png.
+// 3. save_tabs.js: the save across tabs, reloads, damaged entries and cleared
+//    site data, and the page's habits.
 'use strict';
 const { spawnSync } = require('child_process');
 const fs = require('fs');
