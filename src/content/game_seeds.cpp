@@ -65,8 +65,11 @@ MenuPage BuildMenuPage(GameLayout& g, SceneObject& menu, const std::string& name
     g.kit.MakeButton(&page, name + "Button", "button_green", {0, 0}, caption, {420, 140}, 50).Bind(&owner, toggle);
     SceneObject& panel = g.kit.Picture(&page, name + "Panel", "panel", kPanelPos, kPanelSize).object();
     panel.Hide();
-    g.kit.MakeButton(&panel, "Close", "close", {kPanelSize.x / 2 - 50, kPanelSize.y / 2 - 45}, {}, {70, 70})
-        .Bind(&owner, toggle);
+    Button& close =
+        g.kit.MakeButton(&panel, "Close", "close", {kPanelSize.x / 2 - 50, kPanelSize.y / 2 - 45}, {}, {70, 70});
+    close.Bind(&owner, toggle);
+    // Its fingertip's room lies below it, clear of the page tabs above.
+    Fingertip(close, {0, -61});
     return {page, panel};
 }
 
@@ -165,8 +168,10 @@ void BuildPalette(GameLayout& g, const species::Assets& species, PlantSystem& pl
             &g.kit.Label(&palette, "Count" + std::to_string(k), {x + 95, -55}, {100, 50}, "x0", 38, palette::kInk);
         plants.sprites.push_back(species[k]->seedSpriteArt);
     }
-    g.kit.MakeButton(&palette, "Close", "close", {kPaletteSize.x / 2 - 45, kPaletteSize.y / 2 - 45}, {}, {60, 60})
-        .Bind(&plants, &PlantSystem::CloseChoosePalette);
+    Button& close =
+        g.kit.MakeButton(&palette, "Close", "close", {kPaletteSize.x / 2 - 45, kPaletteSize.y / 2 - 45}, {}, {60, 60});
+    close.Bind(&plants, &PlantSystem::CloseChoosePalette);
+    Fingertip(close, {50, 30});  // out past the palette's corner, clear of the last seed
 
     Text& message = g.kit.Label(g.canvas, "NoSeedMessage", kMessagePos, kMessageSize, "", 52, kWarning);
     message.bold = true;

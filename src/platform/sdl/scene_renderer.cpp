@@ -147,22 +147,6 @@ void SceneRenderer::DrawLabel(const Item& item, const Text& text) {
     SDL_RenderCopyF(renderer_, label.texture, nullptr, &dst);
 }
 
-Button* SceneRenderer::ButtonAt(const Scene& scene, Vec2 screen) const {
-    auto items = Layout(scene, nullptr);
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        const SceneObject& o = *it->object;
-        float hw = std::abs(it->size.x) / 2, hh = std::abs(it->size.y) / 2;
-        if (std::abs(screen.x - it->at.centre.x) > hw || std::abs(screen.y - it->at.centre.y) > hh) continue;
-        // Screen pictures catch the finger (labels let it through); in the
-        // world only buttons do.
-        auto* img = o.Get<Image>();
-        bool catches = o.Get<Button>() || (it->at.screenSpace && img && img->color.a * it->at.alpha > 0);
-        if (!catches) continue;
-        for (const SceneObject* up = &o; up; up = up->parent())
-            if (auto* b = up->Get<Button>()) return b;
-        return nullptr;
-    }
-    return nullptr;
-}
+Button* SceneRenderer::ButtonAt(const Scene& scene, Vec2 screen) const { return layout_.ButtonAt(scene, screen); }
 
 }  // namespace regrow::sdl

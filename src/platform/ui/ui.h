@@ -43,6 +43,9 @@ public:
     Color color{1, 1, 1, 1};
     FillMethod fillMethod = FillMethod::Horizontal;
     bool filled = false;  // draws only the fill part
+    // A screen picture shields what lies below it from a finger, unless it
+    // is only a pointer or a decoration.
+    bool catchesTouch = true;
 
     float fillAmount() const { return fill_; }
     void SetFillAmount(float f);
@@ -90,6 +93,11 @@ public:
     bool pressedLook = false;               // drawn darker while held
     const Sprite* pressedSprite = nullptr;  // or this picture, when set
     ButtonLook look = ButtonLook::Plain;    // Unaffordable draws its pictures dimmed
+    // Where a finger presses it besides its picture: a box of this size (the
+    // object's own units) around its centre moved by touchOffset, so a small
+    // control gets a fingertip's room and keeps its look. 0 by 0: none.
+    Vec2 touchSize{0, 0};
+    Vec2 touchOffset{0, 0};
     std::size_t operationCount() const { return operations_.size(); }
 
 private:
