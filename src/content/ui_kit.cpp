@@ -50,7 +50,8 @@ Button& UiKit::MakeButton(SceneObject* parent, std::string name, std::string_vie
     auto& b = o.Add<Button>();
     std::string pressed = std::string(sprite) + "_pressed";
     if (HasSprite(pressed)) b.pressedSprite = Pic(pressed);
-    if (!caption.empty()) Label(&o, "Text", {0, 0}, o.size, std::move(caption), fontSize, palette::kWhite);
+    // White letters on a coloured button need a dark rim to read.
+    if (!caption.empty()) Rimmed(Label(&o, "Text", {0, 0}, o.size, std::move(caption), fontSize, palette::kWhite), 4);
     Fingertip(b);
     return b;
 }

@@ -131,13 +131,17 @@ void SceneRenderer::DrawPicture(const Item& item, const Sprite* sprite, Color co
 
 void SceneRenderer::DrawLabel(const Item& item, const Text& text) {
     const SceneObject& o = *item.object;
-    auto label = res_.Label(text, std::abs(o.size.x));
+    const float box = std::abs(o.size.x), letters = text.LetterWidth(box);
+    auto label = res_.Label(text, letters);
     if (!label.texture) return;
     // Texture pixels back to logical pixels, then the object's scale.
     Vec3 ws = o.worldScale();
     float k = res_.pixelScale();
     float sx = std::abs(ws.x * item.at.scale.x), sy = std::abs(ws.y * item.at.scale.y);
-    SDL_FRect dst = ToSdl(item.at.centre, {label.fullW / k * sx, label.h / k * sy});
+    // The letters' part of the box, where the insets leave it.
+    const float left = std::clamp(text.insetLeft, 0.0f, box);
+    const Vec2 centre{item.at.centre.x + (left + letters / 2 - box / 2) * sx, item.at.centre.y};
+    SDL_FRect dst = ToSdl(centre, {label.fullW / k * sx, label.h / k * sy});
     dst.x += label.left / k * sx;
     dst.w = label.w / k * sx;
     if (dst.x > w_ || dst.x + dst.w < 0 || dst.y > h_ || dst.y + dst.h < 0) return;

@@ -23,9 +23,9 @@ bool Drawable(const SceneObject& o) {
     return o.Get<Image>() || o.Get<SpriteRenderer>() || o.Get<Text>() || o.Get<Button>();
 }
 
-int SortOrder(const SceneObject& o) {
-    auto* sr = o.Get<SpriteRenderer>();
-    return sr ? sr->order : 0;
+int SortOrder(const SceneLayout::Item& item) {
+    auto* sr = item.object->Get<SpriteRenderer>();
+    return sr ? sr->order : item.at.order;
 }
 }  // namespace
 
@@ -51,6 +51,7 @@ void SceneLayout::Walk(const SceneObject& o, const Placement& parent, Vec3 paren
         p.scale = {p.scale.x * pose.scale.x, p.scale.y * pose.scale.y};
         p.alpha *= pose.alpha;
     }
+    if (auto* group = o.Get<SortingGroup>()) p.order = group->order;
     if (auto* b = o.Get<Button>()) {
         if (!b->enabled())
             p.shade *= kDisabledShade;
@@ -78,7 +79,7 @@ std::vector<SceneLayout::Item> SceneLayout::Layout(const Scene& scene, const But
     }
     // World pictures by their sorting order; equal orders keep the hierarchy's.
     std::stable_sort(items.begin(), items.end(),
-                     [](const Item& a, const Item& b) { return SortOrder(*a.object) < SortOrder(*b.object); });
+                     [](const Item& a, const Item& b) { return SortOrder(a) < SortOrder(b); });
     canvases.insert(canvases.end(), nested.begin(), nested.end());
     std::stable_sort(canvases.begin(), canvases.end(), [](auto* a, auto* b) {
         return a->template Get<Canvas>()->order < b->template Get<Canvas>()->order;

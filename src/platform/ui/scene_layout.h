@@ -31,6 +31,7 @@ public:
         float shade = 1;         // pressed or disabled buttons darken their subtree
         float pictureShade = 1;  // an unaffordable button dims its pictures, not its labels
         bool screenSpace = false;
+        int order = 0;  // among the world's pictures
     };
     struct Item {
         const SceneObject* object;

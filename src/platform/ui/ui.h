@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -32,6 +33,16 @@ public:
     // A rim around every glyph, so the label reads over any picture.
     Color outline{0, 0, 0, 0};
     int outlineWidth = 0;  // logical pixels; 0 draws none
+    // Kept on one line and drawn smaller when wider than its box, rather
+    // than wrapped onto what lies above and below it.
+    bool shrinkToFit = false;
+    // The box's edges kept clear of letters (a badge, a rounded rim).
+    float insetLeft = 0, insetRight = 0;
+    // The width the letters may take in a box of this width.
+    float LetterWidth(float box) const {
+        const float left = std::clamp(insetLeft, 0.0f, box);
+        return box - left - std::clamp(insetRight, 0.0f, box - left);
+    }
 };
 
 enum class FillMethod { Horizontal, Vertical, Radial };
@@ -61,6 +72,14 @@ class SpriteRenderer : public Cloneable<SpriteRenderer> {
 public:
     const Sprite* sprite = nullptr;
     Color color{1, 1, 1, 1};
+    int order = 0;
+};
+
+// Draws its object and everything under it at this order among the world's
+// pictures (a sprite renderer's own order still counts for itself): what
+// must read over its neighbours' pictures, whatever was made after it.
+class SortingGroup : public Cloneable<SortingGroup> {
+public:
     int order = 0;
 };
 
