@@ -9,6 +9,7 @@
 //    closed and launched again on the same profile, CONTINUE by touch, the
 //    same tap count; then a damaged stored save, kept aside. The tap screen
 //    goes to docs/screenshots/web.png.
+// 3. Touch targets on a 360x800 phone (targets.js).
 'use strict';
 const { spawnSync } = require('child_process');
 const fs = require('fs');
@@ -261,6 +262,7 @@ async function browserSession() {
   }
   sameSessionUnderNode();
   await browserSession();
+  await require('./targets.js')({ webDir, serve, launch, check });
   console.log(failures ? `${failures} browser check(s) failed` : 'all browser checks passed');
   process.exit(failures ? 1 : 0);
 })();
