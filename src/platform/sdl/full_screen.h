@@ -17,7 +17,7 @@ public:
     bool Handle(const SDL_Event& e);
     // Once a frame: applies the setting when it changed since last seen.
     void Follow();
-    bool on() const { return on_; }
+    bool on() const;
 
 private:
     void Apply(bool on);
@@ -25,7 +25,6 @@ private:
     SDL_Window* window_;
     PlayerSettings& settings_;
     unsigned long seen_ = 0;
-    bool on_ = false;
 };
 
 }  // namespace regrow::sdl
