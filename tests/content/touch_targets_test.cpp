@@ -15,6 +15,7 @@
 #include "environment/end_game.h"
 #include "environment/oxygen_affect.h"
 #include "plants/plant_grow.h"
+#include "platform/input/collider.h"
 #include "platform/ui/scene_layout.h"
 #include "platform/ui/ui.h"
 #include "quests/reward_upgrades.h"
@@ -190,6 +191,11 @@ TEST(TouchTargets, EveryControlOfTheProductiveAndEnvironmentScreens) {
     g.Find<ScreenManager>()->ChangeToEnvironment();
     g.Frames();
     CheckScreen(g.w.scene(), "environment");
+    // The wood, stone and cabin are tapped through their colliders (world and screen agree in scale).
+    for (BoxCollider2D* c : g.w.scene().FindAll<BoxCollider2D>()) {
+        EXPECT_GE(c->size.x, kFingertip) << c->object().Path();
+        EXPECT_GE(c->size.y, kFingertip) << c->object().Path();
+    }
 }
 
 TEST(TouchTargets, EveryControlOfTheEndAndTheMenus) {
