@@ -26,7 +26,7 @@ async function waitFor(fn, ms = 5000) {
 
 module.exports = async function touchTargets({ webDir, serve, launch, check }) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'regrow-web-targets-'));
-  const server = await serve(webDir);
+  const server = await serve(path.join(webDir, 'dist'));
   const browser = await launch(profile);
   try {
     const page = await browser.newPage();
@@ -61,6 +61,7 @@ module.exports = async function touchTargets({ webDir, serve, launch, check }) {
   } finally {
     await browser.close();
     server.close();
+    server.closeAllConnections();
     fs.rmSync(profile, { recursive: true, force: true });
   }
 };
