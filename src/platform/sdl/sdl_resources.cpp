@@ -303,7 +303,8 @@ SDL_Surface* Resources::RenderRich(const Text& text, float boxWidth, int& fullWi
             for (const TextRun& run : line) w += Width(font, run.text);
             widest = std::max(widest, w);
         }
-        const int rimPx = text.outlineWidth > 0 ? 2 * std::max(1, static_cast<int>(std::lround(text.outlineWidth * scale_))) : 0;
+        const int rimPx =
+            text.outlineWidth > 0 ? 2 * std::max(1, static_cast<int>(std::lround(text.outlineWidth * scale_))) : 0;
         if (widest + rimPx > boxPx && widest > 0) {
             px = std::max(6, px * std::max(1, boxPx - rimPx) / widest);
             if (!(font = Font(px, text.bold))) return nullptr;
