@@ -181,6 +181,7 @@ void WireHelpPages(GameLayout& g) {
     help.end = &g.environment.end.Get();
     // The top left corner, beside the bar: free on every screen.
     Button& open = g.kit.MakeButton(g.canvas, "HelpButton", "help_button", {75, 1860}, {}, {90, 90});
+    Fingertip(open, {0, -12});  // its whole fingertip on the screen, below the top edge
     Text& mark = g.kit.Label(&open.object(), "Text", {0, 2}, {80, 80}, "?", 58, palette::kInk);
     mark.bold = true;
     open.Bind(&help, &HelpPages::Open);
