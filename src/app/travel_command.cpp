@@ -5,6 +5,7 @@
 #include "platform/services/debug_log.h"
 #include "platform/store/sqlite_store.h"
 #include "records/travel/import_check.h"
+#include "platform/services/whole_file.h"
 #include "records/travel/save_transfer.h"
 
 namespace regrow {
@@ -35,7 +36,7 @@ int Export(const Options& o, const std::string& savePath, const travel::TravelFi
         err << "regrow: the save holds a value that cannot be exported\n";
         return 1;
     }
-    if (!travel::WriteWholeFile(o.exportPath, bytes)) {
+    if (!WriteWholeFile(o.exportPath, bytes)) {
         err << "regrow: cannot write " << o.exportPath << "\n";
         return 1;
     }
@@ -46,7 +47,7 @@ int Export(const Options& o, const std::string& savePath, const travel::TravelFi
 int Import(const Options& o, const std::string& savePath, const travel::TravelFiles& files, std::ostream& out,
            std::ostream& err) {
     std::string bytes;
-    if (!travel::ReadWholeFile(o.importPath, bytes)) {
+    if (!ReadWholeFile(o.importPath, bytes)) {
         err << "regrow: cannot read " << o.importPath << "\n";
         return 1;
     }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "app/scene_needs.h"
@@ -9,6 +10,7 @@
 #include "autoplay/auto_player.h"
 #include "content/game_scene.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_files.h"
 #include "platform/sdl/sdl_resources.h"
 #include "platform/sdl/sdl_session.h"
 #include "platform/sdl/sdl_window.h"
@@ -60,11 +62,13 @@ int RunWindowed(const Options& o, PrefsStore& store, const std::string& placemen
     AssetRegistry assets;
     sdl::SdlBrowser browser;
     PlayerSettings settings(settingsPath);
+    // Without a dialog, exports go beside the save, and imports are looked for there.
+    sdl::SdlFiles files(std::filesystem::path(settingsPath).parent_path().string());
     int status = 0;
     {
         auto audio = MakeGameAudio(&log, true);
         // Declared after the audio, so its sources are released first.
-        Engine engine(Services{&store, &random, &log, &input, audio.get(), &browser, &assets, &settings});
+        Engine engine(Services{&store, &random, &log, &input, audio.get(), &browser, &assets, &settings, &files});
         content::RegisterScenes(engine);
         engine.LoadScene(0);
 

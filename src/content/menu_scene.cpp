@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "content/game_scene.h"
+#include "content/menu_pages.h"
 #include "content/sprites.h"
 #include "platform/audio/audio.h"
 #include "platform/loop/engine.h"
@@ -103,6 +104,8 @@ void BuildMenuScene(Scene& scene) {
     kit.MakeButton(&ask, "Erase", "button_green", {540, 850}, "ERASE").Bind(&confirm, &NewGameConfirm::ConfirmNewGame);
     kit.MakeButton(&ask, "Keep", "button_green", {540, 660}, "KEEP IT").Bind(&confirm, &NewGameConfirm::KeepSavedGame);
     ask.Hide();
+
+    BuildMenuPages(kit, canvas, main, menu);
 
     menu.mainMenu = &main;
     menu.creditsMenu = &credits;

@@ -1,9 +1,8 @@
 #include "records/travel/save_transfer.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "platform/services/whole_file.h"
 #include "records/keys.h"
 #include "records/travel/import_check.h"
 #include "stats/stats_file.h"
@@ -104,33 +103,6 @@ ImportOutcome UndoImport(PrefsStore& store, const TravelFiles& files) {
     r.done = true;
     r.message = "The game from before the import is back.";
     return r;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& out) {
-    out.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-bool WriteWholeFile(const std::string& path, std::string_view bytes) {
-    const std::string tmp = path + ".tmp";
-    bool ok = false;
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (out) {
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            ok = static_cast<bool>(out.flush());
-        }
-    }
-    std::error_code ec;
-    if (ok) std::filesystem::rename(tmp, path, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(tmp, ec);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace regrow::travel

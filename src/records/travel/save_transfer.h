@@ -33,9 +33,4 @@ bool CanUndoImport(const TravelFiles& files);
 // Brings back the game the last import replaced, and forgets it.
 ImportOutcome UndoImport(PrefsStore& store, const TravelFiles& files);
 
-// Reads a whole file ("" and false when it cannot), and writes one through a
-// temporary file beside it.
-bool ReadWholeFile(const std::string& path, std::string& out);
-bool WriteWholeFile(const std::string& path, std::string_view bytes);
-
 }  // namespace regrow::travel
