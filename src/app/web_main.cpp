@@ -23,6 +23,7 @@
 #include "platform/ui/ui.h"
 #include "platform/web/browser_loop.h"
 #include "platform/web/save_sync.h"
+#include "platform/web/web_files.h"
 #if defined(REGROW_WEB_TEST_HOOK)
 #include <emscripten.h>
 
@@ -39,6 +40,7 @@ struct BrowserGame {
     Input input;
     AssetRegistry assets;
     sdl::SdlBrowser browser;
+    web::WebFiles files;
     std::unique_ptr<PlayerSettings> settings;
     std::unique_ptr<PrefsStore> store;
     std::unique_ptr<sdl::SdlAudio> audio;
@@ -70,7 +72,7 @@ int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>
     g->settings = std::make_unique<PlayerSettings>(settingsPath);
     g->audio = MakeGameAudio(&g->log, false);
     g->engine = std::make_unique<Engine>(Services{g->store.get(), &g->random, &g->log, &g->input, g->audio.get(),
-                                                  &g->browser, &g->assets, g->settings.get()});
+                                                  &g->browser, &g->assets, g->settings.get(), &g->files});
     content::RegisterScenes(*g->engine);
     g->engine->LoadScene(0);
     g->sync = std::make_unique<web::SaveSync>([g] {

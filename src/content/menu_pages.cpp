@@ -3,6 +3,7 @@
 #include "platform/ui/ui.h"
 #include "shell/menu.h"
 #include "shell/save_page.h"
+#include "shell/settings_page.h"
 
 namespace regrow::content {
 namespace {
@@ -40,13 +41,67 @@ SceneObject& BuildSavePage(UiKit& kit, SceneObject& canvas, SceneObject& mainPan
     return page;
 }
 
+VolumeSlider Slider(UiKit& kit, SceneObject& page, SettingsPage& settings, const char* name, float y,
+                    void (SettingsPage::*down)(), void (SettingsPage::*up)()) {
+    SceneObject& row = kit.Group(&page, name, {0, y});
+    kit.MakeButton(&row, "Down", "button_green", {340, 0}, "-", {kTall, kTall}, 64).Bind(&settings, down);
+    kit.MakeButton(&row, "Up", "button_green", {840, 0}, "+", {kTall, kTall}, 64).Bind(&settings, up);
+    kit.Picture(&row, "Track", "bar_back", {590, 0}, {300, 64});
+    Image& fill = kit.Picture(&row, "Fill", "bar_front", {590, 0}, {300, 64});
+    fill.filled = true;
+    fill.fillMethod = FillMethod::Horizontal;
+    Text& value = kit.Label(&row, "Value", {590, 0}, {300, 64}, "100%", 40, palette::kWhite);
+    Rimmed(value, 4);
+    return {&fill, &value};
+}
+
+SceneObject& BuildSettingsPage(UiKit& kit, SceneObject& canvas, SceneObject& mainPanel, Menu& menu) {
+    SceneObject& page = Page(kit, canvas, "SettingsPage", "SETTINGS");
+    auto& settings = kit.scene.Create("SettingsPage").Add<SettingsPage>();
+    settings.panel = &page;
+    settings.mainMenu = &mainPanel;
+    settings.menu = &menu;
+
+    kit.Label(&page, "MusicLabel", {540, 1490}, {800, 70}, "MUSIC", 44, palette::kInk);
+    settings.music = Slider(kit, page, settings, "MusicVolume", 1380, &SettingsPage::MusicDown, &SettingsPage::MusicUp);
+    Button& musicSwitch = kit.MakeButton(&page, "Music", "music_on", {160, 1380}, "", {kTall, kTall});
+    musicSwitch.Bind(&settings, &SettingsPage::Music);
+    settings.musicSwitch = &musicSwitch.object();
+    kit.Label(&page, "EffectsLabel", {540, 1250}, {800, 70}, "EFFECTS", 44, palette::kInk);
+    settings.effects =
+        Slider(kit, page, settings, "EffectsVolume", 1140, &SettingsPage::EffectsDown, &SettingsPage::EffectsUp);
+    Button& sfxSwitch = kit.MakeButton(&page, "Sfx", "sfx_on", {160, 1140}, "", {kTall, kTall});
+    sfxSwitch.Bind(&settings, &SettingsPage::Sfx);
+    settings.sfxSwitch = &sfxSwitch.object();
+    settings.sfxSprites = {kit.Pic("sfx_on"), kit.Pic("sfx_off")};
+    settings.musicSprites = {kit.Pic("music_on"), kit.Pic("music_off")};
+
+    auto toggle = [&](const char* name, float y, void (SettingsPage::*op)()) -> Text* {
+        Button& b = kit.MakeButton(&page, name, "button_green", {540, y}, " ", {680, kTall}, 40);
+        b.Bind(&settings, op);
+        return b.object().FindChild("Text") ? b.object().FindChild("Text")->Get<Text>() : nullptr;
+    };
+#if !defined(__EMSCRIPTEN__)
+    // A page fills what the browser gives it; only a window has a full screen to ask for.
+    settings.fullscreenCaption = toggle("Fullscreen", 950, &SettingsPage::Fullscreen);
+#endif
+    settings.guideCaption = toggle("Guide", 790, &SettingsPage::Guide);
+    settings.motionCaption = toggle("ReduceMotion", 630, &SettingsPage::ReduceMotion);
+    kit.MakeButton(&page, "Back", "button_green", {540, 420}, "BACK", {420, kTall})
+        .Bind(&settings, &SettingsPage::Close);
+    return page;
+}
+
 }  // namespace
 
 void BuildMenuPages(UiKit& kit, SceneObject& canvas, SceneObject& mainPanel, Menu& menu) {
-    (void)menu;
     BuildSavePage(kit, canvas, mainPanel);
-    SavePage* save = kit.scene.FindSingle<SavePage>();
+    BuildSettingsPage(kit, canvas, mainPanel, menu);
+    auto* save = kit.scene.FindSingle<SavePage>();
+    auto* settings = kit.scene.FindSingle<SettingsPage>();
     kit.MakeButton(&mainPanel, "Save", "button_green", {185, 1830}, "SAVE", {330, kTall}).Bind(save, &SavePage::Open);
+    kit.MakeButton(&mainPanel, "Settings", "button_green", {540, 1830}, "SETTINGS", {330, kTall})
+        .Bind(settings, &SettingsPage::Open);
 }
 
 }  // namespace regrow::content
