@@ -2,6 +2,7 @@
 
 #include "platform/input/camera.h"
 #include "platform/loop/engine.h"
+#include "stats/stats_recorder.h"
 
 namespace regrow::content {
 
@@ -45,6 +46,7 @@ void BuildGameScene(Scene& scene) {
     WireRewardsAndQuests(g);
     WireBuyLooks(g);
     WireHints(g);
+    scene.Create("Stats").Add<StatsRecorder>();
 }
 
 void RegisterScenes(Engine& engine) {
