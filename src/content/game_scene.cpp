@@ -2,7 +2,6 @@
 
 #include "platform/input/camera.h"
 #include "platform/loop/engine.h"
-#include "stats/stats_recorder.h"
 
 namespace regrow::content {
 
@@ -46,7 +45,7 @@ void BuildGameScene(Scene& scene) {
     WireRewardsAndQuests(g);
     WireBuyLooks(g);
     WireHints(g);
-    scene.Create("Stats").Add<StatsRecorder>();
+    BuildGameStats(g);
 }
 
 void RegisterScenes(Engine& engine) {

@@ -4,6 +4,7 @@
 #include "shell/menu.h"
 #include "shell/save_page.h"
 #include "shell/settings_page.h"
+#include "stats/stats_page.h"
 
 namespace regrow::content {
 namespace {
@@ -44,13 +45,13 @@ SceneObject& BuildSavePage(UiKit& kit, SceneObject& canvas, SceneObject& mainPan
 VolumeSlider Slider(UiKit& kit, SceneObject& page, SettingsPage& settings, const char* name, float y,
                     void (SettingsPage::*down)(), void (SettingsPage::*up)()) {
     SceneObject& row = kit.Group(&page, name, {0, y});
-    kit.MakeButton(&row, "Down", "button_green", {340, 0}, "-", {kTall, kTall}, 64).Bind(&settings, down);
-    kit.MakeButton(&row, "Up", "button_green", {840, 0}, "+", {kTall, kTall}, 64).Bind(&settings, up);
-    kit.Picture(&row, "Track", "bar_back", {590, 0}, {300, 64});
-    Image& fill = kit.Picture(&row, "Fill", "bar_front", {590, 0}, {300, 64});
+    kit.MakeButton(&row, "Down", "button_green", {370, 0}, "-", {kTall, kTall}, 64).Bind(&settings, down);
+    kit.MakeButton(&row, "Up", "button_green", {880, 0}, "+", {kTall, kTall}, 64).Bind(&settings, up);
+    kit.Picture(&row, "Track", "bar_back", {625, 0}, {300, 64});
+    Image& fill = kit.Picture(&row, "Fill", "bar_front", {625, 0}, {300, 64});
     fill.filled = true;
     fill.fillMethod = FillMethod::Horizontal;
-    Text& value = kit.Label(&row, "Value", {590, 0}, {300, 64}, "100%", 40, palette::kWhite);
+    Text& value = kit.Label(&row, "Value", {625, 0}, {300, 64}, "100%", 40, palette::kWhite);
     Rimmed(value, 4);
     return {&fill, &value};
 }
@@ -94,6 +95,16 @@ SceneObject& BuildSettingsPage(UiKit& kit, SceneObject& canvas, SceneObject& mai
 
 }  // namespace
 
+StatsPage& BuildStatsPage(UiKit& kit, SceneObject& canvas, SceneObject* mainPanel) {
+    SceneObject& page = Page(kit, canvas, "StatsPage", "STATISTICS");
+    auto& stats = kit.scene.Create("StatsPage").Add<StatsPage>();
+    stats.panel = &page;
+    stats.mainMenu = mainPanel;
+    stats.body = &kit.Label(&page, "Body", {540, 1010}, {860, 960}, "", 38, palette::kInk);
+    kit.MakeButton(&page, "Back", "button_green", {540, 420}, "BACK", {420, kTall}).Bind(&stats, &StatsPage::Close);
+    return stats;
+}
+
 void BuildMenuPages(UiKit& kit, SceneObject& canvas, SceneObject& mainPanel, Menu& menu) {
     BuildSavePage(kit, canvas, mainPanel);
     BuildSettingsPage(kit, canvas, mainPanel, menu);
@@ -102,6 +113,9 @@ void BuildMenuPages(UiKit& kit, SceneObject& canvas, SceneObject& mainPanel, Men
     kit.MakeButton(&mainPanel, "Save", "button_green", {185, 1830}, "SAVE", {330, kTall}).Bind(save, &SavePage::Open);
     kit.MakeButton(&mainPanel, "Settings", "button_green", {540, 1830}, "SETTINGS", {330, kTall})
         .Bind(settings, &SettingsPage::Open);
+    StatsPage& stats = BuildStatsPage(kit, canvas, &mainPanel);
+    kit.MakeButton(&mainPanel, "Stats", "button_green", {895, 1830}, "STATISTICS", {330, kTall}, 40)
+        .Bind(&stats, &StatsPage::Open);
 }
 
 }  // namespace regrow::content

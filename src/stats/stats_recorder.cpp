@@ -109,6 +109,8 @@ void StatsRecorder::WatchTrees(bool count) {
 void StatsRecorder::OnLateFrame() {
     if (!stats_) return;
     ++frames_;
+    // A world continued after it was saved ends again: that end is not another.
+    if (frames_ == 1 && environment_ && environment_->oxygenLevel >= 1) ended_ = true;
     Watch(true);
     sinceSave_ += FrameTime();
     if (sinceSave_ >= saveEverySeconds) Save();
