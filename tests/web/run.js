@@ -261,6 +261,7 @@ async function browserSession() {
   }
   sameSessionUnderNode();
   await browserSession();
+  await require('./travel.js')({ root, webDir, native, check, launch, openGame, hook, tap, waitFor, serve });
   console.log(failures ? `${failures} browser check(s) failed` : 'all browser checks passed');
   process.exit(failures ? 1 : 0);
 })();
