@@ -50,25 +50,25 @@ void StatsRecorder::Watch(bool count) {
     using namespace stat_names;
     StatsFile& s = *stats_;
     if (cash_) {
-        if (count && cash_->cash > cash_seen_) s.Add(kCashEarned, cash_->cash - cash_seen_);
+        if (count && cash_->cash > cash_seen_) Count(cCash, cash_->cash - cash_seen_);
         cash_seen_ = cash_->cash;
     }
     if (taps_) {
-        if (count && taps_->tapCount > taps_seen_) s.Add(kTaps, taps_->tapCount - taps_seen_);
+        if (count && taps_->tapCount > taps_seen_) Count(cTaps, taps_->tapCount - taps_seen_);
         taps_seen_ = taps_->tapCount;
     }
     if (timer_) {
-        if (count && timer_->timer > timer_seen_) s.Add(kPlaySeconds, timer_->timer - timer_seen_);
+        if (count && timer_->timer > timer_seen_) Count(cSeconds, timer_->timer - timer_seen_);
         timer_seen_ = timer_->timer;
     }
     if (plants_) {
         if (count && plants_->plantedSeedCount > planted_seen_)
-            s.Add(kTreesPlanted, plants_->plantedSeedCount - planted_seen_);
+            Count(cPlanted, plants_->plantedSeedCount - planted_seen_);
         planted_seen_ = plants_->plantedSeedCount;
     }
     if (quests_) {
         const int n = Quests(*quests_);
-        if (count && n > quests_seen_) s.Add(kQuestsTaken, n - quests_seen_);
+        if (count && n > quests_seen_) Count(cQuests, n - quests_seen_);
         quests_seen_ = n;
     }
     const float now = timer_ ? timer_->timer : 0;
@@ -98,9 +98,9 @@ void StatsRecorder::WatchTrees(bool count) {
             continue;
         }
         if (count && seen.tree == tree) {
-            if (g->plantGrowed && !seen.grown) stats_->Add(stat_names::kTreesGrown, 1);
-            if (g->level > seen.level && g->level >= 2) stats_->Add(stat_names::kLevelsRaised, 1);
-            if (seen.plant && g->plant && g->plant != seen.plant) stats_->Add(stat_names::kResows, 1);
+            if (g->plantGrowed && !seen.grown) Count(cGrown, 1);
+            if (g->level > seen.level && g->level >= 2) Count(cLevels, 1);
+            if (seen.plant && g->plant && g->plant != seen.plant) Count(cResows, 1);
         }
         seen = Slot{tree, g->plant, g->plantGrowed, g->level};
     }
@@ -119,13 +119,19 @@ void StatsRecorder::OnLateFrame() {
 void StatsRecorder::Save() {
     if (!stats_) return;
     sinceSave_ = 0;
-    if (timer_) stats_->Set(stat_names::kWorldSeconds, timer_->timer);
+    using namespace stat_names;
+    static constexpr std::string_view kNames[cCounters] = {kCashEarned,   kTaps,        kPlaySeconds,
+                                                           kTreesPlanted, kQuestsTaken, kTreesGrown,
+                                                           kLevelsRaised, kResows,      kCoinsTaken};
+    for (int i = 0; i < cCounters; ++i) {
+        if (pending_[i] != 0) stats_->Add(kNames[i], pending_[i]);
+        pending_[i] = 0;
+    }
+    if (timer_) stats_->Set(kWorldSeconds, timer_->timer);
     if (stats_->changed()) stats_->Save();
 }
 
-void StatsRecorder::CoinTaken() {
-    if (stats_) stats_->Add(stat_names::kCoinsTaken, 1);
-}
+void StatsRecorder::CoinTaken() { Count(cCoins, 1); }
 
 void StatsRecorder::OnDestroyed() { Save(); }
 

@@ -47,6 +47,12 @@ private:
     void Watch(bool count);
     void WatchTrees(bool count);
 
+    // What was counted since the file last took it: adding to the file's
+    // text every frame would write numbers into strings every frame.
+    enum Counter { cCash, cTaps, cSeconds, cPlanted, cQuests, cGrown, cLevels, cResows, cCoins, cCounters };
+    void Count(Counter c, double amount) { pending_[c] += amount; }
+    std::array<double, cCounters> pending_{};
+
     std::optional<StatsFile> stats_;
     CashSystem* cash_ = nullptr;
     TapEvents* taps_ = nullptr;
