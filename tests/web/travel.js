@@ -71,6 +71,13 @@ module.exports = async function travel(t) {
     check(exported.status === 0, 'and exports it again');
     sameKeys(check, keyLines(fs.readFileSync(again, 'utf8')), want, 'the same game went there and back');
 
+    // The text form: PASTE TEXT asks with the browser's own prompt.
+    check((await message(page)).includes('Exported'), 'the page says where the export went');
+    page.once('dialog', (d) => d.accept('regrow:' + fs.readFileSync(fixture).toString('base64')));
+    await tap(page, 780, 990);  // PASTE TEXT
+    check(await waitFor('the pasted import', async () => (await message(page)).includes('Imported'), 10000)
+      .catch(() => false), 'the same game pasted as text imports in the page');
+
     // Settings beside the save in the page: the music a fifth lower survives a restart.
     await tap(page, 540, 420);  // BACK
     await tap(page, 540, 1830);  // SETTINGS
