@@ -9,6 +9,7 @@
 #include "app/scene_needs.h"
 #include "app/synth_clips.h"
 #include "content/game_scene.h"
+#include "content/menu_pages.h"
 #include "content/sprites.h"
 #include "platform/assets/asset.h"
 #include "platform/input/input.h"
@@ -83,6 +84,7 @@ int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>
     hooks.onBack = [g] {
         // As in the window: back leaves the game for the menu; on the menu
         // the page's own back applies.
+        if (content::CloseOpenPage(g->engine->scene())) return true;
         if (g->engine->currentSceneIndex() == 0) return false;
         g->engine->LoadScene(0);
         return true;

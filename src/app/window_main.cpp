@@ -9,6 +9,7 @@
 #include "app/synth_clips.h"
 #include "autoplay/auto_player.h"
 #include "content/game_scene.h"
+#include "content/menu_pages.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_files.h"
 #include "platform/sdl/sdl_resources.h"
@@ -86,7 +87,8 @@ int RunWindowed(const Options& o, PrefsStore& store, const std::string& placemen
         cfg.placementPath = placementPath;
         sdl::LoopHooks hooks;
         hooks.onBack = [&] {
-            // Back leaves the game for the menu, and the menu for good.
+            // Back leaves a page for what opened it, the game for the menu, and the menu for good.
+            if (content::CloseOpenPage(engine.scene())) return;
             if (engine.currentSceneIndex() == 0) {
                 sdl::RequestQuit();
             } else {

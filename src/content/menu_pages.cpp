@@ -105,6 +105,22 @@ StatsPage& BuildStatsPage(UiKit& kit, SceneObject& canvas, SceneObject* mainPane
     return stats;
 }
 
+namespace {
+template <class Page>
+bool CloseIfOpen(Scene& scene) {
+    for (Page* page : scene.FindAll<Page>())
+        if (SceneObject* panel = page->panel.get(); panel && panel->shownSelf()) {
+            page->Close();
+            return true;
+        }
+    return false;
+}
+}  // namespace
+
+bool CloseOpenPage(Scene& scene) {
+    return CloseIfOpen<SavePage>(scene) || CloseIfOpen<SettingsPage>(scene) || CloseIfOpen<StatsPage>(scene);
+}
+
 void BuildMenuPages(UiKit& kit, SceneObject& canvas, SceneObject& mainPanel, Menu& menu) {
     BuildSavePage(kit, canvas, mainPanel);
     BuildSettingsPage(kit, canvas, mainPanel, menu);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/menu_pages.h"
 #include "platform/services/file_exchange.h"
 #include "records/keys.h"
 #include "records/travel/save_text.h"
@@ -55,6 +56,12 @@ TEST(SavePage, ExportImportAndUndoThroughThePage) {
 
     ASSERT_TRUE(r.Press("Canvas/SavePage/Back"));
     EXPECT_NE(r.Live("Canvas/MainMenu"), nullptr);
+
+    // Back (Escape, the back gesture) leaves a page for the menu, and only then the menu itself.
+    ASSERT_TRUE(r.Press("Canvas/MainMenu/Settings"));
+    EXPECT_TRUE(content::CloseOpenPage(r.w.scene()));
+    EXPECT_NE(r.Live("Canvas/MainMenu"), nullptr);
+    EXPECT_FALSE(content::CloseOpenPage(r.w.scene()));
 }
 
 TEST(SavePage, ARefusedFileOrTextChangesNothingAndSaysWhy) {
