@@ -2,7 +2,7 @@
 # regrow's one set-up script.
 #   ./setup.sh play   build, then play: the window where there is a display,
 #                     otherwise a headless game played by the built-in player
-#   ./setup.sh test   build both presets and run every test
+#   ./setup.sh test   build the presets and run every test
 #   ./setup.sh package  build the Debian package (build/package/regrow_*.deb)
 #   ./setup.sh web    build the browser game; build/web/dist/ is the folder to upload
 #   ./setup.sh serve [--bind ADDR] [--port N]
@@ -15,6 +15,7 @@ PACKAGES=(build-essential cmake pkg-config git
           libsqlite3-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev nlohmann-json3-dev
           fontconfig fonts-dejavu-core libfontconfig-dev
           clang libclang-rt-14-dev
+          libtsan2  # gcc's ThreadSanitizer runtime: the tsan preset
           dpkg-dev file lintian desktop-file-utils appstream
           emscripten chromium tcl
           brotli)  # the deployable web folder's .br files
@@ -98,7 +99,7 @@ case "${1:-}" in
         ;;
     test)
         install_packages
-        for preset in default asan; do
+        for preset in default asan tsan; do
             echo "== $preset =="
             build "$preset"
             ctest --preset "$preset"
