@@ -12,6 +12,7 @@ namespace regrow {
 
 class CashSystem;
 class Inventory;
+class PlantProperties;
 
 // The seed shop: buy buttons pay a species' price, raise it and put a seed
 // into the bag. Stores the seeds held (itemCount) under "MyUpgradeShop".
@@ -33,6 +34,8 @@ public:
 
     // The button's parent carries the species' PlantProperties.
     void BuyPlant(Button& button);
+    // Whether a press would buy the species; its buy button's look asks the same.
+    bool CanBuy(const PlantProperties* species) const;
     void OpenShop();
 
 protected:

@@ -48,6 +48,8 @@ public:
     static constexpr int kMaxRestored = 12;
 
     void ActivateNewSeedArea();
+    // Whether a press would sell the next area; its button's look asks the same.
+    bool CanActivate() const;
     void SetNewUpgradePrize();
     void RemoveComponent(SceneObject* obj);
     void SetMax();

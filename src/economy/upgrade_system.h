@@ -32,6 +32,9 @@ public:
 
     void UpgradePerClickCash();
     void UpgradePerSecondCash();
+    // Whether a press would buy; the buttons' looks ask the same.
+    bool CanUpgradePerClick() const;
+    bool CanUpgradePerSecond() const;
     void ClickUpgradeLogSummery();
 
 protected:

@@ -33,6 +33,8 @@ public:
     const std::vector<RewardScriptable*>& GetRewards() const { return rewards; }
     void SetCanBuy(bool on) { canBuy = on; }
     bool CanBuy() const { return canBuy; }
+    // Whether the cash now reaches the prize (the offer's look asks the same).
+    bool Affordable() const;
 
 protected:
     void OnShown() override;
