@@ -7,6 +7,7 @@
 #include "platform/store/record_json.h"
 #include "platform/ui/ui.h"
 #include "records/data.h"
+#include "records/saved_record.h"
 
 namespace regrow {
 
@@ -16,11 +17,7 @@ class PlantProperties;
 
 // The seed shop: buy buttons pay a species' price, raise it and put a seed
 // into the bag. Stores the seeds held (itemCount) under "MyUpgradeShop".
-class ShopEvents : public Component {
-public:
-    Data data;
-    std::optional<Data> loadedData = Data{};
-
+class ShopEvents : public Component, public SavedRecord {
 private:
     CashSystem* cash = nullptr;
     Inventory* bag = nullptr;
@@ -30,7 +27,6 @@ public:
     bool isOpen = false;
     int itemCount = 0;  // seeds bought and not yet planted
     std::string myJsonStringShop;
-    RecordMemo<Data> writtenFrom;  // what the text was last written from
 
     // The button's parent carries the species' PlantProperties.
     void BuyPlant(Button& button);

@@ -9,6 +9,7 @@
 #include "platform/ui/ui.h"
 #include "plants/plant.h"
 #include "records/data.h"
+#include "records/saved_record.h"
 
 namespace regrow {
 
@@ -17,11 +18,7 @@ class CashSystem;
 // The changing values of one species (price, price factor, power, level
 // prices). Starts from the species asset, stored per species every fixed
 // step under "MyShopDataM", "MyShopDataS" or "MyShopDataW".
-class PlantProperties : public Component {
-public:
-    Data data;
-    std::optional<Data> loadedData = Data{};
-
+class PlantProperties : public Component, public SavedRecord {
 private:
     CashSystem* cash = nullptr;
 
@@ -41,7 +38,6 @@ public:
     std::string myJsonStringPlantM;
     std::string myJsonStringPlantS;
     std::string myJsonStringPlantW;
-    RecordMemo<Data> writtenFrom;  // what the texts above were last written from
 
     void GetValues();
     void SetValues();
