@@ -91,12 +91,15 @@ TEST(SeedAreas, PricesGrowByTheFactorAndTheLabelEndsAtMax) {
         double price;
         const char* label;
     } rows[] = {{250, "250.00"}, {625, "625.00"}, {1562.5, "1.56e3"}, {3906.25, "3.91e3"}, {9765.625, "9.77e3"}};
+    // More cash than the price, so that charging the raised price shows.
+    constexpr double kLeft = 10000;
     AreaWorld s(5);
     for (const auto& r : rows) {
         EXPECT_EQ(s.unlock->seedUpgradeCash, r.price);
         EXPECT_EQ(s.priceText->text, r.label);
-        s.cash->cash = r.price;
+        s.cash->cash = r.price + kLeft;
         s.unlock->ActivateNewSeedArea();
+        EXPECT_EQ(s.cash->cash, kLeft) << "sold at " << r.price;
         s.w.Frames(1, 0);
     }
     EXPECT_EQ(s.priceText->text, "MAX");

@@ -52,10 +52,12 @@ TEST(IncomeUpgrades, PricesAndRatesFollowTheirSequences) {
     for (const auto& r : rows) {
         EXPECT_EQ(s.up->clickUpgradeCash, r.tapPrice);
         EXPECT_EQ(s.up->secondUpgradeCash, r.secondPrice);
-        s.cs->cash = r.tapPrice + r.secondPrice;  // exactly enough for both (frames here take no time)
+        // More than both prices (frames here take no time), so an overcharge shows.
+        constexpr double kLeft = 10000;
+        s.cs->cash = r.tapPrice + r.secondPrice + kLeft;
         s.up->UpgradePerClickCash();
         s.up->UpgradePerSecondCash();
-        EXPECT_EQ(s.cs->cash, 0);
+        EXPECT_EQ(s.cs->cash, kLeft);
         EXPECT_EQ(s.cs->cashPerTap, r.perTapAfter);
         EXPECT_EQ(s.cs->cashPerSecond, r.perSecondAfter);
     }
