@@ -10,6 +10,7 @@
 #include "records/keys.h"
 #include "shell/audio_manager.h"
 #include "support/test_world.h"
+#include "support/game_rigs.h"
 
 namespace regrow {
 namespace {
@@ -25,14 +26,10 @@ struct AreaWorld {
     Text *countText = nullptr, *priceText = nullptr;
 
     explicit AreaWorld(int n, const MemoryStore* saved = nullptr) {
-        if (saved)
-            for (const auto& [key, value] : saved->values()) w.store.SetString(key, value);
+        w.StoreFrom(saved);
         Scene& s = w.scene();
         s.BeginBuild();
-        auto& table = s.Create("AudioManager").Add<AudioManager>();
-        for (const char* name : {"ClickSound", "FailSound"})
-            table.sounds.push_back(Sound{&w.assets.Add<AudioClip>(name), name, 1, false});
-        cash = &s.Create("GameManager").Add<CashSystem>();
+        cash = &test::AddPurchaseBasics(w);
         open = &s.Create("SeedAreas");
         locked = &s.Create("LockedSeedAreas");
         SceneObject& authored = s.Create("Authored");

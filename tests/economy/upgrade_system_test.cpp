@@ -8,6 +8,7 @@
 #include "records/keys.h"
 #include "shell/audio_manager.h"
 #include "support/test_world.h"
+#include "support/game_rigs.h"
 
 namespace regrow {
 namespace {
@@ -21,10 +22,7 @@ struct Shop {
     Shop() {
         Scene& s = w.scene();
         s.BeginBuild();
-        auto& table = s.Create("AudioManager").Add<AudioManager>();
-        for (const char* name : {"ClickSound", "FailSound"})
-            table.sounds.push_back(Sound{&w.assets.Add<AudioClip>(name), name, 1, false});
-        cs = &s.Create("GameManager").Add<CashSystem>();
+        cs = &test::AddPurchaseBasics(w);
         clickText = &s.Create("ClickPrice").Add<Text>();
         secondText = &s.Create("SecondPrice").Add<Text>();
         up = &s.Create("Upgrades").Add<UpgradeSystem>();
