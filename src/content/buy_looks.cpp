@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "content/buy_buttons.h"
 #include "content/game_scene.h"
 #include "content/trees_panel.h"
 #include "economy/shop_events.h"
@@ -29,14 +30,16 @@ void Look(SceneObject* button, std::function<bool()> affordable) {
 
 void WireBuyLooks(GameLayout& g) {
     // Each look asks the rule its button's press follows.
+    auto& buttons = g.gameManager->Add<BuyButtons>();
     Ref<UpgradeSystem> up(g.gameManager->Get<UpgradeSystem>());
     SceneObject& page = g.tap.upgradesPage.Get();
-    Look(page.FindChild("PerTap") ? page.FindChild("PerTap")->FindChild("Buy") : nullptr,
-         [up] { return up && up->CanUpgradePerClick(); });
-    Look(page.FindChild("PerSecond") ? page.FindChild("PerSecond")->FindChild("Buy") : nullptr,
-         [up] { return up && up->CanUpgradePerSecond(); });
+    buttons.perTap = page.FindChild("PerTap") ? page.FindChild("PerTap")->FindChild("Buy") : nullptr;
+    buttons.perSecond = page.FindChild("PerSecond") ? page.FindChild("PerSecond")->FindChild("Buy") : nullptr;
+    Look(buttons.perTap.get(), [up] { return up && up->CanUpgradePerClick(); });
+    Look(buttons.perSecond.get(), [up] { return up && up->CanUpgradePerSecond(); });
 
     // Seeds, one card a species.
+    buttons.openShop = g.seeds.shopPage.Get().FindChild("ShopButton");
     Ref<ShopEvents> seedShop(g.gameManager->Get<ShopEvents>());
     for (const Link<SceneObject>& shop : g.seeds.speciesShops) {
         SceneObject& card = shop.Get();
@@ -46,7 +49,8 @@ void WireBuyLooks(GameLayout& g) {
 
     // The next seed area, while there is one.
     Ref<UnlockSeedArea> unlock(g.gameManager->Get<UnlockSeedArea>());
-    Look(g.productiveArea->FindChild("UnlockSeedArea"), [unlock] { return unlock && unlock->CanActivate(); });
+    buttons.unlockSeedArea = g.productiveArea->FindChild("UnlockSeedArea");
+    Look(buttons.unlockSeedArea.get(), [unlock] { return unlock && unlock->CanActivate(); });
 
     // The tree menu's choices, for the tree it is open for.
     Ref<TreeUpgrades> levels(&g.trees.upgrades.Get());
@@ -56,6 +60,9 @@ void WireBuyLooks(GameLayout& g) {
     TreeMenu& menu = g.trees.menu.Get();
     Look(menu.sakuraChoice.get(), [resow] { return resow && resow->CanResow(0); });
     Look(menu.wisteriaChoice.get(), [resow] { return resow && resow->CanResow(1); });
+    buttons.level2 = levels->Level2;
+    buttons.level3 = levels->Level3;
+    buttons.resowChoices = {menu.sakuraChoice, menu.wisteriaChoice};
 
     // Quest offers cost nothing: they are taken once the cash reaches the prize.
     SceneObject* quests = g.scene.FindPathAny("SideQuests");
