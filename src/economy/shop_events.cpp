@@ -2,7 +2,7 @@
 
 #include "economy/cash_system.h"
 #include "economy/inventory.h"
-#include "plants/plant_properties.h"
+#include "economy/seed_price.h"
 #include "records/keys.h"
 #include "records/saving.h"
 #include "shell/play_named.h"
@@ -24,11 +24,11 @@ void ShopEvents::OnStart() {
 void ShopEvents::OnFrame() { saving::StoreThenCopy(*this, keys::MyUpgradeShop, data, myJsonStringShop, writtenFrom); }
 
 // A seed's price must be exceeded, not just met.
-bool ShopEvents::CanBuy(const PlantProperties* p) const { return p && cash && cash->cash > p->plantValue; }
+bool ShopEvents::CanBuy(const SeedPrice* p) const { return p && cash && cash->cash > p->plantValue; }
 
 void ShopEvents::BuyPlant(Button& button) {
     SceneObject* parent = button.object().parent();
-    PlantProperties* p = parent ? parent->Get<PlantProperties>() : nullptr;
+    SeedPrice* p = parent ? parent->Get<SeedPrice>() : nullptr;
     if (CanBuy(p)) {
         cash->cash = cash->cash - p->plantValue;
         p->plantValue = p->plantValue * p->prizeMultiplier;

@@ -13,7 +13,7 @@ namespace regrow {
 
 class CashSystem;
 class Inventory;
-class PlantProperties;
+struct SeedPrice;
 
 // The seed shop: buy buttons pay a species' price, raise it and put a seed
 // into the bag. Stores the seeds held (itemCount) under "MyUpgradeShop".
@@ -28,10 +28,10 @@ public:
     int itemCount = 0;  // seeds bought and not yet planted
     std::string myJsonStringShop;
 
-    // The button's parent carries the species' PlantProperties.
+    // The button's parent carries the species' seed price.
     void BuyPlant(Button& button);
     // Whether a press would buy the species; its buy button's look asks the same.
-    bool CanBuy(const PlantProperties* species) const;
+    bool CanBuy(const SeedPrice* species) const;
     void OpenShop();
 
 protected:

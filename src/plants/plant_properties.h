@@ -7,6 +7,7 @@
 #include "platform/scene/ref.h"
 #include "platform/store/record_json.h"
 #include "platform/ui/ui.h"
+#include "economy/seed_price.h"
 #include "plants/plant.h"
 #include "records/data.h"
 #include "records/saved_record.h"
@@ -18,7 +19,7 @@ class CashSystem;
 // The changing values of one species (price, price factor, power, level
 // prices). Starts from the species asset, stored per species every fixed
 // step under "MyShopDataM", "MyShopDataS" or "MyShopDataW".
-class PlantProperties : public Component, public SavedRecord {
+class PlantProperties : public Component, public SavedRecord, public SeedPrice {
 private:
     CashSystem* cash = nullptr;
 
@@ -28,11 +29,8 @@ public:
     Ref<Text> plantNameText;
     Ref<Text> plantDescription;
     const Sprite* seedSprite = nullptr;
-    std::string plantName;
     float growTime = 0;
     double plantPower = 0;
-    double plantValue = 0;
-    double prizeMultiplier = 0;
     double level2Prize = 0;
     double level3Prize = 0;
     std::string myJsonStringPlantM;
