@@ -11,6 +11,7 @@
 //    goes to docs/screenshots/web.png.
 // 3. save_tabs.js: the save across tabs, reloads, damaged entries and cleared
 //    site data, and the page's habits.
+// 4. Touch targets on a 360x800 phone (targets.js).
 'use strict';
 const { spawnSync } = require('child_process');
 const fs = require('fs');
@@ -268,6 +269,7 @@ async function browserSession() {
   await browserSession();
   await require('./save_tabs.js')({ webDir, launch, openGame, hook, tap, waitFor, sleep, record, check, screenPoint });
   await require('./ship.js').run({ webDir, check, launch });
+  await require('./targets.js')({ webDir, serve, launch, check });
   console.log(failures ? `${failures} browser check(s) failed` : 'all browser checks passed');
   process.exit(failures ? 1 : 0);
 })();

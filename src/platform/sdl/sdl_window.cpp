@@ -7,12 +7,14 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <thread>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
+#include "platform/sdl/full_screen.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/pointer_input.h"
 #include "platform/sdl/scene_renderer.h"
@@ -154,6 +156,7 @@ struct OpenedWindow {
     SDL_Window* win = nullptr;
     SDL_Renderer* ren = nullptr;
     bool vsynced = false;
+    std::optional<FullScreen> fullScreen;
 };
 
 void CloseVideo(SDL_Window* win) {
@@ -178,6 +181,9 @@ bool OpenWindow(Engine& engine, const WindowConfig& cfg, OpenedWindow& out) {
         CloseVideo(nullptr);
         return false;
     }
+    // Narrower than this, the portrait screen's labels are too small to read.
+    SDL_SetWindowMinimumSize(out.win, kMinWindowW, kMinWindowH);
+    out.fullScreen.emplace(out.win, engine.settings());
     // Vsync paces the loop only on a 60 Hz display; elsewhere a limiter does.
     const bool vsync = SixtyHertz(out.win);
     out.ren = SDL_CreateRenderer(out.win, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
@@ -212,6 +218,7 @@ struct WindowLoop {
     Resources& res;
     SceneRenderer& renderer;
     PointerInput& pointers;
+    FullScreen& fullScreen;
     bool running = true;
     bool background = false;
 
@@ -220,6 +227,7 @@ struct WindowLoop {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (pointers.Handle(e, touches, renderer, engine.scene())) continue;
+            if (fullScreen.Handle(e)) continue;
             switch (e.type) {
                 case SDL_QUIT: running = false; break;
                 case SDL_APP_DIDENTERFOREGROUND: background = false; break;
@@ -289,12 +297,13 @@ int RunWindow(Engine& engine, TouchTracker& touches, const WindowConfig& cfg, co
         const auto period =
             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FrameClock::kPeriod));
         Clock::time_point last = Clock::now(), deadline = last;
-        WindowLoop loop{engine, touches, cfg, hooks, w.ren, res, renderer, pointers};
+        WindowLoop loop{engine, touches, cfg, hooks, w.ren, res, renderer, pointers, *w.fullScreen};
         long long frames = 0;
         while (loop.running) {
             const Clock::time_point frameStart = Clock::now();
             loop.HandleEvents();
             if (!loop.running) break;
+            w.fullScreen->Follow();
 
             const Clock::time_point now = Clock::now();
             const int steps = clock.Advance(Seconds(now - last));

@@ -23,9 +23,9 @@ bool Drawable(const SceneObject& o) {
     return o.Get<Image>() || o.Get<SpriteRenderer>() || o.Get<Text>() || o.Get<Button>();
 }
 
-int SortOrder(const SceneObject& o) {
-    auto* sr = o.Get<SpriteRenderer>();
-    return sr ? sr->order : 0;
+int SortOrder(const SceneLayout::Item& item) {
+    auto* sr = item.object->Get<SpriteRenderer>();
+    return sr ? sr->order : item.at.order;
 }
 }  // namespace
 
@@ -51,6 +51,7 @@ void SceneLayout::Walk(const SceneObject& o, const Placement& parent, Vec3 paren
         p.scale = {p.scale.x * pose.scale.x, p.scale.y * pose.scale.y};
         p.alpha *= pose.alpha;
     }
+    if (auto* group = o.Get<SortingGroup>()) p.order = group->order;
     if (auto* b = o.Get<Button>()) {
         if (!b->enabled())
             p.shade *= kDisabledShade;
@@ -78,7 +79,7 @@ std::vector<SceneLayout::Item> SceneLayout::Layout(const Scene& scene, const But
     }
     // World pictures by their sorting order; equal orders keep the hierarchy's.
     std::stable_sort(items.begin(), items.end(),
-                     [](const Item& a, const Item& b) { return SortOrder(*a.object) < SortOrder(*b.object); });
+                     [](const Item& a, const Item& b) { return SortOrder(a) < SortOrder(b); });
     canvases.insert(canvases.end(), nested.begin(), nested.end());
     std::stable_sort(canvases.begin(), canvases.end(), [](auto* a, auto* b) {
         return a->template Get<Canvas>()->order < b->template Get<Canvas>()->order;
@@ -87,6 +88,50 @@ std::vector<SceneLayout::Item> SceneLayout::Layout(const Scene& scene, const But
     screen.screenSpace = true;
     for (const SceneObject* c : canvases) Walk(*c, screen, Vec3{}, cam, held, items, nullptr, true);
     return items;
+}
+
+bool SceneLayout::Box::Contains(Vec2 p) const {
+    return std::abs(p.x - centre.x) <= std::abs(size.x) / 2 && std::abs(p.y - centre.y) <= std::abs(size.y) / 2;
+}
+
+bool SceneLayout::Box::Overlaps(const Box& b) const {
+    return std::abs(centre.x - b.centre.x) * 2 < std::abs(size.x) + std::abs(b.size.x) &&
+           std::abs(centre.y - b.centre.y) * 2 < std::abs(size.y) + std::abs(b.size.y);
+}
+
+SceneLayout::Box SceneLayout::TouchArea(const Item& item) {
+    const Box drawn{item.at.centre, {std::abs(item.size.x), std::abs(item.size.y)}};
+    const Button* b = item.object->Get<Button>();
+    if (!b || b->touchSize.x <= 0 || b->touchSize.y <= 0) return drawn;
+    // The object's own units to the screen's, as its picture is scaled.
+    const Vec2 own = item.object->size;
+    const float sx = own.x != 0 ? std::abs(item.size.x / own.x) : 1,
+                sy = own.y != 0 ? std::abs(item.size.y / own.y) : 1;
+    return {{item.at.centre.x + b->touchOffset.x * sx, item.at.centre.y + b->touchOffset.y * sy},
+            {b->touchSize.x * sx, b->touchSize.y * sy}};
+}
+
+Button* SceneLayout::ButtonAt(const Scene& scene, Vec2 screen) const {
+    const auto items = Layout(scene, nullptr);
+    Button* reach = nullptr;
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        const SceneObject& o = *it->object;
+        const Box drawn{it->at.centre, it->size};
+        if (!drawn.Contains(screen)) {
+            if (!reach && o.Get<Button>() && TouchArea(*it).Contains(screen)) reach = o.Get<Button>();
+            continue;
+        }
+        // Screen pictures catch the finger (labels let it through); in the
+        // world only buttons do.
+        auto* img = o.Get<Image>();
+        bool catches =
+            o.Get<Button>() || (it->at.screenSpace && img && img->catchesTouch && img->color.a * it->at.alpha > 0);
+        if (!catches) continue;
+        for (const SceneObject* up = &o; up; up = up->parent())
+            if (auto* b = up->Get<Button>()) return b;
+        return reach;
+    }
+    return reach;
 }
 
 bool SceneLayout::Culled(const Item& item) const {
