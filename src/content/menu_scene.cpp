@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "content/game_scene.h"
+#include "content/menu_pages.h"
 #include "content/sprites.h"
 #include "platform/audio/audio.h"
 #include "platform/loop/engine.h"
@@ -10,6 +11,7 @@
 #include "shell/menu.h"
 #include "shell/new_game_confirm.h"
 #include "shell/settings.h"
+#include "shell/sound_volumes.h"
 
 namespace regrow::content {
 
@@ -30,7 +32,9 @@ const AudioClip* Clip(AssetRegistry& assets, std::string_view name, float second
 
 AudioManager& MakeSoundTable(Scene& s, AssetRegistry& assets) {
     // A root object: keeping it across loads keeps its whole tree.
-    auto& table = s.Create("AudioManager").Add<AudioManager>();
+    SceneObject& tableObject = s.Create("AudioManager");
+    auto& table = tableObject.Add<AudioManager>();
+    tableObject.Add<SoundVolumes>();
     for (auto name : kEffects) table.sounds.push_back(Sound{Clip(assets, name, 0.3f), std::string(name), 1, false});
     for (auto name : kThemes) table.sounds.push_back(Sound{Clip(assets, name, 20), std::string(name), 1, true});
     return table;
@@ -107,6 +111,8 @@ void BuildMenuScene(Scene& scene) {
         .Bind(&confirm, &NewGameConfirm::ConfirmNewGame);
     kit.MakeButton(&ask, "Keep", "button_green", {540, 660}, "KEEP IT").Bind(&confirm, &NewGameConfirm::KeepSavedGame);
     ask.Hide();
+
+    BuildMenuPages(kit, canvas, main, menu);
 
     menu.mainMenu = &main;
     menu.creditsMenu = &credits;

@@ -270,6 +270,7 @@ async function browserSession() {
   await require('./save_tabs.js')({ webDir, launch, openGame, hook, tap, waitFor, sleep, record, check, screenPoint });
   await require('./ship.js').run({ webDir, check, launch });
   await require('./targets.js')({ webDir, serve, launch, check });
+  await require('./travel.js')({ root, webDir, native, check, launch, openGame, hook, tap, waitFor, serve });
   console.log(failures ? `${failures} browser check(s) failed` : 'all browser checks passed');
   process.exit(failures ? 1 : 0);
 })();
