@@ -64,9 +64,13 @@ regrow_layer(regrow_platform DIRS ${REGROW_PLATFORM_REST} LINKS regrow_platform_
 
 # The game: its records, its rules (every other game folder: a new one joins
 # here), the scenes made of them, the built-in player, and the program.
-regrow_layer(regrow_records DIRS records LINKS regrow_platform)
+# A save's travel (records/travel/) carries the play statistics (stats/), so
+# its sources build with the rules.
+regrow_layer(regrow_records DIRS records LINKS regrow_platform EXCLUDE "/src/records/travel/")
 regrow_other_folders(REGROW_RULE_DIRS "" platform records content autoplay app)
 regrow_layer(regrow_rules DIRS ${REGROW_RULE_DIRS} LINKS regrow_records)
+file(GLOB_RECURSE REGROW_TRAVEL_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/records/travel/*.cpp")
+target_sources(regrow_rules PRIVATE ${REGROW_TRAVEL_SOURCES})
 regrow_layer(regrow_content DIRS content LINKS regrow_rules)
 regrow_layer(regrow_autoplay DIRS autoplay LINKS regrow_content)
 # The program's entry points build with the driver they start.
