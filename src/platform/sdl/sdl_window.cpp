@@ -246,6 +246,7 @@ int RunWindow(Engine& engine, TouchTracker& touches, const WindowConfig& cfg, co
                 renderer.Draw(engine.scene(), pointers.shownPressed());
                 if (!running && !cfg.screenshotPath.empty()) saved = SaveWindow(ren, cfg.screenshotPath);
                 SDL_RenderPresent(ren);
+                if (hooks.frameShown) hooks.frameShown();
             }
             // Pace: a working vsync has already waited; otherwise sleep to the
             // next 1/60 s, so the pace never follows the display (or its absence).
