@@ -19,14 +19,7 @@ const Camera* LiveCamera(const Scene& scene) {
     return nullptr;
 }
 
-bool Drawable(const SceneObject& o) {
-    return o.Get<Image>() || o.Get<SpriteRenderer>() || o.Get<Text>() || o.Get<Button>();
-}
-
-int SortOrder(const SceneObject& o) {
-    auto* sr = o.Get<SpriteRenderer>();
-    return sr ? sr->order : 0;
-}
+int SortOrder(const SceneLayout::Item& item) { return item.spriteRenderer ? item.spriteRenderer->order : 0; }
 }  // namespace
 
 void SceneLayout::Walk(const SceneObject& o, const Placement& parent, Vec3 parentWorld, const Camera* cam,
@@ -51,23 +44,36 @@ void SceneLayout::Walk(const SceneObject& o, const Placement& parent, Vec3 paren
         p.scale = {p.scale.x * pose.scale.x, p.scale.y * pose.scale.y};
         p.alpha *= pose.alpha;
     }
-    if (auto* b = o.Get<Button>()) {
+    const Button* b = o.Get<Button>();
+    if (b) {
         if (!b->enabled())
             p.shade *= kDisabledShade;
         else if (b == held && (b->pressedLook || !b->pressedSprite))
             p.shade *= kPressedShade;  // a held button always shows it is held
         if (b->look == ButtonLook::Unaffordable) p.pictureShade *= kUnaffordableShade;
     }
-    if (Drawable(o)) {
+    const Image* img = o.Get<Image>();
+    const SpriteRenderer* sr = o.Get<SpriteRenderer>();
+    const Text* text = o.Get<Text>();
+    if (img || sr || text || b) {
         Vec3 ws = o.worldScale();
-        out.push_back(Item{&o, p, {o.size.x * ws.x * p.scale.x, o.size.y * ws.y * p.scale.y}});
+        out.push_back(Item{&o, p, {o.size.x * ws.x * p.scale.x, o.size.y * ws.y * p.scale.y}, img, sr, text, b});
     }
     for (const SceneObject* c : o.children()) Walk(*c, p, world, cam, held, out, nestedCanvases, false);
 }
 
 std::vector<SceneLayout::Item> SceneLayout::Layout(const Scene& scene, const Button* held) const {
     std::vector<Item> items;
-    std::vector<const SceneObject*> canvases, nested;
+    Layout(scene, held, items);
+    return items;
+}
+
+void SceneLayout::Layout(const Scene& scene, const Button* held, std::vector<Item>& items) const {
+    items.clear();
+    std::vector<const SceneObject*>& canvases = canvases_;
+    std::vector<const SceneObject*>& nested = nested_;
+    canvases.clear();
+    nested.clear();
     const Camera* cam = LiveCamera(scene);
     for (const SceneObject* r : scene.roots()) {
         if (!r->IsLive()) continue;
@@ -78,7 +84,7 @@ std::vector<SceneLayout::Item> SceneLayout::Layout(const Scene& scene, const But
     }
     // World pictures by their sorting order; equal orders keep the hierarchy's.
     std::stable_sort(items.begin(), items.end(),
-                     [](const Item& a, const Item& b) { return SortOrder(*a.object) < SortOrder(*b.object); });
+                     [](const Item& a, const Item& b) { return SortOrder(a) < SortOrder(b); });
     canvases.insert(canvases.end(), nested.begin(), nested.end());
     std::stable_sort(canvases.begin(), canvases.end(), [](auto* a, auto* b) {
         return a->template Get<Canvas>()->order < b->template Get<Canvas>()->order;
@@ -86,14 +92,13 @@ std::vector<SceneLayout::Item> SceneLayout::Layout(const Scene& scene, const But
     Placement screen;
     screen.screenSpace = true;
     for (const SceneObject* c : canvases) Walk(*c, screen, Vec3{}, cam, held, items, nullptr, true);
-    return items;
 }
 
 bool SceneLayout::Culled(const Item& item) const {
     const Placement& p = item.at;
     const float hw = std::abs(item.size.x) / 2, hh = std::abs(item.size.y) / 2;
     const bool off = p.centre.x + hw < 0 || p.centre.x - hw > w_ || p.centre.y + hh < 0 || p.centre.y - hh > h_;
-    return (off && !item.object->Get<Text>()) || p.alpha <= 0;
+    return (off && !item.text) || p.alpha <= 0;
 }
 
 std::vector<const Sprite*> SceneLayout::PicturesDrawn(const Scene& scene) const {
@@ -103,8 +108,8 @@ std::vector<const Sprite*> SceneLayout::PicturesDrawn(const Scene& scene) const 
     };
     for (const Item& item : Layout(scene, nullptr)) {
         if (Culled(item)) continue;
-        if (auto* sr = item.object->Get<SpriteRenderer>()) add(sr->sprite);
-        if (auto* img = item.object->Get<Image>()) add(img->sprite);
+        if (item.spriteRenderer) add(item.spriteRenderer->sprite);
+        if (item.image) add(item.image->sprite);
     }
     return out;
 }

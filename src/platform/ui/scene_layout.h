@@ -6,7 +6,10 @@
 
 namespace regrow {
 class Button;
+class Image;
 class Sprite;
+class SpriteRenderer;
+class Text;
 
 // Where a scene's things land on a screen of the game's logical size, in the
 // order they are drawn: the live camera's world first, then the screen
@@ -29,9 +32,16 @@ public:
         const SceneObject* object;
         Placement at;
         Vec2 size;  // on screen, signed: negative flips
+        // Its drawn components, found once (null where it has none).
+        const Image* image = nullptr;
+        const SpriteRenderer* spriteRenderer = nullptr;
+        const Text* text = nullptr;
+        const Button* button = nullptr;
     };
     // Everything to draw, in drawing order.
     std::vector<Item> Layout(const Scene& scene, const Button* held) const;
+    // The same into `out`, whose storage a frame loop keeps.
+    void Layout(const Scene& scene, const Button* held, std::vector<Item>& out) const;
     // Whether a drawer skips the item: wholly off screen (a label may overflow
     // its box, so an item with one is kept) or see-through.
     bool Culled(const Item& item) const;
@@ -44,6 +54,7 @@ private:
               bool root) const;
 
     int w_, h_;
+    mutable std::vector<const SceneObject*> canvases_, nested_;  // kept between frames
 };
 
 }  // namespace regrow
