@@ -14,12 +14,6 @@ constexpr Color kNoCameraColor{0.05f, 0.05f, 0.06f, 1};
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
-const Camera* LiveCamera(const Scene& scene) {
-    for (Camera* c : scene.FindAll<Camera>())
-        if (c->enabled() && c->object().IsLive()) return c;
-    return nullptr;
-}
-
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Resources& resources, int logicalW, int logicalH)
@@ -43,7 +37,7 @@ bool SceneRenderer::DrawIfChanged(const Scene& scene, const Button* held) {
 
 bool SceneRenderer::LayOut(const Scene& scene, const Button* held) {
     layout_.Layout(scene, held, items_);
-    const Camera* cam = LiveCamera(scene);
+    const Camera* cam = layout_.camera();
     background_ = cam ? cam->background : kNoCameraColor;
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);

@@ -10,7 +10,6 @@
 #include <vector>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "platform/services/debug_log.h"
 #include "platform/ui/rich_text.h"
@@ -379,12 +378,19 @@ SDL_Surface* Resources::RenderRich(const Text& text, float boxWidth, int& fullWi
 
 Resources::TextImage Resources::Label(const Text& text, float boxWidth) {
     if (text.text.empty()) return {};
-    std::ostringstream key;
-    key << text.fontSize << '|' << text.bold << '|' << static_cast<int>(text.align) << '|' << text.color.r << ','
-        << text.color.g << ',' << text.color.b << ',' << text.color.a << '|' << static_cast<int>(boxWidth) << '|'
-        << text.outlineWidth << ',' << text.outline.r << ',' << text.outline.g << ',' << text.outline.b << ','
-        << text.outline.a << '|' << text.text;
-    std::string k = key.str();
+    // Every label is looked up every frame it shows: its key is the style's
+    // bytes and the text, in a string kept between calls.
+    std::string& k = labelKey_;
+    k.clear();
+    auto put = [&k](const auto& v) { k.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    put(text.fontSize);
+    put(text.bold);
+    put(text.align);
+    put(text.color);
+    put(static_cast<int>(boxWidth));
+    put(text.outlineWidth);
+    put(text.outline);
+    k += text.text;
     if (auto it = texts_.find(k); it != texts_.end()) {
         textAges_.splice(textAges_.begin(), textAges_, it->second.age);
         return {it->second.texture, it->second.w, it->second.h, it->second.left, it->second.fullW};

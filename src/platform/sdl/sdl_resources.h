@@ -119,6 +119,7 @@ private:
         std::list<std::string>::iterator age;
     };
     std::unordered_map<std::string, CachedText> texts_;
+    std::string labelKey_;
     std::list<std::string> textAges_;
     static constexpr std::size_t kMaxTexts = 512;
     // The labels' bytes grow with the scale's square, as do those a screen

@@ -42,6 +42,10 @@ public:
     std::vector<Item> Layout(const Scene& scene, const Button* held) const;
     // The same into `out`, whose storage a frame loop keeps.
     void Layout(const Scene& scene, const Button* held, std::vector<Item>& out) const;
+    // The first live, enabled camera, in creation order: the world's.
+    static const class Camera* LiveCamera(const Scene& scene);
+    // The camera the last Layout drew the world through (null: none).
+    const class Camera* camera() const { return camera_; }
     // Whether a drawer skips the item: wholly off screen (a label may overflow
     // its box, so an item with one is kept) or see-through.
     bool Culled(const Item& item) const;
@@ -55,6 +59,7 @@ private:
 
     int w_, h_;
     mutable std::vector<const SceneObject*> canvases_, nested_;  // kept between frames
+    mutable const class Camera* camera_ = nullptr;
 };
 
 }  // namespace regrow

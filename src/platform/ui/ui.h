@@ -13,7 +13,7 @@ namespace regrow {
 
 // Marks its object's subtree as screen-space UI, drawn over the world in
 // logical pixels. Everything else is drawn through the live camera.
-class Canvas : public Cloneable<Canvas> {
+class Canvas final : public Cloneable<Canvas> {
 public:
     int order = 0;
 };
@@ -22,7 +22,7 @@ enum class TextAlign { Left, Center, Right };
 
 // A text label. Rich-text colour tags ("<color=green>...</color>") stay in
 // the text; the renderer interprets them.
-class Text : public Cloneable<Text> {
+class Text final : public Cloneable<Text> {
 public:
     std::string text;
     Color color{1, 1, 1, 1};
@@ -37,7 +37,7 @@ public:
 enum class FillMethod { Horizontal, Vertical, Radial };
 
 // A picture on the UI. The fill amount is kept within 0..1.
-class Image : public Cloneable<Image> {
+class Image final : public Cloneable<Image> {
 public:
     const Sprite* sprite = nullptr;
     Color color{1, 1, 1, 1};
@@ -54,7 +54,7 @@ private:
 };
 
 // A picture in the world.
-class SpriteRenderer : public Cloneable<SpriteRenderer> {
+class SpriteRenderer final : public Cloneable<SpriteRenderer> {
 public:
     const Sprite* sprite = nullptr;
     Color color{1, 1, 1, 1};
@@ -67,7 +67,7 @@ enum class ButtonLook { Plain, Affordable, Unaffordable };
 const char* LookName(ButtonLook look);
 
 // A button: while enabled, a press calls its bound operations with itself.
-class Button : public Cloneable<Button> {
+class Button final : public Cloneable<Button> {
 public:
     using Operation = std::function<void(Button&)>;
     void Bind(Operation op) { operations_.push_back(std::move(op)); }
@@ -119,7 +119,7 @@ struct Motion {
 
 // An animator: bool parameters and named states. Playing the state that is
 // already playing continues it.
-class Animator : public Cloneable<Animator> {
+class Animator final : public Cloneable<Animator> {
 public:
     void SetBool(const std::string& name, bool value) { bools_[name] = value; }
     bool GetBool(const std::string& name) const {
