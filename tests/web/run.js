@@ -7,8 +7,9 @@
 //    viewport with touch: NEW GAME by touch, 20 taps on the garbage pile, the
 //    cash and tap count read through the test build's hook; the browser
 //    closed and launched again on the same profile, CONTINUE by touch, the
-//    same tap count; then a damaged stored save, kept aside. The tap screen
-//    goes to docs/screenshots/web.png.
+//    same tap count; then a damaged stored save, kept aside. The menu at rest
+//    is not drawn again, a turned viewport is. The tap screen goes to
+//    docs/screenshots/web.png.
 'use strict';
 const { spawnSync } = require('child_process');
 const fs = require('fs');
@@ -117,12 +118,23 @@ async function browserSession() {
     check(canvas[0] === VIEW.width * 3 && canvas[1] === VIEW.height * 3,
           `the canvas backing store follows the device pixel ratio (${canvas})`);
 
+    // At rest the menu steps its frames but draws none of them again.
+    const frames = async () => (await hook(page, 'frames')).match(/\d+/g).map(Number);
+    await sleep(500);
+    const rest = await frames();
+    await sleep(1000);
+    const rested = await frames();
+    check(rested[0] - rest[0] >= 30 && rested[1] === rest[1],
+          `the menu at rest steps but is not drawn again (stepped, shown: ${rest} then ${rested})`);
+
     // A turned phone: the canvas follows the viewport and its pixel ratio.
     await page.setViewport({ width: VIEW.height, height: VIEW.width, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
     await waitFor('the canvas to follow the viewport', () => page.evaluate((w) => canvas.width === w, VIEW.height * 2), 5000)
       .catch(() => {});
     const turned = await page.evaluate(() => [canvas.width, canvas.height]);
     check(turned[0] === VIEW.height * 2 && turned[1] === VIEW.width * 2, `the canvas follows a turned viewport (${turned})`);
+    await waitFor('the turned menu drawn', async () => (await frames())[1] > rested[1], 5000).catch(() => {});
+    check((await frames())[1] > rested[1], 'a turned viewport draws the menu again');
     await page.setViewport({ ...VIEW, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
     await waitFor('the canvas back in portrait', () => page.evaluate((w) => canvas.width === w, VIEW.width * 3), 5000);
 
