@@ -4,9 +4,9 @@
 //   - with chromium's CPU throttling (4x unless --rate says otherwise): every
 //     main-loop iteration timed from the first menu frame on, through the
 //     menu until everything made ahead is ready, NEW GAME, and 5 s of the
-//     game scene untouched: per part the median, p95 and worst frame and the
-//     frames over 50 ms and over 16.7 ms; the entering frame against the
-//     game's ordinary ones;
+//     game scene untouched (from its fourth frame): per part the median, p95
+//     and worst frame and the frames over 50 ms and over 16.7 ms; the
+//     entering frame against the game's ordinary ones;
 //   - unthrottled: CPU per wall-clock second at rest on the menu and in the
 //     game scene (5 s each), of all chromium's processes and of the page's
 //     main thread alone, with the game frames stepped and shown a second.
@@ -14,7 +14,8 @@
 //   cmake --build --preset web --target regrow_test_page && node scripts/web/bench_frames.js
 // `--web DIR` measures the test page in DIR instead (an older build's, for a
 // figure before a change); REGROW_BENCH_DUMP=FILE keeps the throttled run's
-// frames as JSON ([ms, scene, frames shown so far] each).
+// frames as JSON ([ms, scene, frames shown so far] each). The machine's load
+// shows in every figure: read them against `uptime`.
 'use strict';
 const { execSync } = require('child_process');
 const fs = require('fs');
@@ -129,7 +130,7 @@ async function throttled() {
     const frames = await page.evaluate(() => regrowFrames);
     const at = frames.findIndex((f) => f[1] === 'Game');
     if (process.env.REGROW_BENCH_DUMP) fs.writeFileSync(process.env.REGROW_BENCH_DUMP, JSON.stringify(frames));
-    const game = frames.slice(at + 30).map((f) => f[0]);
+    const game = frames.slice(at + 3).map((f) => f[0]);  // past the entering
     const ordinary = stats(game).median;
     return { aheadS, first: frames[0][0], menu: stats(frames.slice(1, at).map((f) => f[0])), game: stats(game),
              entering: frames.slice(at, at + 3).map((f) => f[0]), ordinary };
