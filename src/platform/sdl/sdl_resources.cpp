@@ -57,6 +57,7 @@ void Resources::SetPixelScale(float scale) {
     const float pictures = pictureScale();
     scale_ = scale;
     warmNext_ = 0;
+    warmGlyph_ = 0;
     labelNext_ = 0;
     if (std::abs(pictureScale() - pictures) < 1e-3f) return ClearText();  // a large window resized
     Clear();
@@ -66,6 +67,7 @@ void Resources::SetPixelScale(float scale) {
 void Resources::WarmFonts(std::vector<FontStyle> styles) {
     warmStyles_ = std::move(styles);
     warmNext_ = 0;
+    warmGlyph_ = 0;
 }
 
 void Resources::WarmLabels(std::vector<std::pair<Text, float>> labels) {
@@ -156,15 +158,25 @@ void Resources::QuietFrame() {
             Label(warmLabels_[labelNext_].first, warmLabels_[labelNext_].second);
         return;
     }
-    // One style a frame: its font (and its rim's) with the glyphs labels use.
-    static constexpr const char* kGlyphs =
+    // A style's font (and its rim's) with the glyphs labels use, a few
+    // glyphs a frame: a large rimmed style drawn whole is 10-35 ms natively.
+    static constexpr std::string_view kGlyphs =
         " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
-    const FontStyle& style = warmStyles_[warmNext_++];
+    static constexpr std::size_t kGlyphsAFrame = 12;
+    const FontStyle& style = warmStyles_[warmNext_];
     const int px = std::max(6, static_cast<int>(std::lround(style.fontSize * scale_)));
     const int rim =
         style.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(style.outlineWidth * scale_))) : 0;
+    // The first frame of a style opens its fonts, the next ones draw glyphs.
+    const std::size_t from = warmGlyph_ == 0 ? kGlyphs.size() : (warmGlyph_ - 1) * kGlyphsAFrame;
+    const std::string glyphs(kGlyphs.substr(std::min(from, kGlyphs.size()), kGlyphsAFrame));
     for (TTF_Font* f : {Font(px, style.bold), rim ? Font(px, style.bold, rim) : nullptr})
-        if (f) SDL_FreeSurface(TTF_RenderUTF8_Blended(f, kGlyphs, SDL_Color{255, 255, 255, 255}));
+        if (f && !glyphs.empty())
+            SDL_FreeSurface(TTF_RenderUTF8_Blended(f, glyphs.c_str(), SDL_Color{255, 255, 255, 255}));
+    if (++warmGlyph_ > (kGlyphs.size() + kGlyphsAFrame - 1) / kGlyphsAFrame) {
+        warmGlyph_ = 0;
+        ++warmNext_;
+    }
 }
 
 void Resources::Clear() {
