@@ -2,11 +2,11 @@
 # regrow's one set-up script.
 #   ./setup.sh play   build, then play: the window where there is a display,
 #                     otherwise a headless game played by the built-in player
-#   ./setup.sh test   build both presets and run every test
+#   ./setup.sh test   build the presets and run every test
 #   ./setup.sh package  build the Debian package (build/package/regrow_*.deb)
-#   ./setup.sh web    build the browser game into build/web/
+#   ./setup.sh web    build the browser game; build/web/dist/ is the folder to upload
 #   ./setup.sh serve [--bind ADDR] [--port N]
-#                     serve build/web/ (on 127.0.0.1 unless --bind says otherwise)
+#                     serve build/web/dist/ (on 127.0.0.1 unless --bind says otherwise)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -15,8 +15,10 @@ PACKAGES=(build-essential cmake pkg-config git
           libsqlite3-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev nlohmann-json3-dev
           fontconfig fonts-dejavu-core libfontconfig-dev
           clang libclang-rt-14-dev
+          libtsan2  # gcc's ThreadSanitizer runtime: the tsan preset
           dpkg-dev file lintian desktop-file-utils appstream
-          emscripten chromium tcl)
+          emscripten chromium tcl
+          brotli)  # the deployable web folder's .br files
 
 install_packages() {
     local missing=()
@@ -46,8 +48,9 @@ install_node() {
 }
 
 # The browser build: the wasm libraries (built once per version into a
-# cache), the icon tool from the native build, then the page in build/web/
-# and, with "test", the test page in build/web-test/.
+# cache), the icon tool from the native build, then the game in build/web/
+# (build/web/dist/ the deployable folder) and, with "test", the test page in
+# build/web-test/.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 web() {
     install_node
@@ -96,7 +99,7 @@ case "${1:-}" in
         ;;
     test)
         install_packages
-        for preset in default asan; do
+        for preset in default asan tsan; do
             echo "== $preset =="
             build "$preset"
             ctest --preset "$preset"
@@ -125,13 +128,13 @@ case "${1:-}" in
     web)
         install_packages
         web
-        echo "The browser game is in build/web/ (./setup.sh serve plays it)."
+        echo "The browser game is in build/web/dist/: upload that folder to any static https host (./setup.sh serve plays it here)."
         ;;
     serve)
         shift
         install_packages
         web >/dev/null
-        exec node scripts/web/serve.js build/web "$@"
+        exec node scripts/web/serve.js build/web/dist "$@"
         ;;
     *)
         echo "usage: $0 play|test|package|web|serve" >&2

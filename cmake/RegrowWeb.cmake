@@ -50,7 +50,13 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 include(${CMAKE_CURRENT_LIST_DIR}/RegrowIcons.cmake)
 
-# The page and what it loads, in one folder:
+# The deployable folder's step (scripts/web/dist.js) runs under node and
+# precompresses with Debian's brotli.
+find_program(REGROW_NODE NAMES node nodejs REQUIRED)
+find_program(REGROW_BROTLI brotli REQUIRED)
+
+# The page and what it loads, in one folder, and the game alone, ready to
+# upload, in its dist/:
 #   regrow_web_app(<target> <folder> <test hook ON|OFF> <sources>...)
 # The test page (the hook for browser tests) is linked from the same objects
 # into a folder of its own, so build/web/ never holds it.
@@ -72,17 +78,24 @@ function(regrow_web_app target dir hook)
     "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','addRunDependency','removeRunDependency']"
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library_funcs.json"
     "--pre-js=${web}/save_glue.js"
-    "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
+    "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=*.md"
     "--preload-file=${REGROW_WEB_FONT_DIR}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
     "--preload-file=${REGROW_WEB_FONT_DIR}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web}/save_glue.js")
   set(outputs "")
+  set(pagefiles "")
   foreach(f index.html manifest.webmanifest sw.js page.js)
     add_custom_command(OUTPUT "${dir}/${f}"
       COMMAND ${CMAKE_COMMAND} -E copy "${web}/${f}" "${dir}/${f}"
       DEPENDS "${web}/${f}" VERBATIM)
     list(APPEND outputs "${dir}/${f}")
+    list(APPEND pagefiles "${web}/${f}")
   endforeach()
+  # The page's files relink, so that the step after the link makes dist/ anew.
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web}/save_glue.js" ${pagefiles}
+                                                             "${CMAKE_SOURCE_DIR}/scripts/web/dist.js")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND "${REGROW_NODE}" "${CMAKE_SOURCE_DIR}/scripts/web/dist.js" "${dir}" "${dir}/dist" --brotli "${REGROW_BROTLI}"
+    VERBATIM)
   if(REGROW_ICON_TOOL AND EXISTS "${REGROW_ICON_TOOL}")
     regrow_icon_pngs(${target}_icons SVG "${REGROW_ICON_SVG}" OUTPUT_DIR "${dir}/icons" SIZES 192 512)
     add_dependencies(${target} ${target}_icons)

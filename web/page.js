@@ -1,25 +1,174 @@
-// The page around the game: the canvas, the back gesture, hiding and closing,
-// and the service worker for offline play.
+// The page around the game: the loading screen and what it says when the
+// game cannot start, the canvas, the back gesture, hiding and closing, the
+// phone held sideways, and the service worker for offline play.
 (function () {
+  // The build's files and their sizes; the deployable folder's step writes
+  // their hashed names here.
+  var BUILD = /*build*/{"js":"regrow.js","wasm":"regrow.wasm","data":"regrow.data","sizes":{}}/*build*/;
   var canvas = document.getElementById('canvas');
+  var loading = document.getElementById('loading');
   var status = document.getElementById('status');
-  var ready = false;
+  var progress = document.getElementById('progress');
+  var bar = document.getElementById('bar');
+  var retry = document.getElementById('retry');
+  var ready = false, failed = false, started = false;
+
+  retry.addEventListener('click', function () { location.reload(); });
+  function say(text) { status.textContent = text; }
+  function fail(text) {
+    if (failed || started) return;
+    failed = true;
+    Module.loadFailed = text;
+    progress.hidden = true;
+    say(text);
+    retry.hidden = false;
+    loading.style.display = '';
+  }
+
   window.Module = {
     canvas: canvas,
     arguments: [],
     print: function (t) { console.log(t); },
     printErr: function (t) { console.log(t); },
-    setStatus: function (t) { if (status && t && !Module.regrowRefused) status.textContent = t; },
-    showRefusal: function (t) { if (status) { status.style.display = 'block'; status.textContent = t; } },
+    setStatus: function () {},  // the loading screen says it its own way
+    locateFile: function (name) { return name === 'regrow.wasm' ? BUILD.wasm : name === 'regrow.data' ? BUILD.data : name; },
+    showRefusal: function (t) {
+      progress.hidden = true;
+      say(t);
+    },
     onFirstFrame: function () {
       Module.firstFrameMs = performance.now();  // since the navigation began
-      if (status) status.style.display = 'none';
+      Module.startMs.firstFrame = Module.firstFrameMs;
+      started = true;
+      loading.style.display = 'none';
+      turned();
+      offline();
     },
-    onRuntimeInitialized: function () { ready = true; },
-    onAbort: function (what) { if (status) { status.style.display = 'block'; status.textContent = 'regrow stopped: ' + what; } }
+    onRuntimeInitialized: function () {
+      ready = true;
+      Module.startMs.runtime = performance.now();
+    },
+    startMs: {},  // when each part of the start was done, for the figures
+    onAbort: function (what) {
+      started = false;
+      fail('regrow stopped: ' + what);
+    }
   };
   var params = new URLSearchParams(location.search);
   if (params.get('seed')) Module.arguments.push('--seed', params.get('seed'));
+
+  // The wasm and the data come down counted, for the progress bar; the wasm
+  // compiles as it arrives.
+  var got = { wasm: 0, data: 0 }, total = { wasm: BUILD.sizes.wasm || 0, data: BUILD.sizes.data || 0 };
+  var lastGot = 0, stillFor = 0;
+  function shown() {
+    var have = got.wasm + got.data, want = Math.max(have, total.wasm + total.data) || 1;
+    var pct = Math.floor(100 * have / want);
+    bar.style.width = pct + '%';
+    progress.setAttribute('aria-valuenow', pct);
+    if (!failed) say('Loading… ' + (have / 1e6).toFixed(1) + ' of ' + (want / 1e6).toFixed(1) + ' MB');
+  }
+  function fetched(name) {
+    return fetch(name, { credentials: 'same-origin' }).then(function (r) {
+      if (!r.ok) throw new Error('the server answered ' + r.status + ' for ' + name);
+      return r;
+    });
+  }
+  // Reads a body to its end, counting; keeps its bytes when asked.
+  function count(r, key, keep) {
+    if (!total[key]) total[key] = Number(r.headers.get('Content-Length')) || 0;
+    if (!r.body || !r.body.getReader) return r.arrayBuffer().then(function (b) { got[key] = b.byteLength; shown(); return b; });
+    var reader = r.body.getReader(), parts = [];
+    return (function next() {
+      return reader.read().then(function (c) {
+        if (c.done) return keep ? new Blob(parts).arrayBuffer() : null;
+        if (keep) parts.push(c.value);
+        got[key] += c.value.length;
+        shown();
+        return next();
+      });
+    })();
+  }
+  // The wasm compiles as it arrives, from the response itself, so that the
+  // browser can keep the compiled code for the next start; a copy of the
+  // stream is counted.
+  function compile(name) {
+    return fetched(name).then(function (r) {
+      if (!WebAssembly.compileStreaming) return count(r, 'wasm', true).then(function (b) { return WebAssembly.compile(b); });
+      var counted = count(r.clone(), 'wasm', false);
+      // A host that names the wasm another type refuses streaming: compile the bytes.
+      var module = WebAssembly.compileStreaming(Promise.resolve(r)).catch(function () {
+        return fetched(name).then(function (again) { return again.arrayBuffer(); }).then(function (b) { return WebAssembly.compile(b); });
+      });
+      return Promise.all([module, counted]).then(function (m) { return m[0]; });
+    });
+  }
+  function lost(e) {
+    if (navigator.onLine === false)
+      fail('regrow could not be downloaded: this device is offline and has no copy of the game yet. Connect to the internet and try again.');
+    else fail('regrow could not be downloaded (' + (e && e.message ? e.message : e) + '). Check the connection and try again.');
+  }
+  // A stalled network never fails; say so, and keep waiting.
+  var watch = setInterval(function () {
+    if (failed || ready) { clearInterval(watch); return; }
+    var have = got.wasm + got.data;
+    stillFor = have === lastGot ? stillFor + 1 : 0;
+    lastGot = have;
+    if (stillFor === 15) { say('The network is not answering. Still trying…'); retry.hidden = false; }
+    if (stillFor === 0 && !retry.hidden) retry.hidden = true;
+  }, 1000);
+
+  function storageWorks() {
+    return new Promise(function (resolve, reject) {
+      var req;
+      try { req = indexedDB.open('regrow-probe'); } catch (e) { reject(e); return; }
+      req.onsuccess = function () { req.result.close(); resolve(); };
+      req.onerror = function () { reject(req.error); };
+    });
+  }
+
+  function load() {
+    if (typeof WebAssembly !== 'object' || !WebAssembly.instantiate) {
+      fail('This browser cannot run regrow: it has no WebAssembly. Open regrow in an up-to-date browser.');
+      return;
+    }
+    if (!window.indexedDB) {
+      fail('This browser cannot keep a game: its storage (IndexedDB) is missing or turned off. Allow this site to store data, or leave private browsing, and try again.');
+      return;
+    }
+    var hint = document.createElement('link');  // fetched now, run once the data is there
+    hint.rel = 'preload';
+    hint.as = 'script';
+    hint.href = BUILD.js;
+    document.head.appendChild(hint);
+    var wasm = compile(BUILD.wasm);
+    var data = fetched(BUILD.data).then(function (r) { return count(r, 'data', true); });
+    var storage = storageWorks().catch(function (e) {
+      throw { storage: 'regrow cannot keep a game here: the browser refused its storage (' + (e && e.name ? e.name : e) +
+                        '). Allow this site to store data, or leave private browsing, and try again.' };
+    });
+    Module.instantiateWasm = function (imports, receive) {
+      wasm.then(function (m) {
+        Module.startMs.wasm = performance.now();
+        return WebAssembly.instantiate(m, imports).then(function (instance) { receive(instance, m); });
+      }).catch(function (e) { fail('regrow could not start: ' + e); });
+      return {};
+    };
+    Promise.all([data, storage]).then(function (r) {
+      Module.getPreloadedPackage = function () { return r[0]; };
+      Module.startMs.data = performance.now();
+      say('Starting…');
+      var s = document.createElement('script');
+      s.src = BUILD.js;
+      s.onerror = function () { lost(new Error('no ' + BUILD.js)); };
+      document.body.appendChild(s);
+    }).catch(function (e) {
+      if (e && e.storage) fail(e.storage);
+      else lost(e);
+    });
+    wasm.catch(lost);
+  }
+  load();
 
   // The back gesture returns to the menu as in the window; on the menu it
   // leaves the page as usual.
@@ -34,12 +183,48 @@
   document.addEventListener('visibilitychange', function () { if (document.visibilityState === 'hidden') syncNow(); });
   window.addEventListener('pagehide', syncNow);
 
+  // Held sideways, the game waits under the turn screen (see index.html),
+  // its sound too.
+  var sideways = window.matchMedia('(orientation: landscape) and (pointer: coarse)');
+  var paused = false;
+  function turned() {
+    if (!started || sideways.matches === paused) return;
+    paused = sideways.matches;
+    var audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (paused) {
+      syncNow();
+      Module.pauseMainLoop();
+      if (audio && audio.state === 'running') audio.suspend();
+    } else {
+      Module.resumeMainLoop();
+      if (audio && audio.state === 'suspended' && document.visibilityState === 'visible') audio.resume().catch(function () {});
+    }
+    Module.turnedAway = paused;
+  }
+  sideways.addEventListener('change', turned);
+
   // No scrolling, zooming or selecting under a finger.
   ['touchstart', 'touchmove', 'gesturestart', 'dblclick'].forEach(function (ev) {
-    document.addEventListener(ev, function (e) { if (e.cancelable) e.preventDefault(); }, { passive: false });
+    document.addEventListener(ev, function (e) {
+      if (e.cancelable && e.target !== retry) e.preventDefault();
+    }, { passive: false });
   });
 
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    navigator.serviceWorker.register('sw.js').catch(function (e) { console.log('regrow: no offline play: ' + e); });
+  // Offline play. Registered once the game runs, so that it copies the build
+  // from the browser's cache rather than downloading it a second time; only
+  // the deployable folder (hashed names) has one.
+  function offline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext || !BUILD.sizes.wasm) return;
+    var sw = navigator.serviceWorker;
+    var noPlay = function (e) { console.log('regrow: no offline play: ' + e); };
+    if (!sw.controller) {
+      sw.register('sw.js').catch(noPlay);
+      return;
+    }
+    // Is there a new build? Asked once the start is over; it is fetched in
+    // the background and played from the next start.
+    setTimeout(function () {
+      sw.getRegistration().then(function (r) { return r && r.update(); }).catch(noPlay);
+    }, 3000);
   }
 })();

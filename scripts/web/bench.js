@@ -13,12 +13,20 @@
 //     NEW GAME (a fresh profile) or CONTINUE (the same one, relaunched); the
 //     first game frame against the median of the next ones, and the menu's
 //     frames meanwhile;
-//   - the download, gzipped.
+//   - the download, gzipped;
+//   - as on a mid-range phone on mobile data (CPU throttled 4x, 1.6 Mbit/s
+//     down, 150 ms latency), from the deployable folders: a first visit's
+//     bytes on the wire (counted by the server, the service worker's copy
+//     included) and its first menu frame; a repeat start's bytes and first
+//     menu frame; then in the test page, the game's own work per frame (each
+//     main-loop iteration) on the menu and idle in the game scene (median,
+//     p95, those over 50 ms) and entering the game in ordinary frames.
 // Needs build/web, build/web-test (target regrow_test_page), build/web-bench
 // (target regrow_web_bench), the native build/default/bench_late_game_bench
 // and bench_music_bench, and tests/web's node_modules:
 //   cmake --build --preset web --target regrow_web_bench regrow_test_page && node scripts/web/bench.js
-// `--enter DIR` times only the entering, in the test page in DIR.
+// `--enter DIR` times only the entering, in the test page in DIR; `--phone`
+// gives only the phone's figures.
 'use strict';
 const { spawnSync } = require('child_process');
 const fs = require('fs');
@@ -191,7 +199,132 @@ function downloadSize() {
   return out;
 }
 
+// The phone: a slow CPU and mobile data, on the page and before it loads.
+async function asPhone(browser) {
+  const page = await browser.newPage();
+  await page.setViewport({ ...VIEW, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions',
+                 { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 });
+  return page;
+}
+
+async function countedServer(dir) {
+  const server = await serve(dir);
+  const sockets = new Set();
+  server.on('connection', (s) => sockets.add(s));
+  return { server, url: `http://127.0.0.1:${server.address().port}/`, sent: () => [...sockets].reduce((n, s) => n + s.bytesWritten, 0) };
+}
+
+const firstMenuFrame = (page) =>
+  page.waitForFunction(() => window.Module && Module.firstFrameMs > 0, { timeout: 180000 }).then(() => page.evaluate(() => Module.firstFrameMs));
+const installed = (page) => page.waitForFunction(async () => {
+  const r = await navigator.serviceWorker.getRegistration();
+  return r && r.active && (await caches.keys()).some((k) => k.startsWith('regrow-'));
+}, { timeout: 180000, polling: 250 });
+
+// First visit and repeat start of a deployable folder, on one profile.
+async function phoneStarts(dir) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'regrow-bench-'));
+  const s = await countedServer(dir);
+  const out = {};
+  try {
+    let browser = await launch(profile);
+    let page = await asPhone(browser);
+    await page.goto(s.url + 'index.html');
+    out.firstMs = await firstMenuFrame(page);
+    await installed(page);
+    await sleep(1000);
+    out.firstBytes = s.sent();
+    await browser.close();
+    const runs = [];
+    for (let i = 0; i < 3; i++) {
+      browser = await launch(profile);
+      page = await asPhone(browser);
+      const before = s.sent();
+      await page.goto(s.url + 'index.html');
+      const ms = await firstMenuFrame(page);
+      await sleep(1000);
+      runs.push({ ms, bytes: s.sent() - before, parts: await page.evaluate(() => Module.startMs) });
+      await browser.close();
+    }
+    runs.sort((a, b) => a.ms - b.ms);
+    out.repeat = runs;
+  } finally {
+    s.server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  return out;
+}
+
+const stats = (list) => {
+  const v = [...list].sort((a, b) => a - b);
+  return { n: v.length, median: v[v.length >> 1], p95: v[Math.min(v.length - 1, Math.floor(v.length * 0.95))],
+           max: v[v.length - 1], over50: v.filter((t) => t > 50).length, over16: v.filter((t) => t > 16.7).length };
+};
+
+// The game's own work per frame at 4x, in the test page: the menu from its
+// first frame for 5 s, then NEW GAME and 8 s of the untouched game scene.
+async function phoneFrames(dir) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'regrow-bench-'));
+  const s = await countedServer(dir);
+  const browser = await launch(profile);
+  try {
+    const page = await asPhone(browser);
+    await page.goto(s.url + 'index.html');
+    await firstMenuFrame(page);
+    await page.evaluate(() => {
+      const frames = window.regrowFrames = [];
+      let t0 = 0;
+      Module.preMainLoop = () => { t0 = performance.now(); };
+      Module.postMainLoop = () => {
+        const ms = performance.now() - t0;
+        frames.push([ms, Module.ccall('regrow_test_command', 'string', ['string'], ['scene']).trim()]);
+      };
+    });
+    await sleep(5000);
+    await tapAt(page, 540, 750);  // NEW GAME
+    await page.waitForFunction(() => regrowFrames.some((f) => f[1] === 'Game'), { timeout: 60000 });
+    await sleep(8000);
+    const frames = await page.evaluate(() => regrowFrames);
+    const at = frames.findIndex((f) => f[1] === 'Game');
+    const game = frames.slice(at + 60).map((f) => f[0]);  // a second in, once it settles
+    const ordinary = stats(game).median;
+    return { menu: stats(frames.slice(0, at - 1).map((f) => f[0])), game: stats(game), all: stats(frames.map((f) => f[0])),
+             entering: frames[at][0], enteringFrames: frames[at][0] / ordinary, next: frames[at + 1][0] };
+  } finally {
+    await browser.close();
+    s.server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+async function phone() {
+  const starts = await phoneStarts(path.join(root, 'build/web/dist'));
+  const frames = await phoneFrames(path.join(root, 'build/web-test/dist'));
+  const kb = (n) => (n / 1000).toFixed(1) + ' KB', f = (n) => n.toFixed(1);
+  console.log('As a phone (CPU 4x, 1.6 Mbit/s, 150 ms):');
+  console.log(`  first visit: ${(starts.firstBytes / 1e6).toFixed(2)} MB on the wire (the offline copy included), ` +
+              `first menu frame ${(starts.firstMs / 1000).toFixed(2)} s`);
+  console.log(`  repeat start (3 runs): ${starts.repeat.map((r) => kb(r.bytes)).join(', ')} on the wire, first menu frame ` +
+              `${starts.repeat.map((r) => (r.ms / 1000).toFixed(2) + ' s').join(', ')}`);
+  const r = starts.repeat[1].parts, t = (n) => (n / 1000).toFixed(2);
+  console.log(`  the middle repeat start: data ${t(r.data)} s, wasm compiled ${t(r.wasm)} s, runtime ready ` +
+              `${t(r.runtime)} s, first menu frame ${t(r.firstFrame)} s`);
+  for (const [what, st] of [['menu', frames.menu], ['game scene, idle', frames.game], ['every frame', frames.all]])
+    console.log(`  the game's work per frame, ${what}: median ${f(st.median)} ms, p95 ${f(st.p95)}, max ${f(st.max)}, ` +
+                `${st.over50} of ${st.n} over 50 ms, ${st.over16} over 16.7 ms`);
+  console.log(`  entering the game: its first frame ${f(frames.entering)} ms (then ${f(frames.next)}): ` +
+              `${frames.enteringFrames.toFixed(1)} ordinary frames`);
+}
+
 (async () => {
+  if (process.argv.includes('--phone')) {
+    await phone();
+    return;
+  }
   const only = process.argv.indexOf('--enter');
   if (only >= 0) {
     printEnter(await enterGame(path.resolve(process.argv[only + 1])));
@@ -218,6 +351,7 @@ function downloadSize() {
     if (f === 'regrow.wasm' || f === 'regrow.data') wasmData += s.gzip;
   }
   console.log(`download gzipped: wasm + data ${mb(wasmData)}, everything ${mb(total)}`);
+  await phone();
 })().catch((e) => {
   console.error(e);
   process.exit(1);

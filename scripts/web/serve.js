@@ -1,8 +1,13 @@
 #!/usr/bin/env node
-// Serves a folder of the web build over HTTP, on 127.0.0.1 unless told
-// otherwise. Only files inside the folder are served.
+// Serves a folder of the web build over HTTP as a good static host does, on
+// 127.0.0.1 unless told otherwise:
+//   - a file's .br or .gz beside it, when the browser accepts that encoding;
+//   - ETag and Last-Modified, and 304 to a request that already has the file;
+//   - hashed names (name.0123456789.ext) cached for a year, immutable; the
+//     rest (the page, the manifest, the service worker) revalidated each time.
+// Only files inside the folder are served: no path, and no link, leads out.
 //   node scripts/web/serve.js DIR [--bind ADDR] [--port N]
-// Port 0 (the default) takes a free one; the address is printed.
+// Port 0 takes a free one; without --port, 8080 or a free one. The address is printed.
 'use strict';
 const http = require('http');
 const fs = require('fs');
@@ -13,10 +18,36 @@ const TYPES = {
   '.data': 'application/octet-stream', '.json': 'application/json', '.webmanifest': 'application/manifest+json',
   '.png': 'image/png', '.svg': 'image/svg+xml', '.ico': 'image/x-icon',
 };
+const HASHED = /\.[0-9a-f]{10}\.[a-z]+$/;
+
+// The encodings the request accepts, among br and gzip, best first.
+function accepted(header) {
+  const q = {};
+  for (const part of String(header || '').split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    const p = params.map((s) => s.trim()).find((s) => s.startsWith('q='));
+    q[name] = p ? Number(p.slice(2)) || 0 : 1;
+  }
+  const star = q['*'] !== undefined ? q['*'] : 0;
+  return [['br', '.br'], ['gzip', '.gz']].filter(([name]) => (q[name] !== undefined ? q[name] : star) > 0);
+}
+
+// Whether the request's validators match: If-None-Match wins over If-Modified-Since.
+function unchanged(req, etag, mtime) {
+  const inm = req.headers['if-none-match'];
+  if (inm) return inm.trim() === '*' || inm.split(',').some((t) => t.trim().replace(/^W\//, '') === etag);
+  const ims = Date.parse(req.headers['if-modified-since'] || '');
+  return !Number.isNaN(ims) && Math.floor(mtime / 1000) * 1000 <= ims;
+}
 
 function serve(root, { bind = '127.0.0.1', port = 0 } = {}) {
   const base = fs.realpathSync(root);
+  const inside = (f) => f === base || f.startsWith(base + path.sep);
   const server = http.createServer((req, res) => {
+    if (req.method !== 'GET' && req.method !== 'HEAD') {
+      res.writeHead(405, { Allow: 'GET, HEAD' }).end();
+      return;
+    }
     let rel;
     try {
       rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -25,23 +56,55 @@ function serve(root, { bind = '127.0.0.1', port = 0 } = {}) {
       return;
     }
     if (rel.endsWith('/')) rel += 'index.html';
-    const file = path.resolve(base, '.' + rel);
-    if (file !== base && !file.startsWith(base + path.sep)) {
+    const asked = path.resolve(base, '.' + rel);
+    if (rel.includes('\0') || !inside(asked)) {
       res.writeHead(403).end();
       return;
     }
-    fs.stat(file, (err, st) => {
-      if (err || !st.isFile()) {
-        res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
-        return;
-      }
-      res.writeHead(200, {
-        'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-        'Content-Length': st.size,
-        'Cache-Control': 'no-cache',
+    const notFound = () => res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
+    // The real path, links resolved, must still be inside.
+    fs.realpath(asked, (err, file) => {
+      if (err || !inside(file)) return notFound();
+      fs.stat(file, (err2, st) => {
+        if (err2 || !st.isFile()) return notFound();
+        const type = TYPES[path.extname(file)] || 'application/octet-stream';
+        const headers = {
+          'Content-Type': type,
+          'Cache-Control': HASHED.test(file) ? 'public, max-age=31536000, immutable' : 'no-cache',
+          'X-Content-Type-Options': 'nosniff',
+        };
+        let sent = file, size = st.size, tag = '';
+        const variants = accepted(req.headers['accept-encoding']);
+        const any = ['.br', '.gz'].some((ext) => fs.existsSync(file + ext));
+        if (any) headers.Vary = 'Accept-Encoding';
+        for (const [name, ext] of variants) {
+          let v;
+          try {
+            v = fs.statSync(file + ext);
+          } catch (e) {
+            continue;
+          }
+          if (!v.isFile() || !inside(fs.realpathSync(file + ext))) continue;
+          sent = file + ext;
+          size = v.size;
+          tag = '-' + name;
+          headers['Content-Encoding'] = name;
+          break;
+        }
+        const etag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}${tag}"`;
+        headers.ETag = etag;
+        headers['Last-Modified'] = st.mtime.toUTCString();
+        if (unchanged(req, etag, st.mtimeMs)) {
+          delete headers['Content-Type'];
+          delete headers['Content-Encoding'];
+          res.writeHead(304, headers).end();
+          return;
+        }
+        headers['Content-Length'] = size;
+        res.writeHead(200, headers);
+        if (req.method === 'HEAD') return res.end();
+        fs.createReadStream(sent).on('error', () => res.destroy()).pipe(res);
       });
-      if (req.method === 'HEAD') return res.end();
-      fs.createReadStream(file).pipe(res);
     });
   });
   return new Promise((resolve, reject) => {

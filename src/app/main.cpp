@@ -41,6 +41,14 @@ std::string DefaultSavePath() {
     return (dir / "regrow.db").string();
 }
 
+// The player's settings (guide, volumes, full screen) live beside the save,
+// never in it; a run on a memory store keeps them in memory too.
+std::string SettingsPath(const regrow::Options& o) {
+    if (o.memoryStore) return {};
+    std::string save = o.savePath.empty() ? DefaultSavePath() : o.savePath;
+    return (std::filesystem::path(save).parent_path() / "regrow-settings.ini").string();
+}
+
 // `refusal` says why the game must not run on the save at all.
 std::unique_ptr<regrow::PrefsStore> OpenStore(const regrow::Options& o, regrow::DebugLog* log, std::string& refusal) {
     if (o.memoryStore) return std::make_unique<regrow::MemoryStore>();
@@ -63,7 +71,7 @@ int RunHeadless(const regrow::Options& o) {
         std::cerr << "regrow: " << refusal << "\n";
         return 1;
     }
-    regrow::HeadlessDriver driver(*store, o.seed);
+    regrow::HeadlessDriver driver(*store, o.seed, SettingsPath(o));
     regrow::content::RegisterScenes(driver.engine());
     driver.LoadScene("0");
     int status = 0;
@@ -131,12 +139,15 @@ int main(int argc, char** argv) {
     }
 #if defined(__EMSCRIPTEN__)
     if (!o.headless && regrow::web::InBrowser())
-        return regrow::RunBrowser(o, [&o](regrow::DebugLog* log) {
-            std::string refusal;
-            auto store = OpenStore(o, log, refusal);
-            if (!refusal.empty()) std::cerr << "regrow: " << refusal << "\n";
-            return refusal.empty() ? std::move(store) : nullptr;
-        });
+        return regrow::RunBrowser(
+            o,
+            [&o](regrow::DebugLog* log) {
+                std::string refusal;
+                auto store = OpenStore(o, log, refusal);
+                if (!refusal.empty()) std::cerr << "regrow: " << refusal << "\n";
+                return refusal.empty() ? std::move(store) : nullptr;
+            },
+            SettingsPath(o));
 #elif defined(REGROW_HAVE_SDL)
     if (!o.headless) {
         regrow::DebugLog bootLog;
@@ -153,8 +164,8 @@ int main(int argc, char** argv) {
             if (line.starts_with("saves are kept in memory only")) regrow::sdl::ShowError("regrow", line);
         // Window size and place are program settings: a file beside the save, never a store key.
         std::string save = o.savePath.empty() ? DefaultSavePath() : o.savePath;
-        return regrow::RunWindowed(o, *store,
-                                   (std::filesystem::path(save).parent_path() / "regrow-window.ini").string());
+        return regrow::RunWindowed(
+            o, *store, (std::filesystem::path(save).parent_path() / "regrow-window.ini").string(), SettingsPath(o));
     }
 #endif
     return RunHeadless(o);

@@ -17,6 +17,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/services/debug_log.h"
+#include "platform/services/player_settings.h"
 #include "platform/services/random.h"
 #include "platform/store/prefs_store.h"
 #include "platform/ui/ui.h"
@@ -38,6 +39,7 @@ struct BrowserGame {
     Input input;
     AssetRegistry assets;
     sdl::SdlBrowser browser;
+    std::unique_ptr<PlayerSettings> settings;
     std::unique_ptr<PrefsStore> store;
     std::unique_ptr<sdl::SdlAudio> audio;
     std::unique_ptr<Engine> engine;
@@ -56,7 +58,8 @@ std::uint64_t ClockSeed() {
 }
 }  // namespace
 
-int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>(DebugLog*)>& openStore) {
+int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>(DebugLog*)>& openStore,
+               const std::string& settingsPath) {
     auto* g = new BrowserGame;
     gGame = g;
     g->log.EchoTo(stderr);  // the browser's console
@@ -64,9 +67,10 @@ int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>
     g->random.Seed(o.seedGiven ? o.seed : ClockSeed());
     g->store = openStore(&g->log);
     if (!g->store) return 1;
+    g->settings = std::make_unique<PlayerSettings>(settingsPath);
     g->audio = MakeGameAudio(&g->log, false);
-    g->engine = std::make_unique<Engine>(
-        Services{g->store.get(), &g->random, &g->log, &g->input, g->audio.get(), &g->browser, &g->assets});
+    g->engine = std::make_unique<Engine>(Services{g->store.get(), &g->random, &g->log, &g->input, g->audio.get(),
+                                                  &g->browser, &g->assets, g->settings.get()});
     content::RegisterScenes(*g->engine);
     g->engine->LoadScene(0);
     g->sync = std::make_unique<web::SaveSync>([g] {

@@ -9,5 +9,7 @@ class DebugLog;
 class PrefsStore;
 // Starts the game in the web page's canvas and returns at once; the game
 // goes on in the browser's animation frames.
-int RunBrowser(const Options& options, const std::function<std::unique_ptr<PrefsStore>(DebugLog*)>& openStore);
+// `settingsPath`: the player's settings file, beside the save.
+int RunBrowser(const Options& options, const std::function<std::unique_ptr<PrefsStore>(DebugLog*)>& openStore,
+               const std::string& settingsPath);
 }  // namespace regrow

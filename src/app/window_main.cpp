@@ -13,6 +13,7 @@
 #include "platform/sdl/sdl_session.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/services/debug_log.h"
+#include "platform/services/player_settings.h"
 #include "platform/services/random.h"
 #include "platform/store/prefs_store.h"
 #include "platform/ui/ui.h"
@@ -46,7 +47,8 @@ private:
 };
 }  // namespace
 
-int RunWindowed(const Options& o, PrefsStore& store, const std::string& placementPath) {
+int RunWindowed(const Options& o, PrefsStore& store, const std::string& placementPath,
+                const std::string& settingsPath) {
     sdl::Session sdlSession;  // outlives the audio and the window below
     DebugLog log;
     // The game's debug lines (a "1" and a "2" on every tap among them) are for
@@ -57,11 +59,12 @@ int RunWindowed(const Options& o, PrefsStore& store, const std::string& placemen
     Input input;
     AssetRegistry assets;
     sdl::SdlBrowser browser;
+    PlayerSettings settings(settingsPath);
     int status = 0;
     {
         auto audio = MakeGameAudio(&log, true);
         // Declared after the audio, so its sources are released first.
-        Engine engine(Services{&store, &random, &log, &input, audio.get(), &browser, &assets});
+        Engine engine(Services{&store, &random, &log, &input, audio.get(), &browser, &assets, &settings});
         content::RegisterScenes(engine);
         engine.LoadScene(0);
 

@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include "records/keys.h"
+#include "support/player_user.h"
 #include "support/reliability_support.h"
 
 namespace regrow {
@@ -32,10 +33,10 @@ float PlayTimeIn(const std::string& save) {
 
 // Runs the game to its end on `save` with `script`; its wait status.
 int RunScript(const test::TempFolder& dir, const std::string& save, const std::string& script,
-              std::string* err = nullptr) {
+              std::string* err = nullptr, const std::function<void()>& beforeExec = {}) {
     const std::string file = dir / "script", out = dir / "script.out", errFile = dir / "script.err";
     test::WriteFile(file, script);
-    test::GameProcess game({"--headless", "--save", save, "--script", file}, out, errFile);
+    test::GameProcess game({"--headless", "--save", save, "--script", file}, out, errFile, beforeExec);
     const auto status = game.WaitFor(120s);
     if (err) *err = test::ReadFile(errFile);
     return status.value_or(-1);
@@ -75,6 +76,58 @@ TEST(SaveGuard, ASecondCopyOnTheSameSaveSaysSoAndExits) {
     EXPECT_EQ(TapsIn(save), taps) << "the second copy's taps never reached the save";
     ASSERT_EQ(RunScript(dir, save, Taps(10), &said), 0) << said;
     EXPECT_EQ(TapsIn(save), taps + 10) << said;
+}
+
+// Whatever is in the lock file's place, two copies never both write the
+// save: with a lock that cannot be taken each plays the stored game from
+// memory, says why, and leaves the save exactly as it was.
+TEST(SaveGuard, ALockThatCannotBeTakenLetsNoCopyWriteTheSave) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        bool rootOnly;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& lock) { fs::create_directory(lock); }, false},
+        {"a link into a missing folder", [](const std::string& lock) { fs::create_symlink("gone/x.lock", lock); },
+         false},
+        {"root's, mode 600",
+         [](const std::string& lock) {
+             test::WriteFile(lock, "");
+             fs::permissions(lock, fs::perms::owner_read | fs::perms::owner_write);
+         },
+         true},
+    };
+    const auto player = [] {
+        if (!test::BecomePlayer()) ::_exit(126);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.rootOnly && !test::IsRoot()) continue;
+        test::TempFolder dir;
+        const std::string save = dir / "s.db";
+        ASSERT_EQ(RunScript(dir, save, Taps(30)), 0);
+        fs::remove(save + ".lock");
+        test::GiveToPlayer(dir.path());
+        c.make(save + ".lock");
+        const auto rows = test::ReadStore(save).rows;
+        const std::string bytes = test::ReadFile(save);
+
+        test::WriteFile(dir / "idle", "scene Game\nwait 1000000\n");
+        test::GameProcess first({"--headless", "--save", save, "--script", dir / "idle"}, dir / "first.out",
+                                dir / "first.err", player);
+        ASSERT_TRUE(test::WaitForText(dir / "first.err", "saves are kept in memory only", 60s, &first))
+            << test::ReadFile(dir / "first.err");
+        std::string said;
+        EXPECT_EQ(RunScript(dir, save, Taps(50) + "wait 3\n", &said, player), 0) << said;
+        first.Kill();
+        for (const std::string& err : {said, test::ReadFile(dir / "first.err")}) {
+            EXPECT_EQ(test::CountOf(err, "saves are kept in memory only: the lock file " + save + ".lock"), 1) << err;
+            EXPECT_NE(err.find("left as it was"), std::string::npos) << err;
+        }
+        EXPECT_TRUE(test::ReadStore(save).rows == rows) << "a copy wrote the save";
+        EXPECT_TRUE(test::ReadFile(save) == bytes);
+    }
 }
 
 // Another program holds the save locked while the game starts: for a short

@@ -80,6 +80,11 @@ inline const std::string& GameBinary() {
         const std::string from = other && *other ? other : REGROW_BINARY;
         const std::string copy = folder / "regrow";
         std::error_code ec;
+        // Reachable by the unprivileged player some checks run it as.
+        fs::permissions(folder.path(),
+                        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec,
+                        ec);
         for (int attempt = 0; attempt < 60; ++attempt) {
             if (fs::copy_file(from, copy, fs::copy_options::overwrite_existing, ec) &&
                 std::system((copy + " --help >/dev/null 2>&1").c_str()) == 0)

@@ -106,7 +106,7 @@ async function tap(page, x, y) {
 
 async function browserSession() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'regrow-web-profile-'));
-  let server = await serve(webDir);
+  let server = await serve(path.join(webDir, 'dist'));
   const port = server.address().port;
   const url = `http://127.0.0.1:${port}/index.html`;
   const log = [];
@@ -176,15 +176,17 @@ async function browserSession() {
       r.ok && r.headers.get('content-type') === i.type))), manifest.icons);
     check(icons.every(Boolean), 'every icon of the manifest is there');
     await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
-    await waitFor('the build in the offline cache', () => page.evaluate(async () =>
-      (await (await caches.open('regrow-v1')).keys()).length >= 10));
+    await waitFor('the build in the offline cache', () => page.evaluate(async () => {
+      const names = (await caches.keys()).filter((k) => k.startsWith('regrow-'));
+      return names.length === 1 && (await (await caches.open(names[0])).keys()).length >= 9;
+    }));
     server.close();
     server.closeAllConnections();
     await page.reload();
     await page.waitForFunction(() => window.Module && Module.firstFrameMs > 0, { timeout: 60000 });
     check((await hook(page, 'dump Canvas/MainMenu/Continue')).includes('shown=1'),
           'without the server, a reload plays from the offline cache and finds the save');
-    server = await serve(webDir, { port });
+    server = await serve(path.join(webDir, 'dist'), { port });
     await browser.close();
 
     browser = await launch(profile);
@@ -273,6 +275,7 @@ async function browserSession() {
   }
   sameSessionUnderNode();
   await browserSession();
+  await require('./ship.js').run({ webDir, check, launch });
   console.log(failures ? `${failures} browser check(s) failed` : 'all browser checks passed');
   process.exit(failures ? 1 : 0);
 })();

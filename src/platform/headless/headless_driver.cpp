@@ -50,10 +50,12 @@ std::string DescribeObject(const SceneObject& obj) {
     return line;
 }
 
-HeadlessDriver::HeadlessDriver(PrefsStore& store, std::uint64_t seed)
+HeadlessDriver::HeadlessDriver(PrefsStore& store, std::uint64_t seed, std::string settingsPath)
     : store_(store),
       random_(seed),
-      engine_(std::make_unique<Engine>(Services{&store_, &random_, &log_, &input_, &audio_, &browser_, &assets_})) {
+      settings_(std::move(settingsPath)),
+      engine_(std::make_unique<Engine>(
+          Services{&store_, &random_, &log_, &input_, &audio_, &browser_, &assets_, &settings_})) {
     audio_.SetClock(&engine_->time());
 }
 

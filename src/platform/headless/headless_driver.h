@@ -13,6 +13,7 @@
 #include "platform/input/input.h"
 #include "platform/loop/engine.h"
 #include "platform/services/debug_log.h"
+#include "platform/services/player_settings.h"
 #include "platform/services/random.h"
 #include "platform/store/prefs_store.h"
 
@@ -25,7 +26,8 @@ std::string DescribeObject(const SceneObject& obj);
 // scene loads, and read-back of what a player would see and hear.
 class HeadlessDriver {
 public:
-    HeadlessDriver(PrefsStore& store, std::uint64_t seed);
+    // `settingsPath`: the player's settings file (empty: settings in memory).
+    HeadlessDriver(PrefsStore& store, std::uint64_t seed, std::string settingsPath = {});
     ~HeadlessDriver();
 
     Engine& engine() { return *engine_; }
@@ -35,6 +37,7 @@ public:
     Input& input() { return input_; }
     AssetRegistry& assets() { return assets_; }
     Random& random() { return random_; }
+    PlayerSettings& settings() { return settings_; }
 
     // One frame; a queued touch phase, if any, is that frame's first touch.
     void Frame(float seconds = 1.0f / 60);
@@ -59,6 +62,7 @@ private:
     RecordingAudio audio_;
     RecordingBrowser browser_;
     AssetRegistry assets_;
+    PlayerSettings settings_;
     std::unique_ptr<Engine> engine_;
     std::deque<Touch> touchQueue_;
 };

@@ -4,11 +4,15 @@
 
 #include "platform/scene/component.h"
 #include "platform/services/debug_log.h"
+#include "platform/services/player_settings.h"
 #include "platform/store/prefs_store.h"
 
 namespace regrow {
 
-Engine::Engine(Services services) : services_(services), scene_(std::make_unique<Scene>(*this)) {}
+Engine::Engine(Services services)
+    : services_(services),
+      ownSettings_(services.settings ? nullptr : std::make_unique<PlayerSettings>()),
+      scene_(std::make_unique<Scene>(*this)) {}
 
 Engine::~Engine() {
     scene_.reset();  // components end before the scheduler they use

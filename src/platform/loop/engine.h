@@ -17,6 +17,7 @@ class Input;
 class AudioDevice;
 class Browser;
 class AssetRegistry;
+class PlayerSettings;
 
 // What the engine reaches outside itself. The drivers supply these.
 struct Services {
@@ -27,6 +28,7 @@ struct Services {
     AudioDevice* audio = nullptr;
     Browser* browser = nullptr;
     AssetRegistry* assets = nullptr;
+    PlayerSettings* settings = nullptr;  // none: kept in memory for this run
 };
 
 struct FrameTime {
@@ -80,6 +82,7 @@ public:
     AudioDevice& audio() const { return *services_.audio; }
     Browser& browser() const { return *services_.browser; }
     AssetRegistry& assets() const { return *services_.assets; }
+    PlayerSettings& settings() const { return services_.settings ? *services_.settings : *ownSettings_; }
 
     // Called between frames by drivers (quit, background).
     void Shutdown();
@@ -88,6 +91,7 @@ private:
     void ApplySceneChange();
 
     Services services_;
+    std::unique_ptr<PlayerSettings> ownSettings_;
     std::unique_ptr<Scene> scene_;
     Scheduler scheduler_;
     FrameTime time_;

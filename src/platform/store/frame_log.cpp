@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace regrow {
@@ -47,8 +48,20 @@ std::uint64_t Checksum(const char* data, std::size_t n) {
 }  // namespace
 
 FrameLog::FrameLog(std::string path) : path_(std::move(path)) {
-    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Never written through a link: one is a damaged log, and only the link
+    // itself makes way for a fresh one.
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd_ < 0 && errno == ELOOP && ::unlink(path_.c_str()) == 0)
+        fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd_ < 0) error_ = std::strerror(errno);
     if (auto last = Read()) seq_ = last->seq;
+}
+
+std::optional<FrameLog::Slot> FrameLog::ReadOnly(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    auto slot = ReadFrom(fd);
+    if (fd >= 0) ::close(fd);
+    return slot;
 }
 
 FrameLog::~FrameLog() {
@@ -91,24 +104,25 @@ bool FrameLog::Write() {
 }
 
 void FrameLog::Clear() {
+    if (fd_ < 0) return;
     // Only the magic: the pages stay the ones already being rewritten.
     const char zero[4] = {};
     for (std::size_t at : {std::size_t(0), kSlotBytes})
         if (::pwrite(fd_, zero, sizeof zero, static_cast<off_t>(at)) != sizeof zero) break;
 }
 
-std::optional<FrameLog::Slot> FrameLog::Read() const {
+std::optional<FrameLog::Slot> FrameLog::ReadFrom(int fd) {
     std::optional<Slot> best;
-    if (fd_ < 0) return best;
+    if (fd < 0) return best;
     std::string slot;
     for (int s = 0; s < 2; ++s) {
         unsigned char head[kHeader];
         const off_t at = static_cast<off_t>(s * kSlotBytes);
-        if (::pread(fd_, head, kHeader, at) != static_cast<ssize_t>(kHeader) || Get(head, 4) != kMagic) continue;
+        if (::pread(fd, head, kHeader, at) != static_cast<ssize_t>(kHeader) || Get(head, 4) != kMagic) continue;
         const std::uint64_t payload = Get(head + 4, 4);
         if (kHeader + payload + 8 > kSlotBytes) continue;
         slot.resize(kHeader + payload + 8);
-        if (::pread(fd_, slot.data(), slot.size(), at) != static_cast<ssize_t>(slot.size())) continue;
+        if (::pread(fd, slot.data(), slot.size(), at) != static_cast<ssize_t>(slot.size())) continue;
         const auto* p = reinterpret_cast<const unsigned char*>(slot.data());
         if (Checksum(slot.data(), kHeader + payload) != Get(p + kHeader + payload, 8)) continue;
         Slot out;

@@ -29,6 +29,8 @@ public:
     FrameLog& operator=(const FrameLog&) = delete;
 
     bool ok() const { return fd_ >= 0; }
+    // Why the log could not be opened, when !ok().
+    const std::string& error() const { return error_; }
     // Starts a slot; Add each change, then Write. False when it does not fit
     // or cannot be written: the caller commits instead.
     void Begin(std::uint32_t base, std::uint64_t fileId);
@@ -37,10 +39,15 @@ public:
     // After a commit: no slot holds anything the database lacks.
     void Clear();
     // The newest whole slot, if any.
-    std::optional<Slot> Read() const;
+    std::optional<Slot> Read() const { return ReadFrom(fd_); }
+    // The same from a log this run cannot write.
+    static std::optional<Slot> ReadOnly(const std::string& path);
 
 private:
+    static std::optional<Slot> ReadFrom(int fd);
+
     std::string path_;
+    std::string error_;
     int fd_ = -1;
     std::uint64_t seq_ = 0;
     std::string buf_;  // kept between frames: no allocation once it has grown

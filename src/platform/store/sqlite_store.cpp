@@ -1,17 +1,15 @@
 #include "platform/store/sqlite_store.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <thread>
+
+#include "platform/store/save_connection.h"
+#include "platform/store/save_paths.h"
 
 namespace regrow {
 
@@ -24,229 +22,20 @@ Clock::duration Seconds(double s) {
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
 }
 
-// Errors about reaching or writing the file, as opposed to what is in it.
-bool IsAccessError(int rc) {
-    switch (rc & 0xff) {
-        case SQLITE_CANTOPEN:
-        case SQLITE_READONLY:
-        case SQLITE_IOERR:
-        case SQLITE_FULL:
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_PERM:
-        case SQLITE_NOMEM:
-        case SQLITE_AUTH:
-        case SQLITE_NOLFS:
-        case SQLITE_PROTOCOL: return true;
-        default: return false;
-    }
-}
-
-void SyncPath(const std::string& path, int flags) {
-    int fd = ::open(path.c_str(), O_RDONLY | flags);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-std::string FolderOf(const std::string& path) {
-    auto parent = fs::path(path).parent_path();
-    return parent.empty() ? "." : parent.string();
-}
-
-std::string BackupName(const std::string& path, int seq) { return path + ".bak-" + std::to_string(seq % 2); }
-
-using BackupInfo = SqliteStore::BackupInfo;
-
-BackupInfo ReadBackupInfo(const std::string& file) {
-    BackupInfo info;
-    std::error_code ec;
-    if (!fs::exists(file, ec)) return info;
-    sqlite3* conn = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &conn, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        bool ok = sqlite3_prepare_v2(conn, "PRAGMA quick_check", -1, &stmt, nullptr) == SQLITE_OK &&
-                  sqlite3_step(stmt) == SQLITE_ROW &&
-                  std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
-        sqlite3_finalize(stmt);
-        stmt = nullptr;
-        if (ok &&
-            sqlite3_prepare_v2(conn, "SELECT user_version, (SELECT count(*) FROM prefs) FROM pragma_user_version", -1,
-                               &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW) {
-            info.seq = sqlite3_column_int(stmt, 0);
-            info.rows = sqlite3_column_int64(stmt, 1);
-        }
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(conn);
-    return info;
-}
-
-// Numbers a finished backup and makes it durable; returns why not, or "".
-std::string StampBackup(const std::string& file, int seq) {
-    sqlite3* conn = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &conn, SQLITE_OPEN_READWRITE, nullptr);
-    // A plain rollback-journal file opens read-only anywhere, later.
-    std::string sql = "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA user_version=" + std::to_string(seq);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(conn, sql.c_str(), nullptr, nullptr, nullptr);
-    std::string why = rc == SQLITE_OK ? "" : (conn ? sqlite3_errmsg(conn) : sqlite3_errstr(rc));
-    sqlite3_close(conn);
-    return why;
-}
-
-// Links are followed once, here: moving a damaged save aside, the log-size
-// check and the backups then all work on the file itself.
-std::string RealPath(const std::string& path) {
-    std::error_code ec;
-    fs::path p = path;
-    for (int hops = 0; hops < 40 && fs::is_symlink(p, ec); ++hops) {
-        fs::path target = fs::read_symlink(p, ec);
-        if (ec) break;
-        p = target.is_absolute() ? target : p.parent_path() / target;
-    }
-    auto real = fs::weakly_canonical(p, ec);
-    return ec ? p.string() : real.string();
-}
-
-// Free bytes where the save lives; a lot when that cannot be told.
-std::uint64_t FreeBytes(const std::string& folder) {
-    struct statvfs st {};
-    if (::statvfs(folder.c_str(), &st) != 0 || st.f_blocks == 0) return std::uint64_t(1) << 40;
-    return static_cast<std::uint64_t>(st.f_bavail) * st.f_frsize;
+std::uint64_t InodeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_ino) : 0;
 }
 
 }  // namespace
 
-struct SqliteStore::Db {
-    sqlite3* conn = nullptr;
-    sqlite3_stmt* begin = nullptr;
-    sqlite3_stmt* commit = nullptr;
-    sqlite3_stmt* rollback = nullptr;
-    sqlite3_stmt* upsert = nullptr;
-    sqlite3_stmt* clear = nullptr;
-    sqlite3_stmt* vacuum = nullptr;
-    int rc = SQLITE_OK;  // why opening or the last write failed
-    std::string error;
-    bool foreign = false;  // a database of some other program
-    long long tables = 0;
-
-    ~Db() {
-        for (auto* stmt : {begin, commit, rollback, upsert, clear, vacuum}) sqlite3_finalize(stmt);
-        sqlite3_close(conn);
-    }
-    bool Fail(int code) {
-        rc = code;
-        error = conn ? sqlite3_errmsg(conn) : sqlite3_errstr(code);
-        return false;
-    }
-    bool Fail(int code, std::string why) {
-        rc = code;
-        error = std::move(why);
-        return false;
-    }
-    bool Exec(const char* sql) {
-        int r = sqlite3_exec(conn, sql, nullptr, nullptr, nullptr);
-        return r == SQLITE_OK || Fail(r);
-    }
-    bool Prepare(const char* sql, sqlite3_stmt** stmt) {
-        int r = sqlite3_prepare_v3(conn, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
-        return r == SQLITE_OK || Fail(r);
-    }
-    // The first column of the first row.
-    bool Text(const char* sql, std::string& out) {
-        sqlite3_stmt* stmt = nullptr;
-        int r = sqlite3_prepare_v2(conn, sql, -1, &stmt, nullptr);
-        if (r == SQLITE_OK) r = sqlite3_step(stmt);
-        if (r == SQLITE_ROW) {
-            auto* text = sqlite3_column_text(stmt, 0);
-            out = text ? reinterpret_cast<const char*>(text) : "";
-            r = SQLITE_OK;
-        }
-        if (r != SQLITE_OK) Fail(r);
-        sqlite3_finalize(stmt);
-        return r == SQLITE_OK;
-    }
-    bool Number(const char* sql, long long& out) {
-        std::string text;
-        if (!Text(sql, text)) return false;
-        out = std::atoll(text.c_str());
-        return true;
-    }
-    int Run(sqlite3_stmt* stmt) {
-        int r = sqlite3_step(stmt);
-        while (r == SQLITE_ROW) r = sqlite3_step(stmt);
-        sqlite3_reset(stmt);
-        return r == SQLITE_DONE ? SQLITE_OK : r;
-    }
-
-    // Opens and checks `path`, changing nothing in it yet. On failure rc and
-    // error say why.
-    static std::unique_ptr<Db> Open(const std::string& path, bool frame) {
-        auto db = std::make_unique<Db>();
-        int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (frame ? SQLITE_OPEN_CREATE : 0);
-        int r = sqlite3_open_v2(path.c_str(), &db->conn, flags, nullptr);
-        if (r != SQLITE_OK) {
-            db->Fail(r);
-            return db;
-        }
-        sqlite3_busy_timeout(db->conn, 250);
-        // A damaged file must reach its side name as it was found.
-        sqlite3_db_config(db->conn, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
-        if (sqlite3_db_readonly(db->conn, "main") == 1) {
-            db->Fail(SQLITE_READONLY, "the save file is read-only");
-            return db;
-        }
-        std::string check;
-        if (frame) {
-            if (!db->Text("PRAGMA quick_check", check)) return db;
-            if (check != "ok") {
-                db->Fail(SQLITE_CORRUPT, check);
-                return db;
-            }
-            long long prefs = 0;
-            if (!db->Number("SELECT count(*) FROM sqlite_master WHERE type = 'table'", db->tables) ||
-                !db->Number("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", prefs))
-                return db;
-            if (db->tables > 0 && prefs == 0) {
-                db->foreign = true;
-                db->Fail(SQLITE_CANTOPEN, "it is not a save of this game (other tables, no prefs)");
-                return db;
-            }
-            return db;
-        }
-        // Reading once puts the connection on the log, or it has nothing to checkpoint.
-        if (!db->Text("PRAGMA schema_version", check)) return db;
-        if (!db->Prepare("VACUUM INTO ?1", &db->vacuum)) return db;
-        sqlite3_db_config(db->conn, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, static_cast<int*>(nullptr));
-        return db;
-    }
-
-    // The frame connection's settings, the table and the statements.
-    bool SetUp() {
-        std::string mode;
-        // A record of about 0.8 KB then costs one 1 KB page, not 4 KB; only a
-        // new file takes it here (older saves are converted once, below).
-        if (!Exec("PRAGMA page_size=1024") || !Text("PRAGMA journal_mode=WAL", mode)) return false;
-        if (mode != "wal") return Fail(SQLITE_CANTOPEN, "the save folder cannot hold a write-ahead log");
-        // wal_autocheckpoint=0: checkpoints belong to the background thread.
-        if (!Exec("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;"
-                  "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)") ||
-            !Prepare("BEGIN IMMEDIATE", &begin) || !Prepare("COMMIT", &commit) || !Prepare("ROLLBACK", &rollback) ||
-            // An upsert rewrites the row where it is; OR REPLACE would move it
-            // and touch the key index too: about 3.5x the log per frame.
-            !Prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2)"
-                     " ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                     &upsert) ||
-            !Prepare("DELETE FROM prefs", &clear) || !Prepare("VACUUM INTO ?1", &vacuum))
-            return false;
-        sqlite3_db_config(conn, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, static_cast<int*>(nullptr));
-        return true;
-    }
-};
-
 SqliteStore::SqliteStore(std::string path, DebugLog* log, const SqliteStoreConfig& config)
-    : path_(RealPath(path)), log_(log), config_(config) {}
+    : path_(RealPath(path)),
+      log_(log),
+      config_(config),
+      backups_(path_, notes_),
+      opener_(path_, backups_, notes_),
+      checkpointer_(path_, config, backups_, notes_) {}
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, DebugLog* log,
                                                const SqliteStoreConfig& config) {
@@ -273,275 +62,160 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, DebugLog
         }
         s.Unsaved(s.why_);
     }
-    if (config.checkpointOnFrameThread) {
-        s.nextCheckpoint_ = Clock::now() + Seconds(config.checkpointEverySeconds);
-        s.nextBackup_ = Clock::now() + Seconds(config.backupEverySeconds);
-        s.DrainNotes();
-        return store;
-    }
-    try {
-        s.worker_ = std::thread(&SqliteStore::Work, store.get());
-    } catch (const std::system_error& e) {
-        s.Note(std::string("background checkpoints and backups are off: ") + e.what());
-    }
+    s.checkpointer_.Start();
     s.DrainNotes();
     return store;
 }
 
 SqliteStore::~SqliteStore() {
     FlushNow(true);
-    {
-        std::lock_guard lock(wakeMutex_);
-        stop_ = true;
-    }
-    wakeup_.notify_all();
-    if (worker_.joinable()) worker_.join();
+    checkpointer_.Stop();
     DrainNotes();
     db_.reset();
-    if (lockFd_ >= 0) ::close(lockFd_);
-}
-
-// One copy of the game per save: the lock lives as long as the process, so
-// a killed copy never leaves it behind.
-bool SqliteStore::TakeLock() {
-    const int fd = ::open((path_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return true;  // no folder to write into yet: nothing to guard
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const bool held = errno == EWOULDBLOCK;
-        ::close(fd);
-        return !held;
-    }
-    lockFd_ = fd;
-    return true;
 }
 
 bool SqliteStore::Connect(bool atStart) {
-    if (lockFd_ < 0 && !TakeLock()) {
-        retry_ = false;
-        why_ = "the save file " + path_ + " is open in another copy of regrow";
-        if (atStart) refusal_ = why_;
-        return false;
-    }
     std::error_code ec;
     const bool existed = fs::exists(path_, ec);
-    auto db = Db::Open(path_, true);
+    if (!Guard(atStart, existed)) return false;
+    opener_.MatchSideModes();
+    auto db = opener_.Open(atStart, existed);
+    if (!db) {
+        // Retrying would only find the same damage again.
+        retry_ = false;
+        why_ = "the save file is damaged and cannot be moved aside";
+        return false;
+    }
     if (db->foreign) {
         retry_ = false;
         why_ = path_ + " " + db->error + "; it is left as it was";
         if (atStart) refusal_ = why_;
         return false;
     }
-    bool damaged = db->rc != SQLITE_OK && !IsAccessError(db->rc);
-    // An empty file (or none) where a backup holds a game lost the game.
-    if (atStart && db->rc == SQLITE_OK && db->tables == 0 && BestBackup(nullptr) > 0) {
-        if (!existed) {
-            db.reset();
-            fs::remove(path_, ec);
-            const bool restored = RestoreBackup();
-            db = Db::Open(path_, true);
-            if (restored) Note("save file was missing; restored the last backup");
-        } else {
-            damaged = true;
-        }
-    }
-    if (damaged) {
-        db.reset();  // closed before its files move
-        std::string kept;
-        if (!SetAside(kept)) {
-            // Retrying would only find the same damage again.
-            retry_ = false;
-            why_ = "the save file is damaged and cannot be moved aside";
-            return false;
-        }
-        bool restored = RestoreBackup();
-        if (!restored) fs::remove(path_, ec);  // it lives on under its side name
-        db = Db::Open(path_, true);
-        if (restored && db->rc != SQLITE_OK && !IsAccessError(db->rc)) {
-            db.reset();
-            for (const char* side : {"", "-wal", "-shm"}) fs::remove(path_ + side, ec);
-            restored = false;
-            db = Db::Open(path_, true);
-        }
-        Note("save file was damaged; kept it as " + kept +
-             (restored ? " and restored the last backup" : " and started fresh"));
-    }
     if (db->rc == SQLITE_OK) db->SetUp();
     if (db->rc != SQLITE_OK) {
         why_ = db->error;
-        // A read-only save is still read, so that writing it later (once it
-        // can be written) continues the game it holds.
-        if (atStart && existed && db->rc == SQLITE_READONLY) {
+        // A read-only save (or folder) is still read, so that writing it later
+        // (once it can be written) continues the game it holds.
+        const int primary = db->rc & 0xff;
+        if (atStart && existed && (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN)) {
             db.reset();
-            sqlite3* conn = nullptr;
-            if (sqlite3_open_v2(path_.c_str(), &conn, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-                sqlite3_busy_timeout(conn, 250);
-                readFile_ = Load(conn);
-            }
-            sqlite3_close(conn);
+            readFile_ = ReadSaved();
         }
         return false;
     }
+    if (!Accept(*db, atStart)) return false;
+    Attach(std::move(db), existed);
+    if (atStart) Recover();
+    return true;
+}
+
+// One writer per save. A lock that cannot be taken leaves the save as it
+// was for the whole run; without one yet, the run waits for a folder it
+// can write. Either way a start still plays what the save holds.
+bool SqliteStore::Guard(bool atStart, bool existed) {
+    switch (lock_.Take(path_)) {
+        case SaveLock::State::Taken: return true;
+        case SaveLock::State::Held:
+            retry_ = false;
+            why_ = "the save file " + path_ + " is open in another copy of regrow";
+            if (atStart) refusal_ = why_;
+            return false;
+        case SaveLock::State::Unusable:
+            retry_ = false;
+            why_ = lock_.why() + "; the save file is left as it was for the rest of this run";
+            break;
+        case SaveLock::State::NotYet: why_ = lock_.why(); break;
+    }
+    if (atStart && existed) readFile_ = ReadSaved();
+    return false;
+}
+
+// Whether the rows of the opened file are the game's to write: at start
+// they are read; later, a file that turned up since is written only if it
+// holds nothing.
+bool SqliteStore::Accept(SaveConnection& db, bool atStart) {
     if (atStart) {
-        if (!Load(db->conn)) {
-            why_ = db->conn ? sqlite3_errmsg(db->conn) : "the save file cannot be read";
+        if (!Load(db.conn)) {
+            why_ = db.conn ? sqlite3_errmsg(db.conn) : "the save file cannot be read";
             return false;
         }
         readFile_ = true;
+        std::string size;
+        if (db.Text("PRAGMA page_size", size) && size != "1024") ConvertPages(db);
     } else if (!readFile_) {
-        // What appeared there since the start was never loaded by the game.
         long long rows = 0;
-        if (!db->Number("SELECT count(*) FROM prefs", rows) || rows > 0) {
+        if (!db.Number("SELECT count(*) FROM prefs", rows) || rows > 0) {
             retry_ = false;
             why_ = "a save file appeared that this run has not read; it is left as it was";
             return false;
         }
         readFile_ = true;
     }
+    return true;
+}
+
+// The connection becomes the store's: its commit number, the frame log
+// beside it and the checkpoints its commits wake.
+void SqliteStore::Attach(std::unique_ptr<SaveConnection> db, bool existed) {
     std::string text;
-    if (atStart && db->Text("PRAGMA page_size", text) && text != "1024") ConvertPages(*db);
-    if (db->Text("PRAGMA page_size", text)) frameBytes_ = std::stoull(text) + 24;
+    std::uint64_t page = 4096;
+    if (db->Text("PRAGMA page_size", text)) page = std::stoull(text);
     if (db->Text("PRAGMA user_version", text)) generation_ = static_cast<std::uint32_t>(std::stoul(text));
-    struct stat st {};
-    fileId_ = ::stat(path_.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_ino) : 0;
+    fileId_ = InodeOf(path_);
     if (config_.commitEverySeconds > 0) {
+        std::error_code ec;
         if (!existed) fs::remove(path_ + "-frames", ec);  // a log of some earlier file
         frames_ = std::make_unique<FrameLog>(path_ + "-frames");
-        if (!frames_->ok()) frames_.reset();
+        if (!frames_->ok()) {
+            Note("the frame log " + path_ + "-frames cannot be written (" + frames_->error() +
+                 "); every change is committed at once");
+            frames_.reset();
+        }
     }
     nextCommit_ = Clock::now() + Seconds(config_.commitEverySeconds);
-    WatchLogSize();
-    // Replaces automatic checkpoints: it only wakes the background thread. No
-    // mutex on the frame path; a missed wake-up is caught by the timer.
-    sqlite3_wal_hook(
-        db->conn,
-        [](void* self, sqlite3*, const char*, int frames) {
-            auto* store = static_cast<SqliteStore*>(self);
-            if (frames >= store->wakeFrames_.load(std::memory_order_relaxed) && !store->wake_.exchange(true))
-                store->wakeup_.notify_one();
-            // Flushing faster than the background thread can keep up with (a
-            // headless game): the frame thread starts the log over itself.
-            if (static_cast<std::uint64_t>(frames) * store->frameBytes_ >
-                store->truncateAt_.load(std::memory_order_relaxed))
-                store->truncateNow_ = true;
-            return SQLITE_OK;
-        },
-        this);
+    checkpointer_.Attach(*db, page);
     db_ = std::move(db);
-    connected_ = true;
-    if (atStart) Recover();
+}
+
+// A read-only start (or one whose lock cannot be taken) plays from memory
+// what the files hold: the rows, then the frames flushed after them.
+bool SqliteStore::ReadSaved() {
+    auto view = opener_.ReadOnly();
+    if (!view.db || !Load(view.db)) return false;
+    sqlite3_stmt* stmt = nullptr;
+    std::uint32_t version = 0;
+    if (sqlite3_prepare_v2(view.db, "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        version = static_cast<std::uint32_t>(sqlite3_column_int64(stmt, 0));
+    sqlite3_finalize(stmt);
+    if (auto slot = FrameLog::ReadOnly(path_ + "-frames");
+        slot && slot->base == version && slot->fileId == InodeOf(path_))
+        for (auto& [key, value] : slot->changes) SetString(key, value);
     return true;
 }
 
 // The frames flushed after the last commit, when a kill cut the run short:
-// they belong on top of exactly this file at exactly this commit.
+// they belong on top of exactly this file at exactly this commit. A log
+// this run cannot write is still read.
 void SqliteStore::Recover() {
-    if (!frames_) return;
-    auto slot = frames_->Read();
+    auto slot = frames_ ? frames_->Read() : FrameLog::ReadOnly(path_ + "-frames");
     if (!slot || slot->base != generation_ || slot->fileId != fileId_) return;
     for (auto& [key, value] : slot->changes) SetString(key, value);
     Commit();
 }
 
-// The log is checkpointed well before it could take the room the main file
-// needs to grow: on a small disk saving would otherwise stop for good.
-void SqliteStore::WatchLogSize() {
-    const std::uint64_t room = FreeBytes(FolderOf(path_));
-    const std::uint64_t wakeAt = std::min<std::uint64_t>(config_.checkpointAfterWalBytes, room / 8);
-    const std::uint64_t truncateAt = std::min<std::uint64_t>(config_.truncateWalAboveBytes, room / 4);
-    wakeFrames_.store(static_cast<int>(std::max<std::uint64_t>(1, wakeAt / frameBytes_)), std::memory_order_relaxed);
-    truncateAt_.store(truncateAt, std::memory_order_relaxed);
-}
-
 // A save written with 4 KB pages, rewritten once with 1 KB pages; a backup
 // of it as it was comes first. A kill during the rewrite leaves its journal,
 // and the next start finds the file as it was and converts it again.
-void SqliteStore::ConvertPages(Db& db) {
-    BackupWith(db);
-    if (backupFailing_) return;  // no room for a copy: no room to convert either
+void SqliteStore::ConvertPages(SaveConnection& db) {
+    backups_.Make(db);
+    if (backups_.failing()) return;  // no room for a copy: no room to convert either
     if (!db.Exec("PRAGMA journal_mode=DELETE; PRAGMA page_size=1024; VACUUM")) {
         Note("the save file keeps its page size: " + db.error);
     }
     db.Exec("PRAGMA journal_mode=WAL");
     db.rc = SQLITE_OK;
-}
-
-// Every row into memory; false when the rows cannot be read.
-bool SqliteStore::Load(sqlite3* conn) {
-    sqlite3_stmt* all = nullptr;
-    int r = sqlite3_prepare_v2(conn, "SELECT key, value FROM prefs", -1, &all, nullptr);
-    if (r != SQLITE_OK) {
-        sqlite3_finalize(all);
-        // No table yet: a new save.
-        std::string_view why = sqlite3_errmsg(conn);
-        return why.starts_with("no such table");
-    }
-    std::map<std::string, Entry, std::less<>> rows;
-    while ((r = sqlite3_step(all)) == SQLITE_ROW) {
-        auto text = [&](int col) {
-            auto* p = reinterpret_cast<const char*>(sqlite3_column_text(all, col));
-            return std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(all, col)));
-        };
-        std::string value = text(1);
-        rows[text(0)] = Entry{value, value, true, false};
-    }
-    sqlite3_finalize(all);
-    if (r != SQLITE_DONE) return false;
-    entries_ = std::move(rows);
-    return true;
-}
-
-// Keeps the damaged file (and its log) under a side name while the save
-// keeps its own: a link, or a copy where links cannot be made.
-bool SqliteStore::SetAside(std::string& kept) {
-    const std::string stamp = path_ + ".corrupt-" + std::to_string(std::time(nullptr));
-    kept = stamp;
-    std::error_code ec;
-    for (int n = 2; fs::exists(kept, ec) || fs::is_symlink(kept, ec); ++n) kept = stamp + "." + std::to_string(n);
-    auto keep = [&](const std::string& from, const std::string& to) {
-        if (::link(from.c_str(), to.c_str()) == 0) return true;
-        std::error_code copyEc;
-        return fs::copy_file(from, to, copyEc) && !copyEc;
-    };
-    if (fs::exists(path_, ec) && !keep(path_, kept)) return false;
-    // Its logs go aside for good: they must never meet the restored file.
-    for (const char* side : {"-wal", "-journal", "-frames"}) {
-        if (!fs::exists(path_ + side, ec)) continue;
-        fs::rename(path_ + side, kept + side, ec);
-        if (ec) return false;
-    }
-    fs::remove(path_ + "-shm", ec);
-    SyncPath(FolderOf(path_), O_DIRECTORY);
-    return true;
-}
-
-// The number of the newest good backup that holds rows (0 for none), and its name.
-int SqliteStore::BestBackup(std::string* from) const {
-    int best = 0;
-    for (int slot : {0, 1}) {
-        auto info = ReadBackupInfo(BackupName(path_, slot));
-        if (info.rows > 0 && info.seq > best) {
-            best = info.seq;
-            if (from) *from = BackupName(path_, slot);
-        }
-    }
-    return best;
-}
-
-// Copied under a temporary name, made durable and renamed over the save:
-// a kill leaves either the damaged file or the restored one.
-bool SqliteStore::RestoreBackup() {
-    std::string from;
-    if (BestBackup(&from) == 0) return false;
-    const std::string tmp = path_ + ".restore";
-    std::error_code ec;
-    fs::copy_file(from, tmp, fs::copy_options::overwrite_existing, ec);
-    if (!ec) {
-        SyncPath(tmp, 0);
-        fs::rename(tmp, path_, ec);
-    }
-    if (ec) fs::remove(tmp, ec);
-    SyncPath(FolderOf(path_), O_DIRECTORY);
-    return !ec;
 }
 
 void SqliteStore::SetString(std::string_view key, std::string_view value) {
@@ -614,8 +288,7 @@ bool SqliteStore::Commit() {
     bool ok = Write();
     if (!ok && IsAccessError(db_->rc)) {
         // A full disk: the log's room goes back to the file system, then once more.
-        std::lock_guard lock(checkpointMutex_);
-        sqlite3_wal_checkpoint_v2(db_->conn, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        checkpointer_.Truncate(*db_);
         ok = Write();
     }
     if (ok) {
@@ -624,12 +297,7 @@ bool SqliteStore::Commit() {
             toldSavedAgain_ = true;
         }
         unsaved_ = false;
-        if (truncateNow_) {
-            truncateNow_ = false;
-            std::lock_guard lock(checkpointMutex_);  // a background checkpoint would make this one fail
-            sqlite3_wal_checkpoint_v2(db_->conn, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-        }
-        if (config_.checkpointOnFrameThread) CheckpointOnFrame();
+        checkpointer_.Committed(*db_);
     } else {
         Unsaved(db_->error);
     }
@@ -638,12 +306,13 @@ bool SqliteStore::Commit() {
 }
 
 bool SqliteStore::Write() {
-    Db& db = *db_;
+    SaveConnection& db = *db_;
     const auto before = sqlite3_total_changes64(db.conn);
     int r = db.Run(db.begin);
     if (r == SQLITE_OK && erasePending_) r = db.Run(db.clear);
-    // The commit number tells a frame log which commit it follows.
-    if (r == SQLITE_OK && frames_) {
+    // The commit number tells a frame log which commit it follows; it moves
+    // on even while there is no log, so an old slot never matches again.
+    if (r == SQLITE_OK) {
         char sql[48];
         std::snprintf(sql, sizeof sql, "PRAGMA user_version=%u", generation_ + 1);
         r = sqlite3_exec(db.conn, sql, nullptr, nullptr, nullptr);
@@ -675,137 +344,34 @@ bool SqliteStore::Write() {
     changed_.clear();
     dirty_ = 0;
     erasePending_ = false;
-    if (frames_) {
-        ++generation_;
-        frames_->Clear();
-    }
-    commits_.fetch_add(1, std::memory_order_relaxed);
+    ++generation_;
+    if (frames_) frames_->Clear();
     return true;
 }
 
-void SqliteStore::CheckpointOnFrame() {
-    const auto now = Clock::now();
-    if (wake_.exchange(false) || now >= nextCheckpoint_) {
-        std::error_code ec;
-        auto size = fs::file_size(path_ + "-wal", ec);
-        int mode = !ec && size > truncateAt_.load() ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE;
-        sqlite3_wal_checkpoint_v2(db_->conn, nullptr, mode, nullptr, nullptr);
-        nextCheckpoint_ = now + Seconds(config_.checkpointEverySeconds);
-        WatchLogSize();
+// Every row into memory; false when the rows cannot be read.
+bool SqliteStore::Load(sqlite3* conn) {
+    sqlite3_stmt* all = nullptr;
+    int r = sqlite3_prepare_v2(conn, "SELECT key, value FROM prefs", -1, &all, nullptr);
+    if (r != SQLITE_OK) {
+        sqlite3_finalize(all);
+        // No table yet: a new save.
+        std::string_view why = sqlite3_errmsg(conn);
+        return why.starts_with("no such table");
     }
-    if (now >= nextBackup_) {
-        BackupWith(*db_);
-        nextBackup_ = Clock::now() + Seconds(config_.backupEverySeconds);
+    std::map<std::string, Entry, std::less<>> rows;
+    while ((r = sqlite3_step(all)) == SQLITE_ROW) {
+        auto text = [&](int col) {
+            auto* p = reinterpret_cast<const char*>(sqlite3_column_text(all, col));
+            return std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(all, col)));
+        };
+        std::string value = text(1);
+        rows[text(0)] = Entry{value, value, true, false};
     }
-}
-
-std::uint64_t SqliteStore::walBytes() const {
-    if (!db_) return 0;
-    int pages = 0, highwater = 0;
-    sqlite3_db_status(db_->conn, SQLITE_DBSTATUS_CACHE_WRITE, &pages, &highwater, 0);
-    return static_cast<std::uint64_t>(pages) * frameBytes_;
-}
-
-void SqliteStore::Checkpoint(bool full) {
-    if (!full && config_.checkpointOnFrameThread) {
-        nextCheckpoint_ = Clock::now();
-        return;
-    }
-    if (!full) {
-        wake_ = true;
-        wakeup_.notify_one();
-        return;
-    }
-    if (db_ && !unsaved_) Commit();
-    if (db_) {
-        std::lock_guard lock(checkpointMutex_);
-        sqlite3_wal_checkpoint_v2(db_->conn, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    }
-    DrainNotes();
-}
-
-void SqliteStore::Backup() {
-    if (db_ && !unsaved_) Commit();
-    if (db_) BackupWith(*db_);
-    DrainNotes();
-}
-
-// Written under a temporary name and renamed, so a backup cut short never
-// replaces a good one. The fuller of the two is never replaced by one that
-// holds fewer rows: a new or emptied game does not rotate a real one out.
-void SqliteStore::BackupWith(Db& db) {
-    std::lock_guard lock(backupMutex_);
-    if (!backupsKnown_) {
-        for (int slot : {0, 1}) backups_[slot] = ReadBackupInfo(BackupName(path_, slot));
-        backupsKnown_ = true;
-    }
-    long long rows = 0;
-    std::string count;
-    if (db.Text("SELECT count(*) FROM prefs", count)) rows = std::atoll(count.c_str());
-    const int older = backups_[0].seq <= backups_[1].seq ? 0 : 1;
-    const int fuller = backups_[0].rows != backups_[1].rows ? (backups_[0].rows > backups_[1].rows ? 0 : 1)
-                                                            : (backups_[0].seq > backups_[1].seq ? 0 : 1);
-    int slot = older;
-    if (slot == fuller && rows < backups_[slot].rows) slot = 1 - slot;
-    const int seq = std::max(backups_[0].seq, backups_[1].seq) + 1;
-    const std::string tmp = path_ + ".bak.tmp";
-    std::error_code ec;
-    fs::remove(tmp, ec);
-    sqlite3_bind_text(db.vacuum, 1, tmp.c_str(), -1, SQLITE_STATIC);
-    std::string why = db.Run(db.vacuum) == SQLITE_OK ? StampBackup(tmp, seq) : sqlite3_errmsg(db.conn);
-    if (why.empty()) {
-        fs::rename(tmp, BackupName(path_, slot), ec);
-        if (ec) why = ec.message();
-    }
-    if (!why.empty()) {
-        fs::remove(tmp, ec);
-        if (!backupFailing_) Note("backup failed: " + why);
-        backupFailing_ = true;
-        return;
-    }
-    SyncPath(FolderOf(path_), O_DIRECTORY);
-    backups_[slot] = BackupInfo{seq, rows};
-    backupFailing_ = false;
-}
-
-void SqliteStore::Work() {
-    std::unique_ptr<Db> db;  // its own connection, opened once the file is
-    std::uint64_t checkpointed = 0;
-    const auto backupEvery = Seconds(config_.backupEverySeconds);
-    const auto tick = Seconds(std::min(config_.checkpointEverySeconds, config_.backupEverySeconds));
-    auto nextBackup = Clock::now() + backupEvery;
-    std::unique_lock lock(wakeMutex_);
-    while (!stop_) {
-        wakeup_.wait_for(lock, tick, [&] { return stop_ || wake_; });
-        if (stop_) break;
-        wake_ = false;
-        lock.unlock();
-        if (!db && connected_) {
-            db = Db::Open(path_, false);
-            if (db->rc != SQLITE_OK) db.reset();
-        }
-        if (db) {
-            if (auto n = commits_.load(std::memory_order_relaxed); n != checkpointed) {
-                // Back-to-back flushes (a fast headless game) never leave the
-                // log a moment to start over after a passive checkpoint; past
-                // the limit this one waits for the writer and truncates.
-                std::error_code ec;
-                auto size = fs::file_size(path_ + "-wal", ec);
-                int mode = !ec && size > truncateAt_.load() ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE;
-                {
-                    std::lock_guard ckpt(checkpointMutex_);
-                    sqlite3_wal_checkpoint_v2(db->conn, nullptr, mode, nullptr, nullptr);
-                }
-                checkpointed = n;
-                WatchLogSize();
-            }
-            if (Clock::now() >= nextBackup) {
-                BackupWith(*db);
-                nextBackup = Clock::now() + backupEvery;
-            }
-        }
-        lock.lock();
-    }
+    sqlite3_finalize(all);
+    if (r != SQLITE_DONE) return false;
+    entries_ = std::move(rows);
+    return true;
 }
 
 void SqliteStore::Unsaved(const std::string& why) {
@@ -819,23 +385,27 @@ void SqliteStore::Unsaved(const std::string& why) {
     nextTry_ = Clock::now() + Seconds(config_.retryEverySeconds);
 }
 
-void SqliteStore::Note(std::string line) {
-    std::lock_guard lock(notesMutex_);
-    notes_.push_back(std::move(line));
-    hasNotes_ = true;
+std::uint64_t SqliteStore::walBytes() const {
+    if (!db_) return 0;
+    int pages = 0, highwater = 0;
+    sqlite3_db_status(db_->conn, SQLITE_DBSTATUS_CACHE_WRITE, &pages, &highwater, 0);
+    return static_cast<std::uint64_t>(pages) * checkpointer_.frameBytes();
 }
 
-// The log belongs to the game's thread: the background thread's lines wait here.
-void SqliteStore::DrainNotes() {
-    if (!hasNotes_.load()) return;
-    std::vector<std::string> lines;
-    {
-        std::lock_guard lock(notesMutex_);
-        lines.swap(notes_);
-        hasNotes_ = false;
+void SqliteStore::Checkpoint(bool full) {
+    if (!full) {
+        checkpointer_.Wake();
+        return;
     }
-    if (log_)
-        for (auto& line : lines) log_->Write(line);
+    if (db_ && !unsaved_) Commit();
+    if (db_) checkpointer_.Truncate(*db_);
+    DrainNotes();
+}
+
+void SqliteStore::Backup() {
+    if (db_ && !unsaved_) Commit();
+    if (db_) backups_.Make(*db_);
+    DrainNotes();
 }
 
 }  // namespace regrow

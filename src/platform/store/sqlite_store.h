@@ -1,49 +1,27 @@
 #pragma once
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/services/debug_log.h"
+#include "platform/store/checkpointer.h"
 #include "platform/store/frame_log.h"
+#include "platform/store/note_queue.h"
 #include "platform/store/prefs_store.h"
+#include "platform/store/save_backups.h"
+#include "platform/store/save_lock.h"
+#include "platform/store/save_opener.h"
+#include "platform/store/store_config.h"
 
 struct sqlite3;
 
 namespace regrow {
 
-struct SqliteStoreConfig {
-    double checkpointEverySeconds = 2;               // background PASSIVE checkpoints
-    std::size_t checkpointAfterWalBytes = 4u << 20;  // wakes the background thread early
-    double backupEverySeconds = 180;
-    double retryEverySeconds = 2;  // while saves only live in memory
-    double openRetrySeconds = 3;   // a locked or unreadable save at start
-    // Between commits a flush only rewrites the frame log beside the save;
-    // 0 makes every flush a database transaction.
-    double commitEverySeconds = 1;
-    // More changed text than this is committed at once: the frame log is
-    // for the few records a frame keeps changing.
-    std::size_t commitAboveBytes = 128u << 10;
-    // Past this size the background checkpoint waits for the writer and
-    // truncates the log; real-time play never gets near it.
-    std::uint64_t truncateWalAboveBytes = 32u << 20;
-    // No background thread: Flush itself checkpoints (and backs up) on the
-    // same schedule. A passive checkpoint on the only connection always
-    // finishes, so each one costs at most the log written since the last.
-    // Builds without threads (the browser) have no other way.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    bool checkpointOnFrameThread = true;
-#else
-    bool checkpointOnFrameThread = false;
-#endif
-};
+class SaveConnection;
 
 // Preferences in one SQLite file. Every value lives in memory; Flush writes
 // the keys whose text changed: into the frame log, and about once a second
@@ -78,15 +56,7 @@ public:
     // Bytes flushes appended to the write-ahead log so far.
     std::uint64_t walBytes() const;
 
-    // What a backup file holds: the number it was stamped with (0 for a
-    // missing or damaged file) and its rows.
-    struct BackupInfo {
-        int seq = 0;
-        long long rows = 0;
-    };
-
 private:
-    struct Db;
     struct Entry {
         std::string value;
         std::string saved;  // the text in the file, when inDb
@@ -97,29 +67,30 @@ private:
     using Entries_ = std::map<std::string, Entry, std::less<>>;
 
     SqliteStore(std::string path, DebugLog* log, const SqliteStoreConfig& config);
-    bool TakeLock();
     bool Connect(bool atStart);
+    bool Guard(bool atStart, bool existed);
+    bool Accept(SaveConnection& db, bool atStart);
+    void Attach(std::unique_ptr<SaveConnection> db, bool existed);
+    bool ReadSaved();
     bool Load(sqlite3* conn);
-    void WatchLogSize();
-    void ConvertPages(Db& db);
+    void ConvertPages(SaveConnection& db);
     void FlushNow(bool last);
-    bool SetAside(std::string& kept);
-    int BestBackup(std::string* from) const;
-    bool RestoreBackup();
     bool Write();
     bool Commit();
     void Recover();
-    void BackupWith(Db& db);
-    void Work();
-    void CheckpointOnFrame();
     void Unsaved(const std::string& why);
-    void Note(std::string line);
-    void DrainNotes();
+    void Note(std::string line) { notes_.Add(std::move(line)); }
+    void DrainNotes() { notes_.Drain(log_); }
 
     std::string path_;  // the real file, links resolved
     DebugLog* log_;
     SqliteStoreConfig config_;
-    std::unique_ptr<Db> db_;
+    NoteQueue notes_;
+    SaveBackups backups_;
+    SaveOpener opener_;
+    SaveLock lock_;
+    std::unique_ptr<SaveConnection> db_;
+    Checkpointer checkpointer_;  // after db_: stopped before the connection closes
     Entries_ entries_;
     std::vector<Entries_::value_type*> changed_;  // keys set since the last write
     std::string why_;                             // why the file cannot be used, for the player
@@ -134,31 +105,8 @@ private:
     bool retry_ = true;
     bool readFile_ = false;  // what the file held has been loaded (or it held nothing)
     std::string refusal_;
-    int lockFd_ = -1;
     Clock::time_point nextTry_;
     std::uint64_t rowsWritten_ = 0;
-    std::uint64_t frameBytes_ = 4096 + 24;
-    std::atomic<int> wakeFrames_{1024};
-    std::atomic<std::uint64_t> truncateAt_{32u << 20};
-    bool truncateNow_ = false;
-    Clock::time_point nextCheckpoint_, nextBackup_;  // checkpointOnFrameThread only
-
-    // Shared with the background thread.
-    std::thread worker_;
-    std::mutex wakeMutex_;
-    std::condition_variable wakeup_;
-    bool stop_ = false;
-    std::atomic<bool> wake_{false};
-    std::atomic<bool> connected_{false};
-    std::atomic<std::uint64_t> commits_{0};
-    std::mutex notesMutex_;
-    std::vector<std::string> notes_;  // log lines waiting for the owning thread
-    std::atomic<bool> hasNotes_{false};
-    std::mutex checkpointMutex_;  // one checkpoint at a time: a second would fail at once
-    std::mutex backupMutex_;
-    BackupInfo backups_[2];
-    bool backupsKnown_ = false;
-    bool backupFailing_ = false;
 };
 
 }  // namespace regrow

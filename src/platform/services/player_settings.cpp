@@ -1,0 +1,150 @@
+#include "platform/services/player_settings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/core/charconv.h"
+
+namespace regrow {
+namespace {
+
+bool ValidKey(std::string_view key) {
+    if (key.empty()) return false;
+    return std::all_of(key.begin(), key.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+               c == '-';
+    });
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+PlayerSettings::PlayerSettings(std::string path) : path_(std::move(path)) {
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) return;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    entries_ = Parse(text);
+}
+
+std::vector<std::pair<std::string, std::string>> PlayerSettings::Parse(std::string_view text) {
+    std::vector<std::pair<std::string, std::string>> out;
+    while (!text.empty()) {
+        auto end = text.find('\n');
+        std::string_view line = Trim(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (line.empty() || line.front() == '#') continue;
+        auto eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        std::string_view key = Trim(line.substr(0, eq));
+        if (!ValidKey(key)) continue;
+        std::string value(Trim(line.substr(eq + 1)));
+        auto it = std::find_if(out.begin(), out.end(), [&](const auto& e) { return e.first == key; });
+        if (it != out.end())
+            it->second = std::move(value);  // the last line of a key wins
+        else
+            out.emplace_back(std::string(key), std::move(value));
+    }
+    return out;
+}
+
+bool PlayerSettings::Has(std::string_view key) const {
+    return std::any_of(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == key; });
+}
+
+std::string PlayerSettings::Get(std::string_view key, std::string_view fallback) const {
+    for (const auto& e : entries_)
+        if (e.first == key) return e.second;
+    return std::string(fallback);
+}
+
+bool PlayerSettings::GetBool(std::string_view key, bool fallback) const {
+    for (const auto& e : entries_) {
+        if (e.first != key) continue;
+        if (e.second == "1" || e.second == "on" || e.second == "true") return true;
+        if (e.second == "0" || e.second == "off" || e.second == "false") return false;
+        return fallback;
+    }
+    return fallback;
+}
+
+double PlayerSettings::GetNumber(std::string_view key, double fallback) const {
+    for (const auto& e : entries_) {
+        if (e.first != key) continue;
+        double v = 0;
+        const char* first = e.second.data();
+        const char* last = first + e.second.size();
+        auto r = port::from_chars(first, last, v);
+        return r.ec == std::errc() && r.ptr == last ? v : fallback;
+    }
+    return fallback;
+}
+
+void PlayerSettings::Set(std::string_view key, std::string_view value) {
+    if (!ValidKey(key)) return;
+    std::string v(value);
+    std::replace(v.begin(), v.end(), '\n', ' ');
+    std::replace(v.begin(), v.end(), '\r', ' ');
+    v = std::string(Trim(v));
+    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == key; });
+    if (it != entries_.end()) {
+        if (it->second == v) return;
+        it->second = std::move(v);
+    } else {
+        entries_.emplace_back(std::string(key), std::move(v));
+    }
+    ++revision_;
+    Write();
+}
+
+void PlayerSettings::SetNumber(std::string_view key, double value) {
+    char buf[32];
+    auto r = port::to_chars(buf, buf + sizeof buf, value);
+    Set(key, std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+}
+
+void PlayerSettings::Erase(std::string_view key) {
+    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == key; });
+    if (it == entries_.end()) return;
+    entries_.erase(it);
+    ++revision_;
+    Write();
+}
+
+std::string PlayerSettings::Text() const {
+    std::string text;
+    for (const auto& [k, v] : entries_) text += k + "=" + v + "\n";
+    return text;
+}
+
+void PlayerSettings::Write() {
+    if (path_.empty()) return;
+    const std::string tmp = path_ + ".tmp";
+    bool ok = false;
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (out) {
+            out << Text();
+            ok = static_cast<bool>(out.flush());
+        }
+    }
+    std::error_code ec;
+    if (ok) std::filesystem::rename(tmp, path_, ec);
+    if (!ok || ec) {
+        std::error_code ignored;
+        std::filesystem::remove(tmp, ignored);
+        writeFailed_ = true;
+        return;
+    }
+    writeFailed_ = false;
+}
+
+}  // namespace regrow
