@@ -8,7 +8,7 @@
 //    cash and tap count read through the test build's hook; the browser
 //    closed and launched again on the same profile, CONTINUE by touch, the
 //    same tap count; then a damaged stored save, kept aside. The menu at rest
-//    is not drawn again, a turned viewport is. The tap screen goes to
+//    is not drawn again, a resized canvas is. The tap screen goes to
 //    docs/screenshots/web.png.
 'use strict';
 const { spawnSync } = require('child_process');
@@ -133,10 +133,11 @@ async function browserSession() {
       .catch(() => {});
     const turned = await page.evaluate(() => [canvas.width, canvas.height]);
     check(turned[0] === VIEW.height * 2 && turned[1] === VIEW.width * 2, `the canvas follows a turned viewport (${turned})`);
-    await waitFor('the turned menu drawn', async () => (await frames())[1] > rested[1], 5000).catch(() => {});
-    check((await frames())[1] > rested[1], 'a turned viewport draws the menu again');
     await page.setViewport({ ...VIEW, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
     await waitFor('the canvas back in portrait', () => page.evaluate((w) => canvas.width === w, VIEW.width * 3), 5000);
+    // The turned phone paused the game; upright again, the resized canvas is drawn.
+    await waitFor('the menu drawn again', async () => (await frames())[1] > rested[1], 5000).catch(() => {});
+    check((await frames())[1] > rested[1], 'the menu is drawn again once the canvas was resized');
 
     // A second tab on the same save does not start: it would overwrite the first one's.
     const second = await browser.newPage();
