@@ -77,7 +77,7 @@ function(regrow_web_app target dir hook)
     "-sEXPORTED_FUNCTIONS=${exports}"
     "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','addRunDependency','removeRunDependency']"
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library_funcs.json"
-    "--pre-js=${web}/save_glue.js"
+    "--pre-js=${web}/save_guard.js" "--pre-js=${web}/save_glue.js"
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=*.md"
     "--preload-file=${REGROW_WEB_FONT_DIR}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
     "--preload-file=${REGROW_WEB_FONT_DIR}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
@@ -91,7 +91,7 @@ function(regrow_web_app target dir hook)
     list(APPEND pagefiles "${web}/${f}")
   endforeach()
   # The page's files relink, so that the step after the link makes dist/ anew.
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web}/save_glue.js" ${pagefiles}
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web}/save_guard.js" "${web}/save_glue.js" ${pagefiles}
                                                              "${CMAKE_SOURCE_DIR}/scripts/web/dist.js")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND "${REGROW_NODE}" "${CMAKE_SOURCE_DIR}/scripts/web/dist.js" "${dir}" "${dir}/dist" --brotli "${REGROW_BROTLI}"

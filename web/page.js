@@ -12,6 +12,7 @@
   var bar = document.getElementById('bar');
   var retry = document.getElementById('retry');
   var ready = false, failed = false, started = false;
+  var params = new URLSearchParams(location.search);
 
   retry.addEventListener('click', function () { location.reload(); });
   function say(text) { status.textContent = text; }
@@ -28,6 +29,8 @@
   window.Module = {
     canvas: canvas,
     arguments: [],
+    // The game's debug log reaches the console only when asked for.
+    regrowDebug: params.has('debug'),
     print: function (t) { console.log(t); },
     printErr: function (t) { console.log(t); },
     setStatus: function () {},  // the loading screen says it its own way
@@ -36,6 +39,11 @@
       progress.hidden = true;
       say(t);
     },
+    onGranted: function () { if (!started && !failed) say('Starting…'); },
+    // Another tab took the save over (this one was away too long): the
+    // reloaded page waits for it and continues its game.
+    onSaveLost: function () { location.reload(); },
+    showNotice: showNotice,
     onFirstFrame: function () {
       Module.firstFrameMs = performance.now();  // since the navigation began
       Module.startMs.firstFrame = Module.firstFrameMs;
@@ -54,7 +62,6 @@
       fail('regrow stopped: ' + what);
     }
   };
-  var params = new URLSearchParams(location.search);
   if (params.get('seed')) Module.arguments.push('--seed', params.get('seed'));
 
   // The wasm and the data come down counted, for the progress bar; the wasm
@@ -170,18 +177,71 @@
   }
   load();
 
+  // A line over the game that goes by itself.
+  var notice = null, noticeTimer = null;
+  function showNotice(text) {
+    if (!notice) {
+      notice = document.createElement('div');
+      notice.id = 'notice';
+      notice.setAttribute('role', 'status');
+      notice.style.cssText = 'position:fixed;left:0;right:0;top:8px;margin:0 auto;width:max-content;max-width:90vw;' +
+        'padding:6px 12px;border-radius:6px;background:rgba(0,0,0,.75);color:#fff;font:14px sans-serif;' +
+        'text-align:center;pointer-events:none;z-index:10';
+      document.body.appendChild(notice);
+    }
+    notice.textContent = text;
+    notice.style.display = 'block';
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(function () { notice.style.display = 'none'; }, 8000);
+  }
+
   // The back gesture returns to the menu as in the window; on the menu it
-  // leaves the page as usual.
-  history.replaceState({ regrow: 'base' }, '');
-  history.pushState({ regrow: 'game' }, '');
-  window.addEventListener('popstate', function () {
-    if (ready && Module._regrow_web_back()) history.pushState({ regrow: 'game' }, '');
+  // leaves the page at once. So the page holds a history entry of its own
+  // only while the game scene shows.
+  var pushed = false, ignorePop = false;
+  Module.regrowSceneShown = function (index) {
+    if (index !== 0 && !pushed) {
+      history.pushState({ regrow: 'game' }, '');
+      pushed = true;
+    } else if (index === 0 && pushed) {  // back on the menu by the game's own buttons or Escape
+      pushed = false;
+      ignorePop = true;
+      history.back();
+    }
+  };
+  window.addEventListener('popstate', function (e) {
+    if (ignorePop) {
+      ignorePop = false;
+      return;
+    }
+    pushed = !!(e.state && e.state.regrow === 'game');
+    if (!pushed && ready) Module._regrow_web_back();
   });
 
-  // A hidden page may never come back: save now.
+  // A hidden page may never come back: save now, and keep a copy that a
+  // closing page surely finishes. Its sound stops until it shows again.
   var syncNow = function () { if (ready) Module._regrow_web_sync(); };
-  document.addEventListener('visibilitychange', function () { if (document.visibilityState === 'hidden') syncNow(); });
-  window.addEventListener('pagehide', syncNow);
+  var audioHeld = false;
+  function hide(closing) {
+    if (!ready) return;
+    syncNow();
+    var pending = Module.regrowKeepPending();
+    if (closing) RegrowGuard.release(pending);
+    var audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (audio && audio.state === 'running') {
+      audioHeld = true;
+      audio.suspend();
+    }
+  }
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') return hide(false);
+    var audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (audioHeld && audio && !paused) audio.resume().catch(function () {});
+    audioHeld = false;
+  });
+  window.addEventListener('pagehide', function () { hide(true); });
+  // Kept whole by the browser and brought back: the save is no longer held.
+  window.addEventListener('pageshow', function (e) { if (e.persisted) location.reload(); });
 
   // Held sideways, the game waits under the turn screen (see index.html),
   // its sound too.

@@ -1,5 +1,7 @@
 #include "app/web_main.h"
 
+#include <emscripten.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,8 +26,6 @@
 #include "platform/web/browser_loop.h"
 #include "platform/web/save_sync.h"
 #if defined(REGROW_WEB_TEST_HOOK)
-#include <emscripten.h>
-
 #include "platform/headless/headless_driver.h"
 #endif
 
@@ -52,6 +52,21 @@ struct BrowserGame {
 };
 BrowserGame* gGame = nullptr;
 
+// The page keeps its history in step with the scene (web/page.js).
+// clang-format off
+EM_JS(void, TellPageSceneShown, (int index), {
+    if (Module.regrowSceneShown) Module.regrowSceneShown(index);
+});
+// clang-format on
+
+bool DebugAsked() {
+#if !defined(NDEBUG)
+    return true;
+#else
+    return EM_ASM_INT({ return Module.regrowDebug ? 1 : 0; }) != 0;
+#endif
+}
+
 std::uint64_t ClockSeed() {
     return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
            static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -62,7 +77,9 @@ int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>
                const std::string& settingsPath) {
     auto* g = new BrowserGame;
     gGame = g;
-    g->log.EchoTo(stderr);  // the browser's console
+    // Every line is written; the browser's console shows them only when
+    // asked (a debug build, or ?debug in the address): a tap alone logs two.
+    if (DebugAsked()) g->log.EchoTo(stderr);
     g->log.KeepLines(false);
     g->random.Seed(o.seedGiven ? o.seed : ClockSeed());
     g->store = openStore(&g->log);
@@ -85,6 +102,7 @@ int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>
         g->engine->LoadScene(0);
         return true;
     };
+    hooks.sceneShown = [](int index) { TellPageSceneShown(index); };
     hooks.quietFrame = [g] { return g->engine->currentSceneIndex() == 0; };
     // The game scene shows most of the art and many labels at once:
     // prepared while the menu shows, they cost its first frame nothing.
@@ -126,7 +144,7 @@ int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>
 // Browser tests read the live game through the session script's own
 // read-backs ("keys", or "dump PATH"), and the page's own: "scene",
 // "audio" (theme streams), "pictures" (made ahead), "frames" (stepped and
-// shown). Only the test build has it.
+// shown), "log" (the debug log's line count). Only the test build has it.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* regrow_test_command(const char* line) {
     static std::string out;
     out.clear();
@@ -142,6 +160,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* regrow_test_command(const char* line
     } else if (l == "audio") {
         auto& a = *regrow::gGame->audio;
         out = "streams=" + std::to_string(a.streamsPlay()) + " streamed=" + std::to_string(a.streamedSamples()) + "\n";
+    } else if (l == "log") {
+        out = "lines=" + std::to_string(regrow::gGame->log.count()) + "\n";
     } else if (l == "pictures") {
         const auto p = regrow::web::Pictures();
         out = "ahead=" + std::to_string(p.aheadReady) + " atdraw=" + std::to_string(p.madeAtDraw) +

@@ -10,6 +10,8 @@
 //    same tap count; then a damaged stored save, kept aside. The menu at rest
 //    is not drawn again, a resized canvas is. The tap screen goes to
 //    docs/screenshots/web.png.
+// 3. save_tabs.js: the save across tabs, reloads, damaged entries and cleared
+//    site data, and the page's habits.
 'use strict';
 const { spawnSync } = require('child_process');
 const fs = require('fs');
@@ -66,9 +68,9 @@ function screenPoint(x, y) {
   return { x: ox + x * s, y: oy + (1920 - y) * s };
 }
 
-function launch(profile) {
-  const flags = ['--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required', '--no-first-run',
-                 '--no-default-browser-check', '--disable-extensions', '--disable-background-networking'];
+function launch(profile, extraFlags = []) {
+  const flags = [...extraFlags, '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required',
+                 '--no-first-run', '--no-default-browser-check', '--disable-extensions', '--disable-background-networking'];
   if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');  // chromium refuses root otherwise
   return puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args: flags,
                             protocolTimeout: 60000 });
@@ -228,6 +230,7 @@ async function browserSession() {
     page.on('console', (m) => log.push(m.text()));
     await page.goto(url.replace('index.html', 'manifest.webmanifest'));
     await page.evaluate(() => new Promise((resolve, reject) => {
+      localStorage.removeItem('regrow-pending');  // the copy kept at the last hide would be newer
       const open = indexedDB.open('regrow', 1);
       open.onerror = () => reject(new Error('no IndexedDB'));
       open.onsuccess = () => {
@@ -239,7 +242,7 @@ async function browserSession() {
     }));
     await page.close();
     const logged = log.length;
-    page = await openGame(browser, url, log);
+    page = await openGame(browser, url + '?debug', log);  // the store's report is a debug log line
     const files = await page.evaluate(() => Module.FS.readdir('/save'));
     check(files.some((f) => f.startsWith('regrow.db.corrupt-')), `the damaged save is kept aside (${files.join(' ')})`);
     check(log.slice(logged).some((l) => l.includes('damaged')), 'the damage is reported');
@@ -276,6 +279,7 @@ async function browserSession() {
   }
   sameSessionUnderNode();
   await browserSession();
+  await require('./save_tabs.js')({ webDir, launch, openGame, hook, tap, waitFor, sleep, record, check, screenPoint });
   await require('./ship.js').run({ webDir, check, launch });
   console.log(failures ? `${failures} browser check(s) failed` : 'all browser checks passed');
   process.exit(failures ? 1 : 0);

@@ -83,6 +83,7 @@ public:
         if (engine_.currentSceneIndex() != drawnScene_) {
             drawnScene_ = engine_.currentSceneIndex();
             madeEntering_ = res_.madeAtDraw() - made;
+            if (hooks_.sceneShown) hooks_.sceneShown(drawnScene_);
         }
         if (quiet && drawn_) Prepare(start);
         if (!drawn_) {

@@ -38,6 +38,9 @@ struct BrowserHooks {
     // The caller's own piece of preparation in such frames; false once it
     // has nothing left.
     std::function<bool()> prepare;
+    // A scene's first frame was drawn (its index): the page keeps its
+    // history in step.
+    std::function<void(int)> sceneShown;
 };
 
 // Runs the engine in the page's canvas: 60 game frames per second of real
