@@ -86,8 +86,6 @@ bool SlicedSvg::Next(double budgetMs) {
         rows = kSecondRows;
     } else if (bands_ > 1) {
         rows = perRowMs_ > 0 ? static_cast<int>((budgetMs - fixedMs_) / perRowMs_) : h_;
-        // At most twice the last band: the rows below may hold more drawing.
-        rows = std::min(rows, 2 * lastRows_);
     }
     rows = std::clamp(rows, kMinRows, h_ - next_);
     const Uint64 start = SDL_GetPerformanceCounter();
@@ -107,7 +105,6 @@ bool SlicedSvg::Next(double budgetMs) {
     }
     ++bands_;
     next_ += rows;
-    lastRows_ = rows;
     return done();
 }
 

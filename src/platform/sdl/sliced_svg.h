@@ -34,7 +34,7 @@ private:
 
     std::string before_, root_, after_;  // the text around the root tag, and the tag
     std::string band_;                   // one band's text, kept between bands
-    int w_ = 0, h_ = 0, next_ = 0, bands_ = 0, lastRows_ = 0;
+    int w_ = 0, h_ = 0, next_ = 0, bands_ = 0;
     // Two first bands of known heights tell what a band costs beyond its
     // rows (reading the whole drawing again) and what a row costs.
     double firstMs_ = 0, fixedMs_ = 0, perRowMs_ = 0;
