@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -148,36 +147,6 @@ INSTANTIATE_TEST_SUITE_P(WorkerAndFrames, Ahead, ::testing::Values(true, false),
 
 // The game's art drawn from textures made ahead (and labels from fonts opened
 // ahead) is the art drawn without.
-// Without a worker a screen-sized picture is made a band of rows a frame: the
-// bands lie where they belong and the whole looks as one made at once (a few
-// edge pixels may differ by some levels: the band's drawing is offset).
-TEST(AheadWithoutAWorker, AScreenSizedPictureIsMadeInBandsThatMakeTheWhole) {
-    sdl::Prerasteriser ahead(false, 2);
-    const std::string bg = Art("tap_bg_2");
-    ahead.Start({{bg, 1080, 1920}});
-    Finish(ahead, false);
-    ASSERT_TRUE(ahead.finished());
-    EXPECT_GT(ahead.bands(), 2);
-    sdl::Prerasteriser::Picture made = ahead.Take(bg, 1080, 1920);
-    SDL_Surface* direct = sdl::RasterisePicture(bg, 1080, 1920);
-    ASSERT_NE(made.surface, nullptr);
-    ASSERT_EQ(made.surface->w, direct->w);
-    ASSERT_EQ(made.surface->h, direct->h);
-    ASSERT_EQ(made.surface->format->format, direct->format->format);
-    long differing = 0;
-    int worst = 0;
-    for (int y = 0; y < direct->h; ++y)
-        for (int x = 0; x < direct->w * 4; ++x) {
-            const int a = static_cast<const Uint8*>(made.surface->pixels)[y * made.surface->pitch + x];
-            const int b = static_cast<const Uint8*>(direct->pixels)[y * direct->pitch + x];
-            if (a != b) ++differing, worst = std::max(worst, std::abs(a - b));
-        }
-    EXPECT_LT(differing, direct->w * direct->h * 4 / 500) << "of the channels, worst by " << worst;
-    EXPECT_EQ(made.opaque, sdl::IsOpaque(direct));
-    SDL_FreeSurface(direct);
-    SDL_FreeSurface(made.surface);
-}
-
 TEST(AheadInTheRenderer, TheGamesArtLooksTheSameAndEachPictureIsMadeOnce) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 0);
     test::TestWorld w;

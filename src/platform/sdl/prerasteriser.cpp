@@ -57,7 +57,6 @@ void Prerasteriser::Stop() {
     items_.clear();
     next_ = 0;
     inFlight_ = 0;
-    banded_.reset();
 }
 
 void Prerasteriser::Start(std::vector<Item> items) {
@@ -77,38 +76,7 @@ void Prerasteriser::Work() {
 
 void Prerasteriser::Pump(int count) {
     if (threaded_) return;
-    if (banded_) return NextBand();
-    for (int i = 0; i < count && !banded_ && waiting() < waiting_ && DoNext(); ++i) {}
-}
-
-void Prerasteriser::NextBand() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (taken_.count({bandedItem_.file, {bandedItem_.w, bandedItem_.h}})) {
-            banded_.reset();  // made where it was needed meanwhile
-            --inFlight_;
-            return;
-        }
-    }
-    ++bands_;
-    if (!banded_->Next(kBandMs)) return;
-    SDL_Surface* whole = banded_->Take();
-    banded_.reset();
-    Made(bandedItem_, whole);
-}
-
-void Prerasteriser::Made(const Item& item, SDL_Surface* surface) {
-    Picture made;
-    made.surface = surface;
-    if (made.surface) made.opaque = IsOpaque(made.surface);
-    std::lock_guard<std::mutex> lock(mutex_);
-    --inFlight_;
-    Key key{item.file, {item.w, item.h}};
-    if (taken_.count(key) || ready_.count(key)) {
-        SDL_FreeSurface(made.surface);
-    } else {
-        ready_[key] = made;
-    }
+    for (int i = 0; i < count && waiting() < waiting_ && DoNext(); ++i) {}
 }
 
 bool Prerasteriser::DoNext() {
@@ -123,13 +91,17 @@ bool Prerasteriser::DoNext() {
         item = items_[next_++];
         ++inFlight_;
     }
-    if (!threaded_ && item.w * item.h >= kBandPixels)
-        if ((banded_ = SlicedSvg::Open(item.file, item.w, item.h))) {
-            bandedItem_ = item;
-            NextBand();
-            return true;
-        }
-    Made(item, RasterisePicture(item.file, item.w, item.h));
+    Picture made;
+    made.surface = RasterisePicture(item.file, item.w, item.h);
+    if (made.surface) made.opaque = IsOpaque(made.surface);
+    std::lock_guard<std::mutex> lock(mutex_);
+    --inFlight_;
+    Key key{item.file, {item.w, item.h}};
+    if (taken_.count(key) || ready_.count(key)) {
+        SDL_FreeSurface(made.surface);
+    } else {
+        ready_[key] = made;
+    }
     return true;
 }
 

@@ -4,14 +4,11 @@
 #include <atomic>
 #include <condition_variable>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "platform/sdl/sliced_svg.h"
 
 namespace regrow::sdl {
 
@@ -23,8 +20,7 @@ bool IsOpaque(SDL_Surface* surface);
 
 // Rasterises pictures before they are first drawn, so a scene that shows many
 // at once (the game after the menu) does not stall its first frame. Where
-// there are threads a worker does it; elsewhere Pump() does a few a frame,
-// and a screen-sized picture a band of rows a frame.
+// there are threads a worker does it; elsewhere Pump() does a few a frame.
 class Prerasteriser {
 public:
     struct Item {
@@ -51,15 +47,8 @@ public:
 
     // Starts on these, in order, dropping earlier work and what it made.
     void Start(std::vector<Item> items);
-    // Without a worker: rasterises up to `count` of the pictures still to do,
-    // or the next band of a large one.
+    // Without a worker: rasterises up to `count` of the pictures still to do.
     void Pump(int count = 1);
-    // Without a worker, pictures of at least this many pixels are made in
-    // bands of about kBandMs each.
-    static constexpr int kBandPixels = 512 * 512;
-    static constexpr double kBandMs = 30;
-    // Bands made so far (of pictures made in bands).
-    int bands() const { return bands_; }
     // The picture made for file at w x h, handed over; an empty one when it is
     // not ready (it is then never handed over later either).
     Picture Take(const std::string& file, int w, int h);
@@ -78,9 +67,6 @@ private:
     void Work();
     // Rasterises the item at next_ (false when none is left).
     bool DoNext();
-    // Without a worker: the next band of the picture being made in bands.
-    void NextBand();
-    void Made(const Item& item, SDL_Surface* surface);
 
     bool threaded_;
     std::size_t waiting_;
@@ -92,10 +78,7 @@ private:
     std::size_t next_ = 0;
     int inFlight_ = 0;  // taken from the list, not yet in ready_
     std::map<Key, Picture> ready_;
-    std::set<Key> taken_;                // asked for before they were ready
-    std::unique_ptr<SlicedSvg> banded_;  // without a worker: the picture made in bands
-    Item bandedItem_;
-    int bands_ = 0;
+    std::set<Key> taken_;  // asked for before they were ready
 };
 
 }  // namespace regrow::sdl
