@@ -115,7 +115,7 @@ case "${1:-}" in
         build fuzz
         fuzz_seconds=${REGROW_FUZZ_SECONDS:-25}
         export UBSAN_OPTIONS="suppressions=$PWD/tests/fuzz/ubsan.supp:halt_on_error=1:print_stacktrace=1"
-        for target in record script; do
+        for target in record script import; do
             out=$(mktemp -d)
             ./build/fuzz/${target}_fuzz -max_total_time="$fuzz_seconds" -seed=1 -print_final_stats=1 \
                 "$out" "tests/fuzz/corpus/$target" 2>&1 | tail -n 3

@@ -19,6 +19,8 @@ std::string Usage() {
            "  --speed X             play at X times real time in the window (1 = real time)\n"
            "  --realtime            the same as --speed 1\n"
            "  --report DIR          with --autoplay: write the balance report into DIR\n"
+           "  --export FILE         write the whole game (the save and its statistics) into FILE, then exit\n"
+           "  --import FILE         replace the game with FILE's, after checking all of it, then exit\n"
            "  --help                this text\n";
 }
 
@@ -80,12 +82,20 @@ ParsedOptions ParseCommandLine(const std::vector<std::string>& args) {
             o.speed = 1;
         } else if (a == "--report") {
             if (auto* v = value(i, a)) o.reportDir = *v;
+        } else if (a == "--export") {
+            if (auto* v = value(i, a)) o.exportPath = *v;
+        } else if (a == "--import") {
+            if (auto* v = value(i, a)) o.importPath = *v;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {
             r.error = "unknown option " + a;
         }
     }
+    if (r.error.empty() && !o.exportPath.empty() && !o.importPath.empty())
+        r.error = "--export and --import go one at a time";
+    if (r.error.empty() && o.memoryStore && (!o.exportPath.empty() || !o.importPath.empty()))
+        r.error = "--export and --import work on a save file, not --memory-store";
     return r;
 }
 

@@ -19,6 +19,8 @@ struct Options {
     bool seedGiven = false;
     double speed = 0;  // 0: as fast as possible (headless); 1: real time
     std::string reportDir;
+    std::string exportPath;  // write the save as one file, then exit
+    std::string importPath;  // replace the save with one file's game, then exit
     bool help = false;
 };
 

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/command_line.h"
+#include "app/travel_command.h"
 #include "autoplay/autoplay_runner.h"
 #include "content/game_scene.h"
 #include "platform/headless/headless_driver.h"
@@ -137,6 +138,9 @@ int main(int argc, char** argv) {
         std::cout << regrow::Usage();
         return 0;
     }
+    if (!o.exportPath.empty() || !o.importPath.empty())
+        return regrow::RunTravelCommand(o, o.savePath.empty() ? DefaultSavePath() : o.savePath, SettingsPath(o),
+                                        std::cout, std::cerr);
 #if defined(__EMSCRIPTEN__)
     if (!o.headless && regrow::web::InBrowser())
         return regrow::RunBrowser(

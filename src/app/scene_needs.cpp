@@ -42,7 +42,7 @@ SceneNeeds NeedsOfScene(int index, const std::vector<std::pair<std::string, std:
         if (frame == 0)
             for (const SceneLayout::Item& item : layout.Layout(aside.engine().scene(), nullptr))
                 if (const Text* t = item.object->Get<Text>(); t && !t->text.empty() && !layout.Culled(item))
-                    needs.labels.emplace_back(*t, std::abs(item.object->size.x));
+                    needs.labels.emplace_back(*t, t->LetterWidth(std::abs(item.object->size.x)));
     }
     for (const Sprite* s : aside.assets().All<Sprite>()) needs.spriteNames.push_back(s->assetName);
     aside.engine().Shutdown();

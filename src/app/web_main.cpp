@@ -11,6 +11,7 @@
 #include "app/scene_needs.h"
 #include "app/synth_clips.h"
 #include "content/game_scene.h"
+#include "content/menu_pages.h"
 #include "content/sprites.h"
 #include "platform/assets/asset.h"
 #include "platform/input/input.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/ui.h"
 #include "platform/web/browser_loop.h"
 #include "platform/web/save_sync.h"
+#include "platform/web/web_files.h"
 #if defined(REGROW_WEB_TEST_HOOK)
 #include "platform/headless/headless_driver.h"
 #endif
@@ -39,6 +41,7 @@ struct BrowserGame {
     Input input;
     AssetRegistry assets;
     sdl::SdlBrowser browser;
+    web::WebFiles files;
     std::unique_ptr<PlayerSettings> settings;
     std::unique_ptr<PrefsStore> store;
     std::unique_ptr<sdl::SdlAudio> audio;
@@ -87,7 +90,7 @@ int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>
     g->settings = std::make_unique<PlayerSettings>(settingsPath);
     g->audio = MakeGameAudio(&g->log, false);
     g->engine = std::make_unique<Engine>(Services{g->store.get(), &g->random, &g->log, &g->input, g->audio.get(),
-                                                  &g->browser, &g->assets, g->settings.get()});
+                                                  &g->browser, &g->assets, g->settings.get(), &g->files});
     content::RegisterScenes(*g->engine);
     g->engine->LoadScene(0);
     g->sync = std::make_unique<web::SaveSync>([g] {
@@ -98,6 +101,7 @@ int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>
     hooks.onBack = [g] {
         // As in the window: back leaves the game for the menu; on the menu
         // the page's own back applies.
+        if (content::CloseOpenPage(g->engine->scene())) return true;
         if (g->engine->currentSceneIndex() == 0) return false;
         g->engine->LoadScene(0);
         return true;

@@ -2,13 +2,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "app/scene_needs.h"
 #include "app/synth_clips.h"
 #include "autoplay/auto_player.h"
 #include "content/game_scene.h"
+#include "content/menu_pages.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_files.h"
 #include "platform/sdl/sdl_resources.h"
 #include "platform/sdl/sdl_session.h"
 #include "platform/sdl/sdl_window.h"
@@ -60,11 +63,13 @@ int RunWindowed(const Options& o, PrefsStore& store, const std::string& placemen
     AssetRegistry assets;
     sdl::SdlBrowser browser;
     PlayerSettings settings(settingsPath);
+    // Without a dialog, exports go beside the save, and imports are looked for there.
+    sdl::SdlFiles files(std::filesystem::path(settingsPath).parent_path().string());
     int status = 0;
     {
         auto audio = MakeGameAudio(&log, true);
         // Declared after the audio, so its sources are released first.
-        Engine engine(Services{&store, &random, &log, &input, audio.get(), &browser, &assets, &settings});
+        Engine engine(Services{&store, &random, &log, &input, audio.get(), &browser, &assets, &settings, &files});
         content::RegisterScenes(engine);
         engine.LoadScene(0);
 
@@ -82,7 +87,8 @@ int RunWindowed(const Options& o, PrefsStore& store, const std::string& placemen
         cfg.placementPath = placementPath;
         sdl::LoopHooks hooks;
         hooks.onBack = [&] {
-            // Back leaves the game for the menu, and the menu for good.
+            // Back leaves a page for what opened it, the game for the menu, and the menu for good.
+            if (content::CloseOpenPage(engine.scene())) return;
             if (engine.currentSceneIndex() == 0) {
                 sdl::RequestQuit();
             } else {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "content/game_scene.h"
+#include "content/contrast_rim.h"
 #include "content/env_lore.h"
 #include "content/viewer_caption.h"
 #include "environment/art_work_manager.h"
@@ -68,6 +69,7 @@ void BuildOxygenBar(GameLayout& g, EnvironmentParts& p) {
     // between their arrows.
     SceneObject& o2 = g.kit.Picture(g.canvas, "O2", "o2_panel", {540, 250}).object();
     Text& rate = g.kit.Label(&o2, "O2Text", {60, 0}, {280, 110}, "0.00", 48, palette::kInk);
+    rate.shrinkToFit = true;
 
     p.oxygenManager = &g.scene.Create("OxygenManager");
     auto& oxygen = p.oxygenManager->Add<OxygenAffect>();
@@ -88,8 +90,10 @@ void BuildIndicator(GameLayout& g, EnvironmentParts& p) {
     fill.filled = true;
     fill.fillMethod = FillMethod::Horizontal;
     fill.SetFillAmount(0.5f);
-    Text& arrows = g.kit.Label(&group, "IndicatorText", {370, 0}, {140, 60}, " >> ", 48, palette::kWhite);
+    // Its band's colour stays; the rim lets it read on a white cloud too.
+    Text& arrows = Rimmed(g.kit.Label(&group, "IndicatorText", {370, 0}, {150, 70}, " >> ", 56, palette::kWhite), 6);
     arrows.bold = true;
+    arrows.object().Add<ContrastRim>();
 
     auto& indicator = p.oxygenManager->Add<OxygenIndicator>();
     indicator.oxygenIndicator = &fill.object();
@@ -149,6 +153,8 @@ void BuildGameEnd(GameLayout& g) {
     text.bold = true;
     text.color = palette::kInk;
     text.align = TextAlign::Center;
+    // The panel's band says what the figures below are.
+    g.kit.Label(&summary, "Heading", {0, 375}, {800, 110}, "WORLD RESTORED", 64, palette::kInk).bold = true;
     g.kit.MakeButton(&summary, "HomeButton", "button_green", {0, -330}, "MENU").Bind(&end, &EndGame::ReturnHome);
     summary.Hide();
     g.environment.summary.Set(summary);
@@ -186,7 +192,10 @@ void WireEnvironment(GameLayout& g) {
     auto& label = viewer.Add<Text>();
     label.fontSize = 40;
     label.color = palette::kInk;
-    label.align = TextAlign::Right;  // clear of the bubbles on the panel's left
+    label.align = TextAlign::Right;
+    label.insetLeft = 135;     // clear of the bubbles on the panel's left
+    label.insetRight = 30;     // and of its rounded end
+    label.shrinkToFit = true;  // a long rate stays in its box
     auto& anim = viewer.Add<Animator>();
     anim.whileTrue["danger"] = Motion{0.4f, true, true, {1, 1}, {1.15f, 1.15f}, {}, {}, 1, 0.6f};
     auto& view = viewer.Add<OxygenViewer>();

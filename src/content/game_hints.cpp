@@ -21,6 +21,7 @@ void WireHints(GameLayout& g) {
     if (SceneObject* shopTab = menu.FindChild("TitleShop")) {
         Image& pointer = g.kit.Picture(&menu, "ShopHint", "hint_pointer",
                                        {shopTab->localPosition.x, shopTab->localPosition.y + kPointerAbove});
+        pointer.catchesTouch = false;  // it points at the tab and never stands in its way
         auto& bob = pointer.object().Add<Animator>();
         bob.states["Bob"] = Motion{0.9f, true, true, {1, 1}, {1, 1}, {0, 0}, {0, -22}};
         bob.Play("Bob");

@@ -53,6 +53,8 @@ constexpr Vec2 kSceneSize{204, 153};
 // Tap screen, in the area's coordinates: one coin per milestone around the
 // garbage pile, clear of the labels at the top and the menu at the bottom.
 constexpr std::array<Vec2, 5> kCoinSpots = {{{-360, 420}, {360, 300}, {-390, 40}, {390, 40}, {0, 460}}};
+// The two coins beside the pile have their fingertip room outward, off it.
+constexpr std::array<Vec2, 5> kCoinTouchOffsets = {{{}, {}, {-34, 0}, {34, 0}, {}}};
 constexpr Vec2 kPrizeLabelSpot{0, 300};
 
 // Tappable resources along the bottom of the environment screen.
@@ -132,6 +134,7 @@ void BuildCoins(GameLayout& g) {
     for (std::size_t i = 0; i < kCoinSpots.size(); ++i) {
         Button& coin = g.kit.MakeButton(g.tapArea, "RewardCoin" + std::to_string(i), "coin", kCoinSpots[i]);
         coin.Bind(&coins, &RewardCash::RewardGetCash);
+        Fingertip(coin, kCoinTouchOffsets[i]);
         coins.rewardCoins.push_back(&coin.object());
     }
     SceneObject& textHolder = g.kit.Group(g.tapArea, "RewardPrizeHolder", kPrizeLabelSpot);
@@ -247,6 +250,7 @@ void WirePropertyMenu(GameLayout& g) {
     header.title =
         &g.kit.Label(menuObj, "PageTitle", {0, menuObj->size.y / 2 - 52}, {600, 80}, "UPGRADES", 50, palette::kInk);
     header.tab = tab.object().Get<Image>();
+    for (const ObjectRef& t : menu.titles) header.titles.emplace_back(t->Get<Button>());
     header.tabDown = g.kit.Pic("menu_hide");
     header.tabUp = g.kit.Pic("menu_show");
 

@@ -45,6 +45,7 @@ void BuildGameScene(Scene& scene) {
     WireRewardsAndQuests(g);
     WireBuyLooks(g);
     WireHints(g);
+    BuildGameStats(g);
 }
 
 void RegisterScenes(Engine& engine) {

@@ -127,8 +127,9 @@ void BuildTrees(GameLayout& g);  // game_trees.cpp
 void WireTrees(GameLayout& g);
 void BuildRewardsAndQuests(GameLayout& g);  // game_rewards.cpp
 void WireRewardsAndQuests(GameLayout& g);
-void WireBuyLooks(GameLayout& g);  // buy_looks.cpp: which buttons buy, and when they can
-void WireHints(GameLayout& g);     // game_hints.cpp: where to go next, and "+O2"
+void WireBuyLooks(GameLayout& g);    // buy_looks.cpp: which buttons buy, and when they can
+void WireHints(GameLayout& g);       // game_hints.cpp: where to go next, and "+O2"
+void BuildGameStats(GameLayout& g);  // game_stats.cpp: the statistics and their page
 
 void BuildGameScene(Scene& scene);
 void BuildMenuScene(Scene& scene);  // menu_scene.cpp

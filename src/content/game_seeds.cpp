@@ -2,6 +2,7 @@
 #include <string>
 
 #include "content/game_scene.h"
+#include "content/planting_marks.h"
 #include "content/seeds_shop_cards.h"
 #include "content/species.h"
 #include "economy/inventory.h"
@@ -53,7 +54,8 @@ constexpr Ref<Text> SeedPaletteItems::*kPaletteCounts[] = {&SeedPaletteItems::mu
 static_assert(std::size(kPaletteCounts) == species::kCount, "one palette count per species");
 
 // A page of the menu: its open button, and its inner panel, hidden, with a
-// close control that presses the same toggle. The menu's own band names the page.
+// close control that presses the same toggle. The menu's own band names the
+// page, so the button says what it does rather than repeat that name.
 struct MenuPage {
     SceneObject& page;
     SceneObject& panel;
@@ -65,13 +67,16 @@ MenuPage BuildMenuPage(GameLayout& g, SceneObject& menu, const std::string& name
     g.kit.MakeButton(&page, name + "Button", "button_green", {0, 0}, caption, {420, 140}, 50).Bind(&owner, toggle);
     SceneObject& panel = g.kit.Picture(&page, name + "Panel", "panel", kPanelPos, kPanelSize).object();
     panel.Hide();
-    g.kit.MakeButton(&panel, "Close", "close", {kPanelSize.x / 2 - 50, kPanelSize.y / 2 - 45}, {}, {70, 70})
-        .Bind(&owner, toggle);
+    Button& close =
+        g.kit.MakeButton(&panel, "Close", "close", {kPanelSize.x / 2 - 50, kPanelSize.y / 2 - 45}, {}, {70, 70});
+    close.Bind(&owner, toggle);
+    // Its fingertip's room lies below it, clear of the page tabs above.
+    Fingertip(close, {0, -61});
     return {page, panel};
 }
 
 void BuildShopPage(GameLayout& g, SceneObject& menu, const species::Assets& species, ShopEvents& shop) {
-    auto [page, panel] = BuildMenuPage(g, menu, "Shop", "SEED SHOP", shop, &ShopEvents::OpenShop);
+    auto [page, panel] = BuildMenuPage(g, menu, "Shop", "BUY SEEDS", shop, &ShopEvents::OpenShop);
     g.seeds.shopPage.Set(page);
     shop.shop = &panel;
 
@@ -105,7 +110,7 @@ void BuildShopPage(GameLayout& g, SceneObject& menu, const species::Assets& spec
 }
 
 void BuildBagPage(GameLayout& g, SceneObject& menu, const species::Assets& species, Inventory& bag) {
-    auto [page, panel] = BuildMenuPage(g, menu, "Bag", "SEED BAG", bag, &Inventory::OpenBag);
+    auto [page, panel] = BuildMenuPage(g, menu, "Bag", "MY SEEDS", bag, &Inventory::OpenBag);
     g.seeds.bagPage.Set(page);
     bag.inventoryPanel = &panel;
 
@@ -154,6 +159,15 @@ void BuildPalette(GameLayout& g, const species::Assets& species, PlantSystem& pl
     plants.selectionPanel = &palette;
 
     auto& counts = palette.Add<SeedPaletteItems>();
+    // Over the free slots and the trees, under nothing that catches a finger.
+    SceneObject& ring = g.kit.Group(g.productiveArea, "PlantingMark");
+    ring.size = {180, 180};
+    ring.Add<Image>().sprite = g.kit.Pic("slot_mark");
+    ring.Hide();
+    auto& marks = g.productiveArea->Add<PlantingMarks>();
+    marks.plants = &plants;
+    marks.bag = g.gameManager->Get<Inventory>();
+    marks.mark = &ring;
     for (std::size_t k = 0; k < species::kCount; ++k) {
         // Named after the bag name: planting looks the seed up by it.
         const float x = SpeciesX(k, kPaletteItemSpacing);
@@ -161,14 +175,17 @@ void BuildPalette(GameLayout& g, const species::Assets& species, PlantSystem& pl
             g.kit.MakeButton(&palette, species[k]->plantName, species::kRows[k].SeedPicture(), {x, 10}, {}, {110, 110});
         item.object().tag = "PlantItem";
         item.Bind(&plants, &PlantSystem::PlantSeed);
-        counts.*kPaletteCounts[k] =
-            &g.kit.Label(&palette, "Count" + std::to_string(k), {x + 95, -55}, {100, 50}, "x0", 38, palette::kInk);
+        marks.seeds.emplace_back(&item);
+        counts.*kPaletteCounts[k] = &Rimmed(
+            g.kit.Label(&palette, "Count" + std::to_string(k), {x + 95, -55}, {100, 50}, "x0", 38, palette::kWhite), 4);
         plants.sprites.push_back(species[k]->seedSpriteArt);
     }
-    g.kit.MakeButton(&palette, "Close", "close", {kPaletteSize.x / 2 - 45, kPaletteSize.y / 2 - 45}, {}, {60, 60})
-        .Bind(&plants, &PlantSystem::CloseChoosePalette);
+    Button& close =
+        g.kit.MakeButton(&palette, "Close", "close", {kPaletteSize.x / 2 - 45, kPaletteSize.y / 2 - 45}, {}, {60, 60});
+    close.Bind(&plants, &PlantSystem::CloseChoosePalette);
+    Fingertip(close, {50, 30});  // out past the palette's corner, clear of the last seed
 
-    Text& message = g.kit.Label(g.canvas, "NoSeedMessage", kMessagePos, kMessageSize, "", 52, kWarning);
+    Text& message = Rimmed(g.kit.Label(g.canvas, "NoSeedMessage", kMessagePos, kMessageSize, "", 52, kWarning), 6);
     message.bold = true;
     message.object().Hide();
     plants.seedErrorMessage = &message;

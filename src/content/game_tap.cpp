@@ -22,6 +22,7 @@ SceneObject& Arrow(GameLayout& g, const char* name, const char* sprite, float x,
                    void (ScreenManager::*change)()) {
     Button& b = g.kit.MakeButton(g.canvas, name, sprite, {x, kArrowY}, {}, {140, 140});
     b.Bind(&sm, change);
+    Fingertip(b, {x < 540 ? 2.0f : -2.0f, 0});  // whole on the screen, off its edge
     return b.object();
 }
 

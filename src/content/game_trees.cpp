@@ -83,7 +83,9 @@ Button& Choice(GameLayout& g, SceneObject& half, const char* name, std::string_v
     Button& item = g.kit.MakeButton(&half, name, sprite, {x, -10}, {}, {180, 225});
     SceneObject& tag = g.kit.Picture(&item.object(), "PriceTag", "small_button", {0, -160}, {220, 90}).object();
     priceLabel = &Rimmed(g.kit.Label(&tag, "Price", {0, 0}, {200, 80}, "", 40, palette::kWhite), 4);
+    // One line under the price, never wrapped up onto it.
     afterLabel = &g.kit.Label(&item.object(), "After", {0, -225}, {380, 50}, "", 30, palette::kInk);
+    afterLabel->shrinkToFit = true;
     return item;
 }
 
@@ -177,6 +179,9 @@ void WireTrees(GameLayout& g) {
 
         SceneObject& bar = g.kit.Picture(&tree, "GrowTimeEvent", "indicator_back", kBarPos, kBarSize).object();
         MakeFirstChild(tree, bar);
+        // The bar and its time left lie at the foot of the tree, where the
+        // crown of a tree in the row below reaches: they are drawn over it.
+        bar.Add<SortingGroup>().order = 1;
         g.kit.Picture(&bar, "ForeGround", "indicator_front", {0, 0}, kBarSize).filled = true;
         bar.Hide();
         Text& left = Rimmed(g.kit.Label(&bar, "TimeLeft", kTimeLeftPos, kTimeLeftSize, "", 34, palette::kWhite), 4);

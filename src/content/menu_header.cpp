@@ -11,7 +11,14 @@ void MenuHeader::OnLateFrame() {
         const char* name = m->bagOn ? "SEED BAG" : m->shopOn ? "SEED SHOP" : "UPGRADES";
         if (title->text != name) title->text = name;
     }
-    if (const PropertyMenuHide* h = hider.get(); h && tab) tab->sprite = h->hide ? tabUp : tabDown;
+    const PropertyMenuHide* h = hider.get();
+    if (!h) return;
+    if (tab) {
+        tab->sprite = h->hide ? tabUp : tabDown;
+        if (auto* b = tab->object().Get<Button>()) b->touchOffset = h->hide ? kTabDown : kTabUp;
+    }
+    for (const Ref<Button>& t : titles)
+        if (Button* b = t.get()) b->touchOffset = h->hide ? kTitleDown : kTitleUp;
 }
 
 }  // namespace regrow::content

@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "content/game_scene.h"
+#include "content/menu_pages.h"
 #include "content/sprites.h"
 #include "platform/audio/audio.h"
 #include "platform/loop/engine.h"
@@ -10,6 +11,7 @@
 #include "shell/menu.h"
 #include "shell/new_game_confirm.h"
 #include "shell/settings.h"
+#include "shell/sound_volumes.h"
 
 namespace regrow::content {
 
@@ -30,7 +32,9 @@ const AudioClip* Clip(AssetRegistry& assets, std::string_view name, float second
 
 AudioManager& MakeSoundTable(Scene& s, AssetRegistry& assets) {
     // A root object: keeping it across loads keeps its whole tree.
-    auto& table = s.Create("AudioManager").Add<AudioManager>();
+    SceneObject& tableObject = s.Create("AudioManager");
+    auto& table = tableObject.Add<AudioManager>();
+    tableObject.Add<SoundVolumes>();
     for (auto name : kEffects) table.sounds.push_back(Sound{Clip(assets, name, 0.3f), std::string(name), 1, false});
     for (auto name : kThemes) table.sounds.push_back(Sound{Clip(assets, name, 20), std::string(name), 1, true});
     return table;
@@ -66,7 +70,7 @@ void BuildMenuScene(Scene& scene) {
     // --- main panel ---
     SceneObject& main = kit.Group(&canvas, "MainMenu");
     kit.Picture(&main, "Logo", "logo_leaf", {540, 1520});
-    kit.Label(&main, "Title", {540, 1290}, {900, 160}, "regrow", 130, palette::kWhite).bold = true;
+    Rimmed(kit.Label(&main, "Title", {540, 1290}, {900, 160}, "regrow", 130, palette::kWhite), 8).bold = true;
     SceneObject& cont =
         MenuButton(kit, &main, "Continue", "button_green", {540, 920}, "CONTINUE", menu, &Menu::StartGame);
     table.continueOption = &cont;
@@ -89,7 +93,8 @@ void BuildMenuScene(Scene& scene) {
     // --- credits panel ---
     SceneObject& credits = kit.Group(&canvas, "CreditsMenu");
     kit.Picture(&credits, "Panel", "credits_panel", {540, 1000});
-    kit.Label(&credits, "Heading", {540, 1610}, {800, 120}, "CREDITS", 72, palette::kWhite);
+    // Each panel's band names it, in ink: white letters on its green band read poorly.
+    kit.Label(&credits, "Heading", {540, 1610}, {800, 120}, "CREDITS", 72, palette::kInk).bold = true;
     kit.Label(&credits, "Names", {540, 1150}, {820, 700},
               "regrow\n\nDesign, code, art and sound\nby the regrow team\n\nThank you for playing!", 44, palette::kInk);
     MenuButton(kit, &credits, "Back", "button_green", {540, 420}, "BACK", menu, &Menu::MainMenu);
@@ -98,11 +103,16 @@ void BuildMenuScene(Scene& scene) {
     // --- asked before NEW GAME erases a stored world ---
     SceneObject& ask = kit.Group(&canvas, "ConfirmNewGame");
     kit.Picture(&ask, "Panel", "credits_panel", {540, 1000});
+    kit.Label(&ask, "Heading", {540, 1610}, {800, 120}, "NEW GAME", 72, palette::kInk).bold = true;
     kit.Label(&ask, "Question", {540, 1300}, {820, 260}, "Erase your saved world?", 64, palette::kInk);
     kit.Label(&ask, "Detail", {540, 1100}, {820, 160}, "Your trees, seeds and cash are lost.", 40, palette::kInk);
-    kit.MakeButton(&ask, "Erase", "button_green", {540, 850}, "ERASE").Bind(&confirm, &NewGameConfirm::ConfirmNewGame);
+    // The choice that loses the world looks like no other button.
+    kit.MakeButton(&ask, "Erase", "button_warning", {540, 850}, "ERASE")
+        .Bind(&confirm, &NewGameConfirm::ConfirmNewGame);
     kit.MakeButton(&ask, "Keep", "button_green", {540, 660}, "KEEP IT").Bind(&confirm, &NewGameConfirm::KeepSavedGame);
     ask.Hide();
+
+    BuildMenuPages(kit, canvas, main, menu);
 
     menu.mainMenu = &main;
     menu.creditsMenu = &credits;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/loop/engine.h"
+#include "platform/services/player_settings.h"
 #include "platform/ui/ui.h"
+#include "shell/player_prefs.h"
 
 namespace regrow::content {
 
@@ -18,9 +21,11 @@ void Fade(SceneObject& o, float by) {
 
 void TapEffectMotion::OnFrame() {
     const float dt = FrameTime();
-    const float by = fadeSeconds > 0 ? dt / fadeSeconds : 1;
+    // Reduced motion: nothing floats, and each copy is gone three times sooner.
+    const bool still = engine().settings().GetBool(player_prefs::kReduceMotion, false);
+    const float by = fadeSeconds > 0 ? dt / fadeSeconds * (still ? 3 : 1) : 1;
     for (SceneObject* copy : object().children()) {
-        copy->localPosition.y += riseSpeed * dt;
+        if (!still) copy->localPosition.y += riseSpeed * dt;
         Fade(*copy, by);
     }
 }

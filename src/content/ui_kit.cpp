@@ -1,8 +1,16 @@
 #include "content/ui_kit.h"
 
+#include <algorithm>
+
 #include "content/sprites.h"
 
 namespace regrow::content {
+
+void Fingertip(Button& b, Vec2 offset) {
+    const Vec2 size = b.object().size;
+    b.touchSize = {std::max(size.x, kFingertip), std::max(size.y, kFingertip)};
+    b.touchOffset = offset;
+}
 
 const regrow::Sprite* UiKit::Pic(std::string_view name) const { return LoadSprite(assets, name); }
 
@@ -42,7 +50,9 @@ Button& UiKit::MakeButton(SceneObject* parent, std::string name, std::string_vie
     auto& b = o.Add<Button>();
     std::string pressed = std::string(sprite) + "_pressed";
     if (HasSprite(pressed)) b.pressedSprite = Pic(pressed);
-    if (!caption.empty()) Label(&o, "Text", {0, 0}, o.size, std::move(caption), fontSize, palette::kWhite);
+    // White letters on a coloured button need a dark rim to read.
+    if (!caption.empty()) Rimmed(Label(&o, "Text", {0, 0}, o.size, std::move(caption), fontSize, palette::kWhite), 4);
+    Fingertip(b);
     return b;
 }
 

@@ -27,6 +27,14 @@ inline Text& Rimmed(Text& t, int width = 5) {
     return t;
 }
 
+// The least touch box of a control: 48 CSS px on a 360-wide phone, which
+// shows the 1080-wide screen at a third.
+inline constexpr float kFingertip = 144;
+
+// Gives a small control a fingertip's touch box, moved by `offset` where
+// the room around it lies to one side; nothing drawn changes.
+void Fingertip(Button& b, Vec2 offset = {});
+
 struct UiKit {
     Scene& scene;
     AssetRegistry& assets;
@@ -41,7 +49,8 @@ struct UiKit {
     Text& Label(SceneObject* parent, std::string name, Vec2 pos, Vec2 size, std::string text, int fontSize = 48,
                 Color color = palette::kWhite, TextAlign align = TextAlign::Center);
     // A button on its picture, with its pressed picture (sprite + "_pressed"
-    // when that file exists) and an optional caption child named "Text".
+    // when that file exists), an optional caption child named "Text", and a
+    // fingertip's touch box around it.
     Button& MakeButton(SceneObject* parent, std::string name, std::string_view sprite, Vec2 pos,
                        std::string caption = {}, Vec2 size = {0, 0}, int fontSize = 44);
 };

@@ -14,6 +14,7 @@
 #include "content/game_scene.h"
 #include "environment/environment_changer.h"
 #include "environment/oxygen_affect.h"
+#include "environment/oxygen_indicator.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/store/memory_store.h"
@@ -123,7 +124,8 @@ const std::map<std::string, std::vector<std::string>> kLabels = {
      {"Canvas/CashText", "Canvas/SumText", "Canvas/PerSecondText", "Canvas/PerSecondUnit", "Canvas/TapCountText",
       "Canvas/OxygenBar/OxygenLevelText", "Canvas/PropertyMenu/Upgrades/PerTap/Rate",
       "Canvas/PropertyMenu/Upgrades/PerTap/Buy/Price", "Canvas/PropertyMenu/Upgrades/PerSecond/Rate",
-      "Canvas/PropertyMenu/Upgrades/PerSecond/Buy/Price"}},
+      "Canvas/PropertyMenu/Upgrades/PerSecond/Buy/Price", "TapArea/OxygenIndicatorBar/IndicatorText",
+      "Canvas/PropertyMenu/PageTitle"}},
     // "?": only while it is shown (a quest's card is offered in some states).
     {"environment",
      {"Canvas/CashText", "Canvas/LoreText", "Canvas/OxygenBar/OxygenLevelText", "?EnvironmentArea/OfferBird/Prize",
@@ -136,12 +138,40 @@ const std::map<std::string, std::vector<std::string>> kLabels = {
     {"productive",
      {"Canvas/CashText", "ProductiveArea/SeedAreaCount", "ProductiveArea/UnlockSeedArea/Price",
       "Canvas/OxygenBar/OxygenLevelText"}},
+    // A seed pressed on the palette with none in the bag.
+    {"message", {"Canvas/NoSeedMessage", "Canvas/SeedPalette/Count0"}},
 };
+
+// Each label's letters against what lies around them, on the screen as drawn.
+// "?" before a path: measured only while it is shown.
+void MeasureLabels(sdl::Offscreen& out, Scene& scene, const std::vector<std::string>& labels,
+                   const std::string& where) {
+    const bool report = std::getenv("REGROW_CONTRAST_REPORT") != nullptr;
+    out.Draw(scene);
+    const Pixels with = Grab(out);
+    for (std::string path : labels) {
+        const bool optional = path.front() == '?';
+        if (optional) path.erase(0, 1);
+        SceneObject* o = scene.FindPath(path);
+        if (optional && !o) continue;
+        ASSERT_NE(o, nullptr) << path << ", " << where;
+        auto* live = o->Get<Text>();
+        ASSERT_NE(live, nullptr) << path;
+        const Text kept = *live;
+        live->text = StripRichText(kept.text);
+        live->color = {1, 0, 1, 1};
+        out.Draw(scene);
+        *live = kept;
+        const Measured m = Contrast(with, Grab(out), SDL_Color{255, 0, 255, 255});
+        if (report) std::printf("%-26s %-46s %5.2f:1  (%d px)\n", where.c_str(), path.c_str(), m.ratio, m.letters);
+        EXPECT_GT(m.letters, 20) << path << " is drawn, " << where;
+        EXPECT_GE(m.ratio, 4.5) << path << ", " << where;
+    }
+}
 
 TEST(LabelContrast, EveryLabelOverTheWorldReadsInEveryStateOfTheWorld) {
     World w;
     ASSERT_TRUE(w.out.ok());
-    const bool report = std::getenv("REGROW_CONTRAST_REPORT") != nullptr;
     const char* states[] = {"Unproductive", "Balanced", "Standart", "Productive"};
     const float fills[] = {0.1f, 0.3f, 0.6f, 0.85f};
     for (int s = 0; s < 4; ++s) {
@@ -153,6 +183,13 @@ TEST(LabelContrast, EveryLabelOverTheWorldReadsInEveryStateOfTheWorld) {
             if (screen == "tap") sm->ChangeToTap();
             if (screen == "environment") sm->ChangeToEnvironment();
             if (screen == "productive") sm->ChangeToProductive();
+            if (screen == "message") {
+                sm->ChangeToProductive();
+                w.Frames(3);
+                EXPECT_TRUE(w.driver.Press("ProductiveArea/SeedAreas/SeedArea0"));
+                w.Frames(2);
+                EXPECT_TRUE(w.driver.Press("Canvas/SeedPalette/Mushro"));
+            }
             if (screen == "shop") {
                 sm->ChangeToTap();
                 w.Frames(3);
@@ -164,27 +201,10 @@ TEST(LabelContrast, EveryLabelOverTheWorldReadsInEveryStateOfTheWorld) {
             w.out.Draw(w.scene());
             if (const char* dir = std::getenv("REGROW_SCREENSHOT_DIR"))
                 w.out.SavePng(std::string(dir) + "/contrast_" + screen + "_" + states[s] + ".png");
-            const Pixels with = Grab(w.out);
-            for (std::string path : labels) {
-                const bool optional = path.front() == '?';
-                if (optional) path.erase(0, 1);
-                SceneObject* o = w.scene().FindPath(path);
-                if (optional && !o) continue;
-                ASSERT_NE(o, nullptr) << path << " on the " << screen << " screen";
-                const Text* text = o->Get<Text>();
-                ASSERT_NE(text, nullptr) << path;
-                auto* live = o->Get<Text>();
-                const Text kept = *live;
-                live->text = StripRichText(kept.text);
-                live->color = {1, 0, 1, 1};
-                w.out.Draw(w.scene());
-                *live = kept;
-                const Measured m = Contrast(with, Grab(w.out), SDL_Color{255, 0, 255, 255});
-                if (report)
-                    std::printf("%-13s %-12s %-42s %5.2f:1  (%d px)\n", states[s], screen.c_str(), path.c_str(),
-                                m.ratio, m.letters);
-                EXPECT_GT(m.letters, 20) << path << " is drawn on the " << screen << " screen, " << states[s];
-                EXPECT_GE(m.ratio, 4.5) << path << " on the " << screen << " screen, " << states[s];
+            MeasureLabels(w.out, w.scene(), labels, std::string(states[s]) + " " + screen);
+            if (screen == "message") {
+                EXPECT_TRUE(w.driver.Press("Canvas/SeedPalette/Close"));
+                w.Frames(200);  // the message is gone
             }
             if (screen == "shop") {  // closed again, and back on the upgrades page
                 EXPECT_TRUE(w.driver.Press("Canvas/PropertyMenu/ShopPage/ShopButton"));
@@ -194,6 +214,56 @@ TEST(LabelContrast, EveryLabelOverTheWorldReadsInEveryStateOfTheWorld) {
             }
         }
     }
+}
+
+TEST(LabelContrast, EveryLabelOfTheMenusReads) {
+    World w;
+    // A world begun from the menu and stored: the menu offers CONTINUE and NEW GAME asks first.
+    w.driver.LoadScene("Menu");
+    w.Frames(5);
+    ASSERT_TRUE(w.driver.Press("Canvas/MainMenu/NewGame"));
+    w.Frames(2);
+    ASSERT_TRUE(w.driver.Press("Canvas/ConfirmNewGame/Erase"));
+    w.Frames(10);
+    w.driver.LoadScene("Menu");
+    w.Frames(5);
+    ASSERT_TRUE(w.out.ok());
+    MeasureLabels(w.out, w.scene(),
+                  {"Canvas/MainMenu/Title", "Canvas/MainMenu/Continue/Text", "Canvas/MainMenu/NewGame/Text",
+                   "Canvas/MainMenu/Credits/Text"},
+                  "menu");
+    ASSERT_TRUE(w.driver.Press("Canvas/MainMenu/Credits"));
+    w.Frames(2);
+    MeasureLabels(w.out, w.scene(),
+                  {"Canvas/CreditsMenu/Heading", "Canvas/CreditsMenu/Names", "Canvas/CreditsMenu/Back/Text"},
+                  "credits");
+    ASSERT_TRUE(w.driver.Press("Canvas/CreditsMenu/Back"));
+    w.Frames(2);
+    ASSERT_TRUE(w.driver.Press("Canvas/MainMenu/NewGame"));
+    w.Frames(2);
+    MeasureLabels(w.out, w.scene(),
+                  {"Canvas/ConfirmNewGame/Heading", "Canvas/ConfirmNewGame/Question", "Canvas/ConfirmNewGame/Detail",
+                   "Canvas/ConfirmNewGame/Erase/Text", "Canvas/ConfirmNewGame/Keep/Text"},
+                  "confirm");
+}
+
+TEST(LabelContrast, TheIndicatorsArrowsReadInEveryBandsColour) {
+    World w;
+    auto* indicator = w.scene().FindSingle<OxygenIndicator>();
+    for (float level : {0.1f, 0.3f, 0.5f, 0.7f, 0.95f}) {
+        indicator->oxygenIndicatorLevel = level;
+        w.Frames(1);
+        MeasureLabels(w.out, w.scene(), {"TapArea/OxygenIndicatorBar/IndicatorText"},
+                      "indicator at " + std::to_string(level).substr(0, 4));
+    }
+}
+
+TEST(LabelContrast, TheEndSummaryReads) {
+    World w;
+    w.scene().FindSingle<OxygenAffect>()->oxygenAffect = 1.0f / 7.5e-8f;
+    w.Frames(400);  // the summary shows five seconds on
+    MeasureLabels(w.out, w.scene(),
+                  {"Canvas/TimerText", "Canvas/TimerText/Heading", "Canvas/TimerText/HomeButton/Text"}, "end");
 }
 
 TEST(LabelContrast, TheLoreNeverRunsAcrossAQuestScene) {

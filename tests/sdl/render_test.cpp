@@ -177,6 +177,27 @@ TEST_F(SmallScene, LongLabelsWrapInsideTheirBoxWidth) {
     EXPECT_GT(e.maxY - e.minY, 40) << "more than one line of 40 px text (20 px on this output)";
 }
 
+// A figure that must stay on one line in its box (an oxygen rate beside a
+// badge, a tree menu's "then O2 ..." over a price) is drawn smaller instead.
+TEST_F(SmallScene, AShrinkingLabelStaysOnOneLineInsideItsInsetBox) {
+    SceneObject& label = w.scene().Create("Label", canvas);
+    label.localPosition = {540, 960, 0};
+    label.size = {420, 150};
+    auto& t = label.Add<Text>();
+    t.fontSize = 40;
+    t.text = "3.88e6 O2/sec and much more";
+    t.align = TextAlign::Right;
+    t.shrinkToFit = true;
+    t.insetLeft = 135;
+    t.insetRight = 30;
+    out.Draw(w.scene());
+    Extent e = Find(out, [](SDL_Color c) { return c.r > 128; });
+    ASSERT_GT(e.count, 100);
+    EXPECT_GE(e.minX, (540 - 210 + 135) / 2) << "clear of the badge";
+    EXPECT_LE(e.maxX, (540 + 210 - 30) / 2 + 1) << "clear of the rim";
+    EXPECT_LT(e.maxY - e.minY, 25) << "one line of at most 40 px text (20 px on this output)";
+}
+
 TEST_F(SmallScene, LetterboxBarsAreTheClearColourAndTheScreenSitsBetween) {
     camera->Get<regrow::Camera>()->background = {0.2f, 0.6f, 0.4f, 1};
     Picture(canvas, {50, 50}, {100, 100}, Block({1, 0, 0, 1}));  // the bottom-left corner

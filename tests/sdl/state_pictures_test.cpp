@@ -147,5 +147,38 @@ TEST(StatePictures, APlayersPathFromTheFirstSeedsToTheEnd) {
     w.Shot("end");
 }
 
+// The palette open on a free slot (ringed; the seeds the bag holds none of
+// dimmed), and trees in two rows: each bar and time left over the crown of
+// the tree in the row below.
+TEST(StatePictures, ThePaletteOnItsSlotAndTreesInTwoRows) {
+    World w;
+    auto* cash = w.scene().FindSingle<CashSystem>();
+    cash->cash = 1e9;
+    w.Frames(2);
+    for (int i = 0; i < 3; ++i) w.Press("ProductiveArea/UnlockSeedArea");
+    w.Press("Canvas/PropertyMenu/TitleShop");
+    w.Press("Canvas/PropertyMenu/ShopPage/ShopButton");
+    for (int i = 0; i < 3; ++i) w.Press("Canvas/ShopCards/SpeciesShop0/Buy");
+    w.Press("Canvas/PropertyMenu/ShopPage/ShopButton");
+    w.Press("Canvas/TapRightArrow");
+    w.Press("ProductiveArea/SeedAreas/SeedArea5");
+    w.Press("Canvas/SeedPalette/Mushro");
+    w.Frames(1000, 1.0f);  // the first tree is adult
+    w.Press("ProductiveArea/SeedAreas/SeedArea0");
+    w.Press("Canvas/SeedPalette/Mushro");
+    w.Frames(60, 1.0f);
+    w.Press("ProductiveArea/SeedAreas/SeedArea1");
+    SceneObject* ring = w.scene().FindPath("ProductiveArea/PlantingMark");
+    ASSERT_NE(ring, nullptr) << "the slot being planted is marked";
+    EXPECT_FLOAT_EQ(ring->position().x, w.scene().FindPath("ProductiveArea/SeedAreas/SeedArea1")->position().x);
+    EXPECT_EQ(w.scene().FindPath("Canvas/SeedPalette/Sakura")->Get<Button>()->look, ButtonLook::Unaffordable)
+        << "none held: dimmed";
+    EXPECT_EQ(w.scene().FindPath("Canvas/SeedPalette/Mushro")->Get<Button>()->look, ButtonLook::Plain);
+    w.Shot("palette");
+    w.Press("Canvas/SeedPalette/Close");
+    EXPECT_EQ(w.scene().FindPath("ProductiveArea/PlantingMark"), nullptr);
+    w.Shot("productive_rows");
+}
+
 }  // namespace
 }  // namespace regrow

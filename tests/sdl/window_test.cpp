@@ -19,6 +19,7 @@
 #include "platform/sdl/sdl_session.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/window_placement.h"
+#include "platform/services/player_settings.h"
 #include "platform/ui/ui.h"
 #include "support/test_world.h"
 
@@ -318,6 +319,83 @@ TEST(WindowLoop, TheMenuAtRestIsShownOnce) {
     hooks.frameShown = [&] { ++shown; };
     ASSERT_EQ(sdl::RunWindow(w.engine, touches, cfg, hooks), 0);
     EXPECT_EQ(shown, 1);
+}
+
+// The one window open, found as a player's window manager would.
+SDL_Window* OpenWindow() {
+    for (Uint32 id = 1; id < 4096; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+    return nullptr;
+}
+
+void PushKey(SDL_Keycode key, Uint16 mod) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+}
+
+TEST(WindowLoop, F11AndAltEnterToggleFullScreenRememberedInTheSettingsAndTheGameCanSetIt) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    test::TestWorld w;
+    w.scene().Create("Nothing");
+    PlayerSettings& settings = w.engine.settings();
+    TouchTracker touches;
+    sdl::WindowConfig cfg;
+    cfg.maxFrames = 50;
+    struct Seen {
+        bool full;
+        std::string key;
+    };
+    std::vector<Seen> seen;
+    sdl::LoopHooks hooks;
+    // One step every 8 frames: the loop reads its events before the next
+    // frame it runs, at most 4 frames later.
+    hooks.beforeFrame = [&](long long frame) {
+        SDL_Window* win = OpenWindow();
+        ASSERT_NE(win, nullptr);
+        if (frame == 0) {
+            int mw = 0, mh = 0;
+            SDL_GetWindowMinimumSize(win, &mw, &mh);
+            EXPECT_EQ(mw, 270);
+            EXPECT_EQ(mh, 480);
+        }
+        const bool full = (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+        seen.push_back({full, settings.Get("fullscreen")});
+        if (frame == 2) PushKey(SDLK_F11, KMOD_NONE);
+        if (frame == 10) PushKey(SDLK_RETURN, KMOD_LALT);
+        if (frame == 18) PushKey(SDLK_RETURN, KMOD_NONE);       // Enter alone is no toggle
+        if (frame == 26) settings.SetBool("fullscreen", true);  // as the game's settings page does
+        if (frame == 34) settings.Set("volume", "3");           // another key changes nothing
+        if (frame == 42) PushKey(SDLK_F11, KMOD_NONE);
+    };
+    ASSERT_EQ(sdl::RunWindow(w.engine, touches, cfg, hooks), 0);
+    ASSERT_EQ(seen.size(), 50u);
+    auto at = [&](std::size_t f) { return seen.at(f); };
+    EXPECT_FALSE(at(2).full);
+    EXPECT_TRUE(at(8).full) << "F11";
+    EXPECT_EQ(at(8).key, "1");
+    EXPECT_FALSE(at(16).full) << "Alt+Enter";
+    EXPECT_EQ(at(16).key, "0");
+    EXPECT_FALSE(at(24).full);
+    EXPECT_TRUE(at(32).full) << "the key set by the game";
+    EXPECT_TRUE(at(40).full);
+    EXPECT_FALSE(at(48).full);
+    EXPECT_EQ(at(48).key, "0");
+
+    // The next window opens as the settings left it.
+    settings.SetBool("fullscreen", true);
+    seen.clear();
+    cfg.maxFrames = 3;
+    hooks.beforeFrame = [&](long long frame) {
+        SDL_Window* win = OpenWindow();
+        ASSERT_NE(win, nullptr);
+        if (frame == 0) seen.push_back({(SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0, {}});
+    };
+    ASSERT_EQ(sdl::RunWindow(w.engine, touches, cfg, hooks), 0);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(seen.front().full);
 }
 
 // --- the frame clock ---

@@ -4,6 +4,7 @@
 
 #include "platform/scene/component.h"
 #include "platform/services/debug_log.h"
+#include "platform/services/file_exchange.h"
 #include "platform/services/player_settings.h"
 #include "platform/store/prefs_store.h"
 
@@ -12,6 +13,7 @@ namespace regrow {
 Engine::Engine(Services services)
     : services_(services),
       ownSettings_(services.settings ? nullptr : std::make_unique<PlayerSettings>()),
+      ownFiles_(services.files ? nullptr : std::make_unique<MemoryFileExchange>()),
       scene_(std::make_unique<Scene>(*this)) {}
 
 Engine::~Engine() {

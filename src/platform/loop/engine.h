@@ -18,6 +18,7 @@ class AudioDevice;
 class Browser;
 class AssetRegistry;
 class PlayerSettings;
+class FileExchange;
 
 // What the engine reaches outside itself. The drivers supply these.
 struct Services {
@@ -29,6 +30,7 @@ struct Services {
     Browser* browser = nullptr;
     AssetRegistry* assets = nullptr;
     PlayerSettings* settings = nullptr;  // none: kept in memory for this run
+    FileExchange* files = nullptr;       // none: kept in memory for this run
 };
 
 struct FrameTime {
@@ -83,6 +85,7 @@ public:
     Browser& browser() const { return *services_.browser; }
     AssetRegistry& assets() const { return *services_.assets; }
     PlayerSettings& settings() const { return services_.settings ? *services_.settings : *ownSettings_; }
+    FileExchange& files() const { return services_.files ? *services_.files : *ownFiles_; }
 
     // Called between frames by drivers (quit, background).
     void Shutdown();
@@ -92,6 +95,7 @@ private:
 
     Services services_;
     std::unique_ptr<PlayerSettings> ownSettings_;
+    std::unique_ptr<FileExchange> ownFiles_;
     std::unique_ptr<Scene> scene_;
     Scheduler scheduler_;
     FrameTime time_;

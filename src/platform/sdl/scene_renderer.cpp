@@ -148,13 +148,17 @@ void SceneRenderer::DrawPicture(const Item& item, const Sprite* sprite, Color co
 
 void SceneRenderer::DrawLabel(const Item& item, const Text& text) {
     const SceneObject& o = *item.object;
-    auto label = res_.Label(text, std::abs(o.size.x));
+    const float box = std::abs(o.size.x), letters = text.LetterWidth(box);
+    auto label = res_.Label(text, letters);
     if (!label.texture) return;
     // Texture pixels back to logical pixels, then the object's scale.
     Vec3 ws = o.worldScale();
     float k = res_.pixelScale();
     float sx = std::abs(ws.x * item.at.scale.x), sy = std::abs(ws.y * item.at.scale.y);
-    SDL_FRect dst = ToSdl(item.at.centre, {label.fullW / k * sx, label.h / k * sy});
+    // The letters' part of the box, where the insets leave it.
+    const float left = std::clamp(text.insetLeft, 0.0f, box);
+    const Vec2 centre{item.at.centre.x + (left + letters / 2 - box / 2) * sx, item.at.centre.y};
+    SDL_FRect dst = ToSdl(centre, {label.fullW / k * sx, label.h / k * sy});
     dst.x += label.left / k * sx;
     dst.w = label.w / k * sx;
     if (dst.x > w_ || dst.x + dst.w < 0 || dst.y > h_ || dst.y + dst.h < 0) return;
@@ -164,22 +168,6 @@ void SceneRenderer::DrawLabel(const Item& item, const Text& text) {
     SDL_RenderCopyF(renderer_, label.texture, nullptr, &dst);
 }
 
-Button* SceneRenderer::ButtonAt(const Scene& scene, Vec2 screen) const {
-    auto items = Layout(scene, nullptr);
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        const SceneObject& o = *it->object;
-        float hw = std::abs(it->size.x) / 2, hh = std::abs(it->size.y) / 2;
-        if (std::abs(screen.x - it->at.centre.x) > hw || std::abs(screen.y - it->at.centre.y) > hh) continue;
-        // Screen pictures catch the finger (labels let it through); in the
-        // world only buttons do.
-        const Image* img = it->image;
-        bool catches = it->button || (it->at.screenSpace && img && img->color.a * it->at.alpha > 0);
-        if (!catches) continue;
-        for (const SceneObject* up = &o; up; up = up->parent())
-            if (auto* b = up->Get<Button>()) return b;
-        return nullptr;
-    }
-    return nullptr;
-}
+Button* SceneRenderer::ButtonAt(const Scene& scene, Vec2 screen) const { return layout_.ButtonAt(scene, screen); }
 
 }  // namespace regrow::sdl

@@ -31,8 +31,7 @@ public:
     void Invalidate() { record_.Invalidate(); }
 
     // The button a finger at this screen point (pixels from the bottom-left)
-    // lands on: the topmost drawn thing there decides, so a panel over a
-    // button shields it. Null when that is no button.
+    // lands on (see SceneLayout::ButtonAt); null when none.
     Button* ButtonAt(const Scene& scene, Vec2 screen) const;
 
     using Placement = SceneLayout::Placement;

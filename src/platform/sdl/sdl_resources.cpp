@@ -305,7 +305,24 @@ SDL_Surface* Resources::RenderRich(const Text& text, float boxWidth, int& fullWi
     TTF_Font* font = Font(px, text.bold);
     if (!font) return nullptr;
     int boxPx = static_cast<int>(std::lround(boxWidth * scale_));
-    auto lines = Wrap(font, ParseRichText(text.text, text.color), boxPx);
+    std::vector<std::vector<TextRun>> lines;
+    if (text.shrinkToFit) {
+        lines = ParseRichText(text.text, text.color);
+        int widest = 0;
+        for (const auto& line : lines) {
+            int w = 0;
+            for (const TextRun& run : line) w += Width(font, run.text);
+            widest = std::max(widest, w);
+        }
+        const int rimPx =
+            text.outlineWidth > 0 ? 2 * std::max(1, static_cast<int>(std::lround(text.outlineWidth * scale_))) : 0;
+        if (widest + rimPx > boxPx && widest > 0) {
+            px = std::max(6, px * std::max(1, boxPx - rimPx) / widest);
+            if (!(font = Font(px, text.bold))) return nullptr;
+        }
+    } else {
+        lines = Wrap(font, ParseRichText(text.text, text.color), boxPx);
+    }
     // Trailing spaces neither count for alignment nor show.
     for (auto& line : lines) {
         while (!line.empty()) {
@@ -402,6 +419,7 @@ Resources::TextImage Resources::Label(const Text& text, float boxWidth) {
     put(static_cast<int>(boxWidth));
     put(text.outlineWidth);
     put(text.outline);
+    put(text.shrinkToFit);
     k += text.text;
     if (auto it = texts_.find(k); it != texts_.end()) {
         textAges_.splice(textAges_.begin(), textAges_, it->second.age);

@@ -13,6 +13,7 @@
 #include <malloc.h>
 #endif
 
+#include "platform/sdl/full_screen.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/pointer_input.h"
 #include "platform/sdl/scene_renderer.h"
@@ -160,6 +161,9 @@ int RunWindow(Engine& engine, TouchTracker& touches, const WindowConfig& cfg, co
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return 3;
     }
+    // Narrower than this, the portrait screen's labels are too small to read.
+    SDL_SetWindowMinimumSize(win, kMinWindowW, kMinWindowH);
+    FullScreen fullScreen(win, engine.settings());
     // Vsync paces the loop only on a 60 Hz display; elsewhere a limiter does.
     const bool vsync = SixtyHertz(win);
     SDL_Renderer* ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
@@ -200,6 +204,7 @@ int RunWindow(Engine& engine, TouchTracker& touches, const WindowConfig& cfg, co
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
                 if (pointers.Handle(e, touches, renderer, engine.scene())) continue;
+                if (fullScreen.Handle(e)) continue;
                 switch (e.type) {
                     case SDL_QUIT: running = false; break;
                     case SDL_APP_DIDENTERFOREGROUND: background = false; break;
@@ -231,6 +236,7 @@ int RunWindow(Engine& engine, TouchTracker& touches, const WindowConfig& cfg, co
             }
             if (gTerminating.exchange(false)) running = false;
             if (!running) break;
+            fullScreen.Follow();
 
             const Clock::time_point now = Clock::now();
             int steps = clock.Advance(Seconds(now - last));

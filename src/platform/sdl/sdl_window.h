@@ -27,6 +27,9 @@ protected:
     bool OpenExternally(const std::string& url) override;
 };
 
+// The smallest window the player can make.
+inline constexpr int kMinWindowW = 270, kMinWindowH = 480;
+
 struct WindowConfig {
     std::string title = "regrow";
     int logicalW = Input::kScreenWidth;

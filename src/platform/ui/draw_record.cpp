@@ -57,6 +57,7 @@ void DrawRecord::AddItems(const std::vector<SceneLayout::Item>& items, const But
             Add(text->bold);
             Add(text->outline);
             Add(text->outlineWidth);
+            Add(text->shrinkToFit);
             Add(o.size.x);  // the box its lines wrap in
             Add(o.worldScale());
         }

@@ -49,7 +49,9 @@ Parts PartsOf(const SceneObject& o) {
     return p;
 }
 
-int SortOrder(const SceneLayout::Item& item) { return item.spriteRenderer ? item.spriteRenderer->order : 0; }
+int SortOrder(const SceneLayout::Item& item) {
+    return item.spriteRenderer ? item.spriteRenderer->order : item.at.order;
+}
 }  // namespace
 
 void SceneLayout::Walk(const SceneObject& o, const Placement& parent, Vec3 parentWorld, const Camera* cam,
@@ -75,6 +77,7 @@ void SceneLayout::Walk(const SceneObject& o, const Placement& parent, Vec3 paren
         p.scale = {p.scale.x * pose.scale.x, p.scale.y * pose.scale.y};
         p.alpha *= pose.alpha;
     }
+    if (auto* group = o.Get<SortingGroup>()) p.order = group->order;
     const Button* b = parts.button;
     if (b) {
         if (!b->enabled())
@@ -129,6 +132,50 @@ const Camera* SceneLayout::LiveCamera(const Scene& scene) {
         if (const Camera* cam = As<Camera>(*c); cam && cam->enabled() && scene.IsRunnable(*c) && c->object().IsLive())
             return cam;
     return nullptr;
+}
+
+bool SceneLayout::Box::Contains(Vec2 p) const {
+    return std::abs(p.x - centre.x) <= std::abs(size.x) / 2 && std::abs(p.y - centre.y) <= std::abs(size.y) / 2;
+}
+
+bool SceneLayout::Box::Overlaps(const Box& b) const {
+    return std::abs(centre.x - b.centre.x) * 2 < std::abs(size.x) + std::abs(b.size.x) &&
+           std::abs(centre.y - b.centre.y) * 2 < std::abs(size.y) + std::abs(b.size.y);
+}
+
+SceneLayout::Box SceneLayout::TouchArea(const Item& item) {
+    const Box drawn{item.at.centre, {std::abs(item.size.x), std::abs(item.size.y)}};
+    const Button* b = item.object->Get<Button>();
+    if (!b || b->touchSize.x <= 0 || b->touchSize.y <= 0) return drawn;
+    // The object's own units to the screen's, as its picture is scaled.
+    const Vec2 own = item.object->size;
+    const float sx = own.x != 0 ? std::abs(item.size.x / own.x) : 1,
+                sy = own.y != 0 ? std::abs(item.size.y / own.y) : 1;
+    return {{item.at.centre.x + b->touchOffset.x * sx, item.at.centre.y + b->touchOffset.y * sy},
+            {b->touchSize.x * sx, b->touchSize.y * sy}};
+}
+
+Button* SceneLayout::ButtonAt(const Scene& scene, Vec2 screen) const {
+    const auto items = Layout(scene, nullptr);
+    Button* reach = nullptr;
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        const SceneObject& o = *it->object;
+        const Box drawn{it->at.centre, it->size};
+        if (!drawn.Contains(screen)) {
+            if (!reach && o.Get<Button>() && TouchArea(*it).Contains(screen)) reach = o.Get<Button>();
+            continue;
+        }
+        // Screen pictures catch the finger (labels let it through); in the
+        // world only buttons do.
+        auto* img = o.Get<Image>();
+        bool catches =
+            o.Get<Button>() || (it->at.screenSpace && img && img->catchesTouch && img->color.a * it->at.alpha > 0);
+        if (!catches) continue;
+        for (const SceneObject* up = &o; up; up = up->parent())
+            if (auto* b = up->Get<Button>()) return b;
+        return reach;
+    }
+    return reach;
 }
 
 bool SceneLayout::Culled(const Item& item) const {

@@ -17,6 +17,13 @@ class Text;
 // before any window draws it.
 class SceneLayout {
 public:
+    // A box on the screen, in pixels from the bottom-left.
+    struct Box {
+        Vec2 centre, size;
+        bool Contains(Vec2 p) const;
+        bool Overlaps(const Box& b) const;
+    };
+
     SceneLayout(int logicalW, int logicalH) : w_(logicalW), h_(logicalH) {}
 
     // Where one object lands on the screen, animator poses included.
@@ -27,6 +34,7 @@ public:
         float shade = 1;         // pressed or disabled buttons darken their subtree
         float pictureShade = 1;  // an unaffordable button dims its pictures, not its labels
         bool screenSpace = false;
+        int order = 0;  // among the world's pictures
     };
     struct Item {
         const SceneObject* object;
@@ -46,6 +54,15 @@ public:
     static const class Camera* LiveCamera(const Scene& scene);
     // The camera the last Layout drew the world through (null: none).
     const class Camera* camera() const { return camera_; }
+    // The box a finger presses the item's button in besides its picture (its
+    // touch box), or the drawn box when it has none.
+    static Box TouchArea(const Item& item);
+    // The button a finger at this point lands on. The topmost thing drawn
+    // there that catches a finger decides (a panel over a button shields
+    // it); where that is no button, the topmost button whose grown touch
+    // area holds the point takes it. So a grown area never takes a touch
+    // from a control drawn at that point, only from what lies around it.
+    Button* ButtonAt(const Scene& scene, Vec2 screen) const;
     // Whether a drawer skips the item: wholly off screen (a label may overflow
     // its box, so an item with one is kept) or see-through.
     bool Culled(const Item& item) const;

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -32,6 +33,16 @@ public:
     // A rim around every glyph, so the label reads over any picture.
     Color outline{0, 0, 0, 0};
     int outlineWidth = 0;  // logical pixels; 0 draws none
+    // Kept on one line and drawn smaller when wider than its box, rather
+    // than wrapped onto what lies above and below it.
+    bool shrinkToFit = false;
+    // The box's edges kept clear of letters (a badge, a rounded rim).
+    float insetLeft = 0, insetRight = 0;
+    // The width the letters may take in a box of this width.
+    float LetterWidth(float box) const {
+        const float left = std::clamp(insetLeft, 0.0f, box);
+        return box - left - std::clamp(insetRight, 0.0f, box - left);
+    }
 };
 
 enum class FillMethod { Horizontal, Vertical, Radial };
@@ -43,6 +54,9 @@ public:
     Color color{1, 1, 1, 1};
     FillMethod fillMethod = FillMethod::Horizontal;
     bool filled = false;  // draws only the fill part
+    // A screen picture shields what lies below it from a finger, unless it
+    // is only a pointer or a decoration.
+    bool catchesTouch = true;
 
     float fillAmount() const { return fill_; }
     void SetFillAmount(float f);
@@ -58,6 +72,14 @@ class SpriteRenderer final : public Cloneable<SpriteRenderer> {
 public:
     const Sprite* sprite = nullptr;
     Color color{1, 1, 1, 1};
+    int order = 0;
+};
+
+// Draws its object and everything under it at this order among the world's
+// pictures (a sprite renderer's own order still counts for itself): what
+// must read over its neighbours' pictures, whatever was made after it.
+class SortingGroup : public Cloneable<SortingGroup> {
+public:
     int order = 0;
 };
 
@@ -90,6 +112,11 @@ public:
     bool pressedLook = false;               // drawn darker while held
     const Sprite* pressedSprite = nullptr;  // or this picture, when set
     ButtonLook look = ButtonLook::Plain;    // Unaffordable draws its pictures dimmed
+    // Where a finger presses it besides its picture: a box of this size (the
+    // object's own units) around its centre moved by touchOffset, so a small
+    // control gets a fingertip's room and keeps its look. 0 by 0: none.
+    Vec2 touchSize{0, 0};
+    Vec2 touchOffset{0, 0};
     std::size_t operationCount() const { return operations_.size(); }
 
 private:

@@ -1,0 +1,107 @@
+#include "stats/stats_file.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/core/charconv.h"
+#include "platform/services/player_settings.h"
+
+namespace regrow {
+namespace {
+
+// A run without a save folder still keeps its numbers from scene to scene.
+std::string& MemoryText() {
+    static std::string text;
+    return text;
+}
+
+std::string Text(const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::string text;
+    for (const auto& [k, v] : entries) text += k + "=" + v + "\n";
+    return text;
+}
+
+}  // namespace
+
+StatsFile::StatsFile(std::string path) : path_(std::move(path)) {
+    if (path_.empty()) {
+        entries_ = PlayerSettings::Parse(MemoryText());
+        return;
+    }
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) return;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    entries_ = PlayerSettings::Parse(text);
+}
+
+std::string StatsFile::PathBeside(std::string_view settingsPath) {
+    if (settingsPath.empty()) return {};
+    return (std::filesystem::path(settingsPath).parent_path() / kFileName).string();
+}
+
+bool StatsFile::Has(std::string_view name) const {
+    return std::any_of(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == name; });
+}
+
+double StatsFile::Get(std::string_view name, double fallback) const {
+    for (const auto& [k, v] : entries_) {
+        if (k != name) continue;
+        double d = 0;
+        auto r = port::from_chars(v.data(), v.data() + v.size(), d);
+        return r.ec == std::errc() && r.ptr == v.data() + v.size() ? d : fallback;
+    }
+    return fallback;
+}
+
+void StatsFile::Set(std::string_view name, double value) {
+    char buf[32];
+    auto r = port::to_chars(buf, buf + sizeof buf, value);
+    std::string text(buf, static_cast<std::size_t>(r.ptr - buf));
+    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == name; });
+    if (it == entries_.end()) {
+        entries_.emplace_back(std::string(name), std::move(text));
+    } else {
+        if (it->second == text) return;
+        it->second = std::move(text);
+    }
+    changed_ = true;
+}
+
+void StatsFile::Erase(std::string_view name) {
+    auto n = std::erase_if(entries_, [&](const auto& e) { return e.first == name; });
+    if (n) changed_ = true;
+}
+
+void StatsFile::Replace(std::vector<std::pair<std::string, std::string>> entries) {
+    entries_ = std::move(entries);
+    changed_ = true;
+}
+
+bool StatsFile::Save() {
+    changed_ = false;
+    if (path_.empty()) {
+        MemoryText() = Text(entries_);
+        return true;
+    }
+    const std::string tmp = path_ + ".tmp";
+    bool ok = false;
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (out) {
+            out << Text(entries_);
+            ok = static_cast<bool>(out.flush());
+        }
+    }
+    std::error_code ec;
+    if (ok) std::filesystem::rename(tmp, path_, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(tmp, ec);
+        changed_ = true;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace regrow
