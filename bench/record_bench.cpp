@@ -384,7 +384,7 @@ nlohmann::ordered_json ToJson(const ObjectRef& v) {
     j["instanceID"] = v ? v->id() : 0ull;
     return j;
 }
-nlohmann::ordered_json ToJson(const Plant* v) { return v ? nlohmann::ordered_json(v->assetName) : nullptr; }
+nlohmann::ordered_json ToJson(const TreeSpecies* v) { return v ? nlohmann::ordered_json(v->assetName) : nullptr; }
 template <class T>
 nlohmann::ordered_json ToJson(const List<T>& list) {
     auto j = nlohmann::ordered_json::array();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "content/buy_buttons.h"
 #include "content/species.h"
 #include "economy/cash_system.h"
 #include "economy/inventory.h"
@@ -55,13 +56,6 @@ bool Live(const SceneObject* o) { return o && o->IsLive(); }
 SceneObject* FirstButtonChild(SceneObject& o) {
     for (SceneObject* c : o.children())
         if (c->Get<Button>()) return c;
-    return nullptr;
-}
-
-// A live object of that name anywhere below `root` (or in the scene).
-SceneObject* LiveNamed(Scene& scene, const std::string& name) {
-    for (Button* b : scene.FindAll<Button>())
-        if (b->object().name == name) return &b->object();
     return nullptr;
 }
 
@@ -241,166 +235,192 @@ bool AutoPlayer::TryPlant() {
     return false;
 }
 
-bool AutoPlayer::TryBuy() {
-    Scene& s = engine_.scene();
-    auto* cash = Any<CashSystem>(s);
-    auto* up = Any<UpgradeSystem>(s);
-    auto* shop = Any<ShopEvents>(s);
-    auto* areas = Any<UnlockSeedArea>(s);
-    auto* menu = Any<PropertyMenu>(s);
-    if (!cash || !up || !menu) return false;
-
-    struct Option {
-        std::string kind;
-        double price;
-        double value;               // oxygen per frame gained, or its equivalent
-        std::function<bool()> act;  // one step towards it; true once bought
-    };
-    std::vector<Option> options;
-
+// What the buying helpers read, found once a decision.
+struct AutoPlayer::Shopfront {
+    CashSystem* cash = nullptr;
+    UpgradeSystem* up = nullptr;
+    ShopEvents* shop = nullptr;
+    UnlockSeedArea* areas = nullptr;
+    PropertyMenu* menu = nullptr;
+    const content::BuyButtons* buttons = nullptr;
+    std::vector<PlantProperties*> species;
     int freeSlots = 0;
-    for (SeedButton* sb : AllOf<SeedButton>(s))
-        if (Live(&sb->object())) ++freeSlots;
-    int held = shop ? shop->itemCount : 0;
-    auto species = AllOf<PlantProperties>(s);
+    int held = 0;
 
-    // Pages of the property menu, chosen by their title buttons.
-    auto onPage = [&](std::size_t title, const ObjectRef& page) {
-        if (!GoTo(Want::Tap)) return false;
-        if (Live(page.get())) return true;
-        if (title < menu->titles.size()) Press(menu->titles[title].get());
-        return false;
-    };
-
-    if (shop && freeSlots > held)
-        for (PlantProperties* pp : species) {
-            SceneObject* buy = FirstButtonChild(pp->object());
-            if (!buy) continue;
-            options.push_back({"seed " + pp->plantName, pp->plantValue, pp->plantPower, [&, pp, buy] {
-                                   if (!onPage(1, menu->shop)) return false;
-                                   shoppingSeeds_ = true;
-                                   if (!shop->isOpen) {
-                                       Press(engine_.scene().FindPath("Canvas/PropertyMenu/ShopPage/ShopButton"));
-                                       return false;
-                                   }
-                                   // Bought only when the cash is strictly above the price.
-                                   return cash->cash > pp->plantValue && Press(buy, "seed");
-                               }});
-        }
-    if (areas && freeSlots == 0 && held == 0 &&
-        areas->nextAreaIndex() < static_cast<int>(areas->lockedSeedAreas.size())) {
-        double bestSeed = 1e300, power = 0;
-        for (PlantProperties* pp : species)
-            if (pp->plantValue / pp->plantPower < bestSeed / std::max(power, 1e-9))
-                bestSeed = pp->plantValue, power = pp->plantPower;
-        options.push_back({"seed area", areas->seedUpgradeCash + bestSeed, power, [&, areas] {
-                               if (!GoTo(Want::Productive)) return false;
-                               SceneObject* u = LiveNamed(engine_.scene(), "UnlockSeedArea");
-                               return cash->cash >= areas->seedUpgradeCash && Press(u, "seed area");
-                           }});
-    }
-    // Trees: levels and resowing.
-    auto powerOf = [&](const std::string& name) {
+    double PowerOf(const std::string& name) const {
         for (PlantProperties* pp : species)
             if (pp->plantName == name) return pp->plantPower;
         return 0.0;
-    };
-    auto priceOf = [&](const std::string& name) {
+    }
+    double PriceOf(const std::string& name) const {
         for (PlantProperties* pp : species)
             if (pp->plantName == name) return pp->plantValue;
         return 1e300;
-    };
-    for (PlantGrow* tree : s.FindAll<PlantGrow>()) {
+    }
+};
+
+namespace {
+double Payback(const AutoPlayer::BuyOption& o) { return o.value / o.price; }
+bool Worth(const AutoPlayer::BuyOption& o) { return o.price > 0 && o.value > 0; }
+
+// The option of best payback among those `allowed`, or none.
+template <class Allowed>
+AutoPlayer::BuyOption* BestPayback(std::vector<AutoPlayer::BuyOption>& options, Allowed allowed) {
+    AutoPlayer::BuyOption* best = nullptr;
+    for (auto& o : options)
+        if (Worth(o) && allowed(o) && (!best || Payback(o) > Payback(*best))) best = &o;
+    return best;
+}
+}  // namespace
+
+// A page of the property menu, chosen by its title button: true once shown.
+bool AutoPlayer::OnPage(const PropertyMenu& menu, std::size_t title, const ObjectRef& page) {
+    if (!GoTo(Want::Tap)) return false;
+    if (Live(page.get())) return true;
+    if (title < menu.titles.size()) Press(menu.titles[title].get());
+    return false;
+}
+
+void AutoPlayer::AddSeedOptions(const Shopfront& f, std::vector<BuyOption>& options) {
+    if (!f.shop || f.freeSlots <= f.held) return;
+    for (PlantProperties* pp : f.species) {
+        SceneObject* buy = FirstButtonChild(pp->object());
+        if (!buy) continue;
+        options.push_back({"seed " + pp->plantName, pp->plantValue, pp->plantPower, [this, f, pp, buy] {
+                               if (!OnPage(*f.menu, 1, f.menu->shop)) return false;
+                               shoppingSeeds_ = true;
+                               if (!f.shop->isOpen) {
+                                   Press(f.buttons->openShop.get());
+                                   return false;
+                               }
+                               return f.shop->CanBuy(pp) && Press(buy, "seed");
+                           }});
+    }
+}
+
+// A seed area only when every slot is planted and no seed waits; it is
+// worth the best seed it makes room for.
+void AutoPlayer::AddSeedAreaOption(const Shopfront& f, std::vector<BuyOption>& options) {
+    UnlockSeedArea* areas = f.areas;
+    if (!areas || f.freeSlots != 0 || f.held != 0 ||
+        areas->nextAreaIndex() >= static_cast<int>(areas->lockedSeedAreas.size()))
+        return;
+    double bestSeed = 1e300, power = 0;
+    for (PlantProperties* pp : f.species)
+        if (pp->plantValue / pp->plantPower < bestSeed / std::max(power, 1e-9))
+            bestSeed = pp->plantValue, power = pp->plantPower;
+    options.push_back({"seed area", areas->seedUpgradeCash + bestSeed, power, [this, f, areas] {
+                           if (!GoTo(Want::Productive)) return false;
+                           return areas->CanActivate() && Press(f.buttons->unlockSeedArea.get(), "seed area");
+                       }});
+}
+
+// Levels and resowing, through the tree menu each tree's arrow opens.
+void AutoPlayer::AddTreeOptions(const Shopfront& f, std::vector<BuyOption>& options) {
+    for (PlantGrow* tree : engine_.scene().FindAll<PlantGrow>()) {
         if (!tree->plantGrowed || !tree->plant) continue;
-        SceneObject* button = tree->object().FindChild("UpgradeButton");
-        double power = powerOf(tree->plant->plantName);
-        auto viaMenu = [&, button](std::string choice, const char* kind, double price) {
-            return [&, button, choice, kind, price] {
+        SceneObject* arrow = tree->object().FindChild("UpgradeButton");
+        const double power = f.PowerOf(tree->plant->plantName);
+        auto viaMenu = [this, f, arrow](const ObjectRef& choice, const char* kind, double price) {
+            return [this, f, arrow, choice, kind, price] {
                 if (!GoTo(Want::Productive)) return false;
-                if (cash->cash < price) return false;
-                SceneObject* pick = LiveNamed(engine_.scene(), choice);
-                if (pick) return Press(pick, kind);
-                Press(button);
+                if (f.cash->cash < price) return false;
+                if (Live(choice.get())) return Press(choice.get(), kind);
+                Press(arrow);
                 return false;
             };
         };
         if (tree->level < 2)
-            options.push_back({"level 2", tree->level2p, power / 3, viaMenu("Level2", "level 2", tree->level2p)});
+            options.push_back(
+                {"level 2", tree->level2p, power / 3, viaMenu(f.buttons->level2, "level 2", tree->level2p)});
         else if (tree->level == 2)
-            options.push_back({"level 3", tree->level3p, power / 6, viaMenu("Level3", "level 3", tree->level3p)});
-        double f = LevelFactor(tree->level < 1 ? 1 : tree->level);
-        // A tree may be resown to any later species; the menu's choices carry their asset names.
+            options.push_back(
+                {"level 3", tree->level3p, power / 6, viaMenu(f.buttons->level3, "level 3", tree->level3p)});
+        const double factor = LevelFactor(tree->level < 1 ? 1 : tree->level);
+        // A tree may be resown to any later species.
         const std::string& name = tree->plant->plantName;
         std::size_t k = 0;
         while (k < species::kCount && name != species::kRows[k].bagName) ++k;
         for (std::size_t later = k + 1; later < species::kCount; ++later) {
-            const species::Row& to = species::kRows[later];
-            options.push_back({"resow", priceOf(to.bagName), (powerOf(to.bagName) - power) * f,
-                               viaMenu(to.assetName, "resow", priceOf(to.bagName))});
+            const char* to = species::kRows[later].bagName;
+            options.push_back({"resow", f.PriceOf(to), (f.PowerOf(to) - power) * factor,
+                               viaMenu(f.buttons->resowChoices[later - 1], "resow", f.PriceOf(to))});
         }
     }
-    // Save up for a quest on offer that a few minutes of income will reach.
+}
+
+// Cash kept for a quest on offer that a few minutes of income will reach.
+double AutoPlayer::QuestReserve(const Shopfront& f) const {
     double reserve = 0;
-    if (auto* quests = Any<RewardUpgrades>(s)) {
-        double income = cash->cashPerSecond + cash->cashPerTap * tapsPerSecond;
-        for (auto& offer : quests->rewardUpgrades)
-            if (Live(offer.get()))
-                if (auto* r = offer->Get<Reward>(); r && r->reward && r->reward->prize - cash->cash <= 180 * income)
-                    reserve = std::max(reserve, r->reward->prize);
-    }
-    const double spendable = cash->cash - reserve;
+    auto* quests = Any<RewardUpgrades>(engine_.scene());
+    if (!quests) return reserve;
+    const double income = f.cash->cashPerSecond + f.cash->cashPerTap * tapsPerSecond;
+    for (auto& offer : quests->rewardUpgrades)
+        if (Live(offer.get()))
+            if (auto* r = offer->Get<Reward>(); r && r->reward && r->reward->prize - f.cash->cash <= 180 * income)
+                reserve = std::max(reserve, r->reward->prize);
+    return reserve;
+}
+
+// Income, valued as the oxygen its cash would buy over the next minute and
+// a half at the best payback on offer.
+void AutoPlayer::AddIncomeOptions(const Shopfront& f, std::vector<BuyOption>& options) {
+    const BuyOption* best = BestPayback(options, [](const BuyOption&) { return true; });
+    const double bestRatio = best ? Payback(*best) : 5.0 / 150;
+    const double horizon = 90;
+    const double tapIncome = f.cash->cashPerTap * tapsPerSecond;
+    options.push_back({"per tap", f.up->clickUpgradeCash, tapIncome * horizon * bestRatio, [this, f] {
+                           if (!OnPage(*f.menu, 2, f.menu->upgrades)) return false;
+                           return f.up->CanUpgradePerClick() && Press(f.buttons->perTap.get(), "per tap");
+                       }});
+    options.push_back(
+        {"per second", f.up->secondUpgradeCash, f.cash->cashPerSecond * 1.75 * horizon * bestRatio, [this, f] {
+             if (!OnPage(*f.menu, 2, f.menu->upgrades)) return false;
+             return f.up->CanUpgradePerSecond() && Press(f.buttons->perSecond.get(), "per second");
+         }});
+}
+
+bool AutoPlayer::TryBuy() {
+    Scene& s = engine_.scene();
+    Shopfront f;
+    f.cash = Any<CashSystem>(s);
+    f.up = Any<UpgradeSystem>(s);
+    f.shop = Any<ShopEvents>(s);
+    f.areas = Any<UnlockSeedArea>(s);
+    f.menu = Any<PropertyMenu>(s);
+    f.buttons = Any<content::BuyButtons>(s);
+    if (!f.cash || !f.up || !f.menu || !f.buttons) return false;
+    for (SeedButton* sb : AllOf<SeedButton>(s))
+        if (Live(&sb->object())) ++f.freeSlots;
+    f.held = f.shop ? f.shop->itemCount : 0;
+    f.species = AllOf<PlantProperties>(s);
+
+    std::vector<BuyOption> options;
+    AddSeedOptions(f, options);
+    AddSeedAreaOption(f, options);
+    AddTreeOptions(f, options);
+
+    const double reserve = QuestReserve(f);
+    const double spendable = f.cash->cash - reserve;
     if (reserve > 0)  // while saving, only what leaves the quest's cash untouched
         for (auto& o : options)
             if (o.price > spendable) o.value = 0;
     // Oxygen that is cheap against what we have is bought at once: cash
     // cannot buy more than the slots hold, and every frame of oxygen counts.
-    {
-        Option* cheap = nullptr;
-        for (auto& o : options)
-            if (o.price > 0 && o.value > 0 && o.price <= 0.25 * spendable &&
-                (!cheap || o.value / o.price > cheap->value / cheap->price))
-                cheap = &o;
-        if (cheap) {
-            if (debug_)
-                std::fprintf(stderr, "decide: cheap %s %.3g/%.3g\n", cheap->kind.c_str(), cheap->value, cheap->price);
-            cheap->act();
-            return true;
-        }
+    if (BuyOption* cheap = BestPayback(options, [&](const BuyOption& o) { return o.price <= 0.25 * spendable; })) {
+        if (debug_)
+            std::fprintf(stderr, "decide: cheap %s %.3g/%.3g\n", cheap->kind.c_str(), cheap->value, cheap->price);
+        cheap->act();
+        return true;
     }
-    // Income, valued as the oxygen its cash would buy over the next minute
-    // and a half.
-    double bestRatio = 0;
-    for (auto& o : options)
-        if (o.price > 0 && o.value > 0) bestRatio = std::max(bestRatio, o.value / o.price);
-    if (bestRatio <= 0) bestRatio = 5.0 / 150;
-    const double horizon = 90;
-    double tapIncome = cash->cashPerTap * tapsPerSecond;
-    options.push_back({"per tap", up->clickUpgradeCash, tapIncome * horizon * bestRatio, [&] {
-                           if (!onPage(2, menu->upgrades)) return false;
-                           SceneObject* b = engine_.scene().FindPath("Canvas/PropertyMenu/Upgrades/PerTap/Buy");
-                           return cash->cash >= up->clickUpgradeCash && Press(b, "per tap");
-                       }});
-    options.push_back({"per second", up->secondUpgradeCash, cash->cashPerSecond * 1.75 * horizon * bestRatio, [&] {
-                           if (!onPage(2, menu->upgrades)) return false;
-                           SceneObject* b = engine_.scene().FindPath("Canvas/PropertyMenu/Upgrades/PerSecond/Buy");
-                           return cash->cash >= up->secondUpgradeCash && Press(b, "per second");
-                       }});
+    AddIncomeOptions(f, options);
 
     // The best payback; or something nearly as good that is affordable now.
-    Option* best = nullptr;
-    for (auto& o : options)
-        if (o.price > 0 && o.value > 0 && (!best || o.value / o.price > best->value / best->price)) best = &o;
+    BuyOption* best = BestPayback(options, [](const BuyOption&) { return true; });
     if (!best) return false;
-    Option* pick = nullptr;
-    if (best->price <= spendable) {
-        pick = best;
-    } else {
-        for (auto& o : options)
-            if (o.price > 0 && o.value > 0 && o.price <= spendable &&
-                o.value / o.price >= 0.6 * best->value / best->price &&
-                (!pick || o.value / o.price > pick->value / pick->price))
-                pick = &o;
-    }
+    BuyOption* pick = best->price <= spendable ? best : BestPayback(options, [&](const BuyOption& o) {
+        return o.price <= spendable && Payback(o) >= 0.6 * Payback(*best);
+    });
     if (debug_)
         std::fprintf(stderr, "decide: best %s %.3g/%.3g, pick %s, options %zu\n", best->kind.c_str(), best->value,
                      best->price, pick ? pick->kind.c_str() : "-", options.size());

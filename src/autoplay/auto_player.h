@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,6 +13,8 @@
 namespace regrow {
 class SceneObject;
 class Button;
+class ObjectRef;
+class PropertyMenu;
 }  // namespace regrow
 
 namespace regrow::autoplay {
@@ -53,6 +57,15 @@ public:
 
     double tapsPerSecond = 4.0;  // what holds the oxygen indicator steady
 
+    // One thing to buy: its price, what it brings (oxygen per frame gained,
+    // or its equivalent) and one step towards it, true once bought.
+    struct BuyOption {
+        std::string kind;
+        double price;
+        double value;
+        std::function<bool()> act;
+    };
+
 private:
     enum class Want { Tap, Environment, Productive };
     void InMenu();
@@ -62,6 +75,13 @@ private:
     bool TryQuests();
     bool TryPlant();
     bool TryBuy();
+    struct Shopfront;
+    bool OnPage(const PropertyMenu& menu, std::size_t title, const ObjectRef& page);
+    void AddSeedOptions(const Shopfront& f, std::vector<BuyOption>& options);
+    void AddSeedAreaOption(const Shopfront& f, std::vector<BuyOption>& options);
+    void AddTreeOptions(const Shopfront& f, std::vector<BuyOption>& options);
+    double QuestReserve(const Shopfront& f) const;
+    void AddIncomeOptions(const Shopfront& f, std::vector<BuyOption>& options);
     bool Press(SceneObject* obj, const char* kind = nullptr);
     void KeepTapping();
 

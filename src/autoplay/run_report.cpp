@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "autoplay/plot.h"
+#include "environment/environment_changer.h"
 
 namespace regrow::autoplay {
 
@@ -54,7 +55,9 @@ bool RunReport::Write(const std::string& dir, const std::string& extra) const {
     oxygen.yMin = 0;
     oxygen.yMax = 1;
     oxygen.series = {{"FILL", {60, 160, 60}, minutes, column([](const Sample& s) { return s.fill; })}};
-    oxygen.markers = {{0.2, "BALANCED"}, {0.45, "STANDART"}, {0.75, "PRODUCTIVE"}};
+    using Env = EnvironmentChanger;
+    oxygen.markers = {
+        {Env::kBalancedFrom, "BALANCED"}, {Env::kStandartFrom, "STANDART"}, {Env::kProductiveFrom, "PRODUCTIVE"}};
     ok = report::Plot(oxygen).SavePng(dir + "/oxygen.png") && ok;
     PlotSpec taps;
     taps.title = "TAPS";

@@ -5,6 +5,7 @@
 #include "plants/plant_grow.h"
 #include "plants/replant_system.h"
 #include "plants/resow_system.h"
+#include "plants/resow_targets.h"
 #include "plants/species_name.h"
 #include "plants/tree_upgrades.h"
 #include "plants/update_tree.h"
@@ -63,9 +64,10 @@ void TreeMenu::Open(Button& btn) {
     Write(level3After, "then " + After(tree->plant, 3));
     Write(sakuraAfter, "then " + After(sakura, tree->level));
     Write(wisteriaAfter, "then " + After(wisteria, tree->level));
-    SetShown(sakuraChoice, name == "MUSHRO");
-    SetShown(wisteriaChoice, name == "MUSHRO" || name == "SAKURA");
-    SetShown(finalSpeciesNote, name != "MUSHRO" && name != "SAKURA");
+    const int species = SpeciesIndex(name);
+    SetShown(sakuraChoice, MayResow(species, 0));
+    SetShown(wisteriaChoice, MayResow(species, 1));
+    SetShown(finalSpeciesNote, FirstResowChoice(species) < 0);
 }
 
 void TreeMenu::OnLateFrame() {

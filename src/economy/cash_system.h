@@ -7,6 +7,7 @@
 #include "platform/store/record_json.h"
 #include "platform/ui/ui.h"
 #include "records/data.h"
+#include "records/saved_record.h"
 
 namespace regrow {
 
@@ -15,13 +16,11 @@ class EndGame;
 // The one cash ledger of the game scene, on "GameManager". Others change
 // cash, cashPerSecond and cashPerTap directly; the ledger only clamps,
 // accrues, shows and stores them ("MyData").
-class CashSystem : public Component {
+class CashSystem : public Component, public SavedRecord {
 private:
     EndGame* endGame = nullptr;
 
 public:
-    Data data;
-    std::optional<Data> loadedData = Data{};
     Ref<Text> cashText;  // may be missing
     Ref<Text> cashPerTapText;
     Ref<Text> cashPerSecondText;
@@ -31,7 +30,6 @@ public:
     double cashPerSecond = 1.0;
     double cashPerTap = 1.0;
     std::string myJsonString;
-    RecordMemo<Data> writtenFrom;  // what the text was last written from
 
     // Writes `cash` into the label in the short number form (no ledger
     // state is used). A missing label is skipped.

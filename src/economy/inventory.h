@@ -8,6 +8,7 @@
 #include "platform/scene/ref.h"
 #include "platform/store/record_json.h"
 #include "records/data.h"
+#include "records/saved_record.h"
 
 namespace regrow {
 
@@ -15,11 +16,7 @@ class ShopEvents;
 
 // The seed bag: two parallel lists (name, count), one entry per species ever
 // bought, in the order of first purchase. Stored under "MyInventoryData".
-class Inventory : public Component {
-public:
-    Data data;
-    std::optional<Data> loadedData = Data{};
-
+class Inventory : public Component, public SavedRecord {
 private:
     ShopEvents* shop = nullptr;
 
@@ -29,7 +26,6 @@ public:
     List<std::string> seedNames;
     List<int> seedCounts;
     std::string myJsonStringInventory;
-    RecordMemo<Data> writtenFrom;  // what the text was last written from
 
     void OpenBag();
 

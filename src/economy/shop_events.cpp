@@ -2,18 +2,12 @@
 
 #include "economy/cash_system.h"
 #include "economy/inventory.h"
-#include "plants/plant_properties.h"
+#include "economy/seed_price.h"
 #include "records/keys.h"
 #include "records/saving.h"
-#include "shell/audio_manager.h"
+#include "shell/play_named.h"
 
 namespace regrow {
-
-namespace {
-void PlayNamed(const Component& from, std::string_view name) {
-    if (AudioManager* table = AudioManager::Find(from)) table->Play(name);
-}
-}  // namespace
 
 template <>
 struct SaveFields<ShopEvents> {
@@ -29,10 +23,13 @@ void ShopEvents::OnStart() {
 
 void ShopEvents::OnFrame() { saving::StoreThenCopy(*this, keys::MyUpgradeShop, data, myJsonStringShop, writtenFrom); }
 
+// A seed's price must be exceeded, not just met.
+bool ShopEvents::CanBuy(const SeedPrice* p) const { return p && cash && cash->cash > p->plantValue; }
+
 void ShopEvents::BuyPlant(Button& button) {
     SceneObject* parent = button.object().parent();
-    PlantProperties* p = parent ? parent->Get<PlantProperties>() : nullptr;
-    if (p && cash && cash->cash > p->plantValue) {
+    SeedPrice* p = parent ? parent->Get<SeedPrice>() : nullptr;
+    if (CanBuy(p)) {
         cash->cash = cash->cash - p->plantValue;
         p->plantValue = p->plantValue * p->prizeMultiplier;
         if (bag) bag->AddSeed(p->plantName);

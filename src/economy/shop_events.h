@@ -7,19 +7,17 @@
 #include "platform/store/record_json.h"
 #include "platform/ui/ui.h"
 #include "records/data.h"
+#include "records/saved_record.h"
 
 namespace regrow {
 
 class CashSystem;
 class Inventory;
+struct SeedPrice;
 
 // The seed shop: buy buttons pay a species' price, raise it and put a seed
 // into the bag. Stores the seeds held (itemCount) under "MyUpgradeShop".
-class ShopEvents : public Component {
-public:
-    Data data;
-    std::optional<Data> loadedData = Data{};
-
+class ShopEvents : public Component, public SavedRecord {
 private:
     CashSystem* cash = nullptr;
     Inventory* bag = nullptr;
@@ -29,10 +27,11 @@ public:
     bool isOpen = false;
     int itemCount = 0;  // seeds bought and not yet planted
     std::string myJsonStringShop;
-    RecordMemo<Data> writtenFrom;  // what the text was last written from
 
-    // The button's parent carries the species' PlantProperties.
+    // The button's parent carries the species' seed price.
     void BuyPlant(Button& button);
+    // Whether a press would buy the species; its buy button's look asks the same.
+    bool CanBuy(const SeedPrice* species) const;
     void OpenShop();
 
 protected:

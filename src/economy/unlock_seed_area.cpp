@@ -7,15 +7,9 @@
 #include "plants/check_seed.h"
 #include "records/keys.h"
 #include "records/saving.h"
-#include "shell/audio_manager.h"
+#include "shell/play_named.h"
 
 namespace regrow {
-
-namespace {
-void PlayNamed(const Component& from, std::string_view name) {
-    if (AudioManager* table = AudioManager::Find(from)) table->Play(name);
-}
-}  // namespace
 
 template <>
 struct SaveFields<UnlockSeedArea> {
@@ -62,10 +56,14 @@ void UnlockSeedArea::OnFrame() {
     saving::StoreThenCopy(*this, keys::MySeedData, data, myJsonStringSeed, writtenFrom);
 }
 
-void UnlockSeedArea::ActivateNewSeedArea() {
+bool UnlockSeedArea::CanActivate() const {
     // A stored index below 0 would read before the list: treat it as nothing to sell.
     const bool inList = itemBaseNumber >= 0 && itemBaseNumber < static_cast<int>(lockedSeedAreas.size());
-    if (inList && cash && seedUpgradeCash <= cash->cash) {
+    return inList && cash && seedUpgradeCash <= cash->cash;
+}
+
+void UnlockSeedArea::ActivateNewSeedArea() {
+    if (CanActivate()) {
         tempSeedArea = lockedSeedAreas[itemBaseNumber];
         if (SceneObject* a = tempSeedArea.get()) a->Show();
         if (unlockedSeedCount < kMaxRestored) unlockedSeedCount = unlockedSeedCount + 1;

@@ -8,6 +8,7 @@
 #include "platform/store/record_json.h"
 #include "platform/ui/ui.h"
 #include "records/data.h"
+#include "records/saved_record.h"
 
 namespace regrow {
 
@@ -17,11 +18,7 @@ struct SaveFields;
 
 // Sells the locked seed areas one by one, in list order, at a growing price.
 // Stored under "MySeedData".
-class UnlockSeedArea : public Component {
-public:
-    Data data;
-    std::optional<Data> loadedData = Data{};
-
+class UnlockSeedArea : public Component, public SavedRecord {
 private:
     CashSystem* cash = nullptr;
 
@@ -42,12 +39,13 @@ public:
     double seedUpgradeCash = 250;
     float cashMultiplier = 1.5f;
     std::string myJsonStringSeed;
-    RecordMemo<Data> writtenFrom;  // what the text was last written from
-    int unlockedSeedCount = 0;     // areas bought, at most 12
+    int unlockedSeedCount = 0;  // areas bought, at most 12
 
     static constexpr int kMaxRestored = 12;
 
     void ActivateNewSeedArea();
+    // Whether a press would sell the next area; its button's look asks the same.
+    bool CanActivate() const;
     void SetNewUpgradePrize();
     void RemoveComponent(SceneObject* obj);
     void SetMax();

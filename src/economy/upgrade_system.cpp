@@ -4,15 +4,9 @@
 #include "economy/number_format.h"
 #include "records/keys.h"
 #include "records/saving.h"
-#include "shell/audio_manager.h"
+#include "shell/play_named.h"
 
 namespace regrow {
-
-namespace {
-void PlayNamed(const Component& from, std::string_view name) {
-    if (AudioManager* table = AudioManager::Find(from)) table->Play(name);
-}
-}  // namespace
 
 template <>
 struct SaveFields<UpgradeSystem> {
@@ -35,9 +29,13 @@ void UpgradeSystem::ClickUpgradeLogSummery() {
     if (Text* t = PerSecondCashText.get()) t->text = ShortNumber(secondUpgradeCash);
 }
 
+// An exact balance pays.
+bool UpgradeSystem::CanUpgradePerClick() const { return cash && clickUpgradeCash <= cash->cash; }
+bool UpgradeSystem::CanUpgradePerSecond() const { return cash && secondUpgradeCash <= cash->cash; }
+
 void UpgradeSystem::UpgradePerClickCash() {
     double p = clickUpgradeCash;
-    if (cash && p <= cash->cash) {
+    if (CanUpgradePerClick()) {
         cash->cash = cash->cash - p;
         clickUpgradeCash = p + p * 1.25;
         cash->cashPerTap = cash->cashPerTap * 2;
@@ -49,7 +47,7 @@ void UpgradeSystem::UpgradePerClickCash() {
 
 void UpgradeSystem::UpgradePerSecondCash() {
     double p = secondUpgradeCash;
-    if (cash && p <= cash->cash) {
+    if (CanUpgradePerSecond()) {
         cash->cash = cash->cash - p;
         secondUpgradeCash = p + p * 1.75;
         cash->cashPerSecond = cash->cashPerSecond * 2.75;

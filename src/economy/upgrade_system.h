@@ -7,6 +7,7 @@
 #include "platform/store/record_json.h"
 #include "platform/ui/ui.h"
 #include "records/data.h"
+#include "records/saved_record.h"
 
 namespace regrow {
 
@@ -14,11 +15,7 @@ class CashSystem;
 
 // Sells the two income upgrades of the upgrades page; prices under
 // "MyUpgradeData".
-class UpgradeSystem : public Component {
-public:
-    Data data;
-    std::optional<Data> loadedData = Data{};
-
+class UpgradeSystem : public Component, public SavedRecord {
 private:
     CashSystem* cash = nullptr;
 
@@ -28,10 +25,12 @@ public:
     double clickUpgradeCash = 100;
     double secondUpgradeCash = 250;
     std::string myJsonStringUpgrade;
-    RecordMemo<Data> writtenFrom;  // what the text was last written from
 
     void UpgradePerClickCash();
     void UpgradePerSecondCash();
+    // Whether a press would buy; the buttons' looks ask the same.
+    bool CanUpgradePerClick() const;
+    bool CanUpgradePerSecond() const;
     void ClickUpgradeLogSummery();
 
 protected:

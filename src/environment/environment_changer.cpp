@@ -37,13 +37,13 @@ void EnvironmentChanger::SetOxygenForView() {
     // float nearest 0.45 lies just below 0.45 and so stays Balanced.
     const float level = oxygenLevel;
     const double wide = level;
-    if (wide < 0.2)
+    if (wide < kBalancedFrom)
         environment = Environment::Unproductive;
-    else if (wide >= 0.2 && wide < 0.45)
+    else if (wide >= kBalancedFrom && wide < kStandartFrom)
         environment = Environment::Balanced;
-    else if (wide >= 0.45 && level < 0.75f)
+    else if (wide >= kStandartFrom && level < kProductiveFrom)
         environment = Environment::Standart;
-    else if (level >= 0.75f)
+    else if (level >= kProductiveFrom)
         environment = Environment::Productive;
 }
 

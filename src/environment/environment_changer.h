@@ -23,6 +23,10 @@ struct ThemeMusics {
 class EnvironmentChanger : public Component {
 public:
     enum class Environment : std::int32_t { Unproductive = 0, Balanced = 1, Standart = 2, Productive = 3 };
+    // The bar's fill from which each state after Unproductive holds.
+    static constexpr double kBalancedFrom = 0.2;
+    static constexpr double kStandartFrom = 0.45;
+    static constexpr float kProductiveFrom = 0.75f;
 
     ObjectRef generalView;  // with an Image
     ObjectRef oxygenBar;    // the bar's fill image ("FrontImage")

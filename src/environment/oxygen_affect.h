@@ -7,6 +7,7 @@
 #include "platform/store/record_json.h"
 #include "platform/ui/ui.h"
 #include "records/data.h"
+#include "records/saved_record.h"
 
 namespace regrow {
 
@@ -15,11 +16,8 @@ class CashSystem;
 
 // The oxygen rate (per frame) and the total it adds up to; the bar's fill is
 // the rate times a fixed scale.
-class OxygenAffect : public Component {
+class OxygenAffect : public Component, public SavedRecord {
 public:
-    Data data;
-    std::optional<Data> loadedData = Data{};
-
     ScreenManager* screen = nullptr;  // on "DisplayHolder"
     CashSystem* cash = nullptr;       // on "GameManager"; only for the short number form
 
@@ -34,7 +32,6 @@ public:
     float levelMultiplier = 10000;
     float bar = 0;
     std::string myJsonStringOxygen;
-    RecordMemo<Data> writtenFrom;  // what the text was last written from
 
     void IncreaseOxygenBar(float size);
     void DecreaseOxygenBar(float size);

@@ -7,6 +7,7 @@
 #include "platform/store/record_json.h"
 #include "platform/ui/ui.h"
 #include "records/data.h"
+#include "records/saved_record.h"
 
 namespace regrow {
 
@@ -15,17 +16,14 @@ class OxygenAffect;
 
 // Play time over every run since the last new game, and the summary once the
 // bar is full.
-class Timer : public Component {
+class Timer : public Component, public SavedRecord {
 public:
-    Data data;
-    std::optional<Data> loadedData = Data{};
     TapEvents* tap = nullptr;
     OxygenAffect* oxygen = nullptr;
     float timer = 0;
     Ref<Text> timerText;  // the summary label
     bool finish = false;
     std::string myJsonStringTimer;
-    RecordMemo<Data> writtenFrom;  // what the text was last written from
 
     void ChaseTime();
     void DisplayTimerText();

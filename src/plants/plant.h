@@ -3,11 +3,12 @@
 #include <vector>
 
 #include "platform/assets/asset.h"
+#include "records/tree_species.h"
 
 namespace regrow {
 
 // The data asset of one tree species: what does not change while the game runs.
-class Plant : public Asset {
+class Plant : public TreeSpecies {
 public:
     std::string plantName;
     std::vector<const Sprite*> growSpriteImages;  // 0 sapling, 1 leafy, 2 adult

@@ -17,9 +17,11 @@ using KeptValue = Kept<PlantProperties, Data, double>;
 // The five values of a species, in the record fields of that species.
 constexpr std::array<KeptValue, 5> SpeciesFields(double Data::*power, double Data::*value, double Data::*factor,
                                                  double Data::*level2, double Data::*level3) {
-    return {Keep(&PlantProperties::plantPower, power), Keep(&PlantProperties::plantValue, value),
-            Keep(&PlantProperties::prizeMultiplier, factor), Keep(&PlantProperties::level2Prize, level2),
-            Keep(&PlantProperties::level3Prize, level3)};
+    // The price and its factor are the shop's part of the species.
+    return {Keep(&PlantProperties::plantPower, power),
+            Keep<PlantProperties, Data, double>(&SeedPrice::plantValue, value),
+            Keep<PlantProperties, Data, double>(&SeedPrice::prizeMultiplier, factor),
+            Keep(&PlantProperties::level2Prize, level2), Keep(&PlantProperties::level3Prize, level3)};
 }
 constexpr std::size_t kValue = 1;  // plantValue's entry
 

@@ -7,8 +7,10 @@
 #include "platform/scene/ref.h"
 #include "platform/store/record_json.h"
 #include "platform/ui/ui.h"
+#include "economy/seed_price.h"
 #include "plants/plant.h"
 #include "records/data.h"
+#include "records/saved_record.h"
 
 namespace regrow {
 
@@ -17,11 +19,7 @@ class CashSystem;
 // The changing values of one species (price, price factor, power, level
 // prices). Starts from the species asset, stored per species every fixed
 // step under "MyShopDataM", "MyShopDataS" or "MyShopDataW".
-class PlantProperties : public Component {
-public:
-    Data data;
-    std::optional<Data> loadedData = Data{};
-
+class PlantProperties : public Component, public SavedRecord, public SeedPrice {
 private:
     CashSystem* cash = nullptr;
 
@@ -31,17 +29,13 @@ public:
     Ref<Text> plantNameText;
     Ref<Text> plantDescription;
     const Sprite* seedSprite = nullptr;
-    std::string plantName;
     float growTime = 0;
     double plantPower = 0;
-    double plantValue = 0;
-    double prizeMultiplier = 0;
     double level2Prize = 0;
     double level3Prize = 0;
     std::string myJsonStringPlantM;
     std::string myJsonStringPlantS;
     std::string myJsonStringPlantW;
-    RecordMemo<Data> writtenFrom;  // what the texts above were last written from
 
     void GetValues();
     void SetValues();

@@ -23,7 +23,7 @@ void PadSlots(PlantedTrees& r) {
     constexpr std::size_t n = PlantedTrees::kSlots;
     PadTo(r.plant, n);
     PadTo(r.isUnlocked, n, false);
-    PadTo<const Plant*>(r.plantType, n, nullptr);
+    PadTo<const TreeSpecies*>(r.plantType, n, nullptr);
     PadTo(r.currentGrowTime, n, 0.0f);
     PadTo(r.slotIndex, n, 0);
     PadTo(r.plantGrowed, n, false);

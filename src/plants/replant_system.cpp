@@ -4,24 +4,16 @@
 #include "plants/plant_grow.h"
 #include "plants/plant_properties.h"
 #include "plants/resow_system.h"
+#include "plants/resow_targets.h"
 #include "plants/species_name.h"
 
 namespace regrow {
 
 void ReplantSystem::OnStart() {
-    cash = FindSingle<CashSystem>();
-    plant = FindSingle<PlantGrow>();
+    TreeArrow::OnStart();
     resow = FindSingle<ResowSystem>();
-    upgradeButton = object().FindChild("UpgradeButton");
-    tempSeed = object().FindChild("seed3");
     upgradeAvailable = false;
     if (upgradeButton) upgradeButton->Hide();
-}
-
-void ReplantSystem::OnFrame() {
-    if (!plant || !plant->plant) return;
-    if (PlantGrow* own = object().Get<PlantGrow>(); own && own->plant) seedName = own->plant->plantName;
-    CheckUpgrade();
 }
 
 void ReplantSystem::CheckUpgrade() {
@@ -29,14 +21,11 @@ void ReplantSystem::CheckUpgrade() {
         DisableButton();
         return;
     }
-    std::size_t i;
-    if (seedName == "Mushro")
-        i = 0;
-    else if (seedName == "Sakura")
-        i = 1;
-    else
-        return;
-    PlantGrow* own = object().Get<PlantGrow>();
+    // The arrow offers the cheapest better species.
+    const int choice = FirstResowChoice(ExactSpeciesIndex(seedName));
+    if (choice < 0) return;
+    const auto i = static_cast<std::size_t>(choice);
+    PlantGrow* own = OwnTree();
     if (!own || !own->plantGrowed) return;
     PlantProperties* p = nullptr;
     if (resow && i < resow->referencePlants.size() && resow->referencePlants[i])
@@ -46,16 +35,6 @@ void ReplantSystem::CheckUpgrade() {
         EnableButton();
     else
         DisableButton();
-}
-
-void ReplantSystem::EnableButton() {
-    upgradeAvailable = true;
-    if (upgradeButton) upgradeButton->Show();
-}
-
-void ReplantSystem::DisableButton() {
-    upgradeAvailable = false;
-    if (upgradeButton) upgradeButton->Hide();
 }
 
 }  // namespace regrow

@@ -4,6 +4,7 @@
 #include "plants/plant_grow.h"
 #include "plants/plant_properties.h"
 #include "plants/plant_system.h"
+#include "plants/resow_targets.h"
 #include "plants/species_name.h"
 #include "platform/loop/engine.h"
 
@@ -33,21 +34,20 @@ void ResowSystem::OpenUpdateMenu(Button& btn) {
     if (plantSystem && plantSystem->paletteOpened) plantSystem->CloseChoosePalette();
 }
 
-void ResowSystem::UpgradePlant(Button& btn) {
+bool ResowSystem::CanResow(std::size_t i) const {
     PlantGrow* t = seedWillBeUpgrade ? seedWillBeUpgrade->Get<PlantGrow>() : nullptr;
-    if (!t || !t->plant) return;
-    const std::string s = UpperName(t->plant->plantName);
-    const std::string n = UpperName(btn.object().name);
-    std::size_t i;
-    if (s == "MUSHRO" && n == "SAKURA")
-        i = 0;
-    else if ((s == "MUSHRO" || s == "SAKURA") && n == "WISTERIA")
-        i = 1;
-    else
-        return;
-    if (i >= referencePlants.size() || i >= plants.size() || !plants[i]) return;
+    if (!t || !t->plant || !MayResow(SpeciesIndex(UpperName(t->plant->plantName)), i)) return false;
+    if (i >= referencePlants.size() || i >= plants.size() || !plants[i]) return false;
     PlantProperties* p = PropertiesOn(referencePlants[i]);
-    if (!p || !cash || cash->cash < p->plantValue) return;
+    return p && cash && cash->cash >= p->plantValue;
+}
+
+void ResowSystem::UpgradePlant(Button& btn) {
+    const int choice = ResowChoice(UpperName(btn.object().name));
+    if (choice < 0 || !CanResow(static_cast<std::size_t>(choice))) return;
+    const auto i = static_cast<std::size_t>(choice);
+    PlantGrow* t = seedWillBeUpgrade->Get<PlantGrow>();
+    PlantProperties* p = PropertiesOn(referencePlants[i]);
     t->plant = plants[i];
     cash->cash -= p->plantValue;
     p->plantValue *= p->prizeMultiplier;

@@ -24,6 +24,9 @@ public:
     void OpenUpdateMenu(Button& btn);  // btn's parent is the tree object
     void UpgradePlant(Button& btn);    // btn named "Sakura" or "Wisteria"
     void CloseUpdateMenu();
+    // Whether choice `i` (0 Sakura, 1 Wisteria) would resow the tree in the
+    // menu; the choice's look asks the same.
+    bool CanResow(std::size_t i) const;
     void PrizeUpdate();
 
     SceneObject* treeInMenu() const { return seedWillBeUpgrade.get(); }

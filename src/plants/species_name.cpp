@@ -26,4 +26,11 @@ int SpeciesIndex(std::string_view upperName) {
     return -1;
 }
 
+int ExactSpeciesIndex(std::string_view name) {
+    if (name == "Mushro") return 0;
+    if (name == "Sakura") return 1;
+    if (name == "W\u0131ster\u0131a") return 2;
+    return -1;
+}
+
 }  // namespace regrow

@@ -13,4 +13,8 @@ std::string UpperName(std::string_view name);
 // "WISTERIA" 2; -1 for any other name.
 int SpeciesIndex(std::string_view upperName);
 
+// The species index of an authored name compared exactly: "Mushro" 0,
+// "Sakura" 1, "Wısterıa" 2 (dotless ı); -1 for any other name.
+int ExactSpeciesIndex(std::string_view name);
+
 }  // namespace regrow

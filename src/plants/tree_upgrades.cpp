@@ -55,6 +55,24 @@ void TreeUpgrades::UpgradeTree(Button& btn) {
     ButtonExponent(&btn.object(), i);
 }
 
+bool TreeUpgrades::CanRaise(const PlantGrow& t, const PlantProperties& p, int toLevel) const {
+    if (!cash) return false;
+    // Only a level-1 tree to 2: a level-3 tree must never be sold back down.
+    if (toLevel == 2) return cash->cash >= p.level2Prize && t.level != 2 && t.level != 3;
+    if (toLevel == 3) return cash->cash >= p.level3Prize && t.level == 2;
+    return false;
+}
+
+bool TreeUpgrades::CanRaiseTreeInMenu(int toLevel) const {
+    PlantGrow* t = TreeOf(seedWillBeUpgrade);
+    if (!t || !t->plant) return false;
+    const int i = SpeciesIndex(UpperName(t->plant->plantName));
+    if (i < 0 || static_cast<std::size_t>(i) >= referencePlants.size()) return false;
+    const ObjectRef& values = referencePlants[static_cast<std::size_t>(i)];
+    PlantProperties* p = values ? values->Get<PlantProperties>() : nullptr;
+    return p && CanRaise(*t, *p, toLevel);
+}
+
 void TreeUpgrades::ButtonExponent(SceneObject* obj, int i) {
     PlantGrow* t = TreeOf(seedWillBeUpgrade);
     if (!obj || !t || !cash || i < 0 || static_cast<std::size_t>(i) >= referencePlants.size()) return;
@@ -63,21 +81,9 @@ void TreeUpgrades::ButtonExponent(SceneObject* obj, int i) {
                              : nullptr;
     if (!p) return;
     const std::string name = UpperName(obj->name);
-    int newLevel;
-    double price;
-    if (name == "LEVEL2") {
-        // Only a level-1 tree: a level-3 tree must never be sold back down to 2.
-        if (!(cash->cash >= p->level2Prize) || t->level == 2 || t->level == 3) return;
-        newLevel = 2;
-        price = p->level2Prize;
-    } else if (name == "LEVEL3") {
-        if (!(cash->cash >= p->level3Prize) || t->level != 2) return;
-        newLevel = 3;
-        price = p->level3Prize;
-    } else {
-        return;
-    }
-    cash->cash -= price;
+    const int newLevel = name == "LEVEL2" ? 2 : name == "LEVEL3" ? 3 : 0;
+    if (!CanRaise(*t, *p, newLevel)) return;
+    cash->cash -= newLevel == 2 ? p->level2Prize : p->level3Prize;
     t->level = newLevel;
     CloseUpdateMenu();
 }

@@ -8,6 +8,8 @@
 namespace regrow {
 
 class CashSystem;
+class PlantGrow;
+class PlantProperties;
 class PlantSystem;
 
 // The level menu: raises an adult tree to level 2 or 3 for cash.
@@ -25,6 +27,10 @@ public:
     void UpgradeTree(Button& btn);     // btn named "Level2" or "Level3"
     void ButtonExponent(SceneObject* obj, int i);
     void CloseUpdateMenu();
+    // Whether tree `t`, of species values `p`, may be raised to `toLevel` now.
+    bool CanRaise(const PlantGrow& t, const PlantProperties& p, int toLevel) const;
+    // The same for the tree the menu is open for (the choices' looks ask it).
+    bool CanRaiseTreeInMenu(int toLevel) const;
 
     SceneObject* treeInMenu() const { return seedWillBeUpgrade.get(); }
 

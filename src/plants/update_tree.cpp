@@ -3,35 +3,21 @@
 #include "economy/cash_system.h"
 #include "plants/plant_grow.h"
 #include "plants/plant_properties.h"
+#include "plants/species_name.h"
 #include "plants/tree_upgrades.h"
 
 namespace regrow {
 
 void UpdateTree::OnStart() {
-    cash = FindSingle<CashSystem>();
-    plant = FindSingle<PlantGrow>();
+    TreeArrow::OnStart();
     upgrades = FindSingle<TreeUpgrades>();
-    upgradeButton = object().FindChild("UpgradeButton");
-    tempSeed = object().FindChild("seed3");
-}
-
-void UpdateTree::OnFrame() {
-    if (!plant || !plant->plant) return;
-    if (PlantGrow* own = object().Get<PlantGrow>(); own && own->plant) seedName = own->plant->plantName;
-    UpgradeChecker();
 }
 
 void UpdateTree::UpgradeChecker() {
-    std::size_t i;
-    if (seedName == "Mushro")
-        i = 0;
-    else if (seedName == "Sakura")
-        i = 1;
-    else if (seedName == "W\u0131ster\u0131a")
-        i = 2;
-    else
-        return;
-    PlantGrow* own = object().Get<PlantGrow>();
+    const int species = ExactSpeciesIndex(seedName);
+    if (species < 0) return;
+    const auto i = static_cast<std::size_t>(species);
+    PlantGrow* own = OwnTree();
     if (!own) return;
     if (!own->plantGrowed) {
         DisableButton();
@@ -51,16 +37,6 @@ void UpdateTree::UpgradeChecker() {
         EnableButton();
     else
         DisableButton();
-}
-
-void UpdateTree::EnableButton() {
-    upgradeAvailable = true;
-    if (upgradeButton) upgradeButton->Show();
-}
-
-void UpdateTree::DisableButton() {
-    upgradeAvailable = false;
-    if (upgradeButton) upgradeButton->Hide();
 }
 
 }  // namespace regrow

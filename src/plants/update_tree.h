@@ -1,36 +1,20 @@
 #pragma once
-#include <string>
-
-#include "platform/scene/component.h"
-#include "platform/scene/ref.h"
-#include "platform/ui/ui.h"
+#include "plants/tree_arrow.h"
 
 namespace regrow {
 
-class CashSystem;
-class PlantGrow;
 class TreeUpgrades;
 
 // Shows a tree's "UpgradeButton" while its next level is affordable.
-class UpdateTree : public Component {
+class UpdateTree : public TreeArrow {
 public:
-    ObjectRef upgradeButton;  // child "UpgradeButton"
-    ObjectRef tempSeed;       // child "seed3"
-    bool upgradeAvailable = false;
-    std::string seedName;
-
     void UpgradeChecker();
-    void EnableButton();
-    void DisableButton();
-    void Replant(Button&) {}
 
 protected:
     void OnStart() override;
-    void OnFrame() override;
+    void Check() override { UpgradeChecker(); }
 
 private:
-    CashSystem* cash = nullptr;
-    Ref<PlantGrow> plant;  // the scene's first live tree when this started
     TreeUpgrades* upgrades = nullptr;
 };
 

@@ -28,8 +28,10 @@ void Reward::OnFixedStep() {
         else
             label->text = ShortNumber(reward->prize);
     }
-    if (cash) canBuy = reward->prize <= cash->cash;
+    if (cash) canBuy = Affordable();
 }
+
+bool Reward::Affordable() const { return reward && cash && reward->prize <= cash->cash; }
 
 void Reward::SetReward() {
     if (!rewObj) return;

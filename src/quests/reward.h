@@ -31,8 +31,9 @@ public:
     // Authoring access to the scene-set private fields.
     void SetRewards(std::vector<RewardScriptable*> assets) { rewards = std::move(assets); }
     const std::vector<RewardScriptable*>& GetRewards() const { return rewards; }
-    void SetCanBuy(bool on) { canBuy = on; }
     bool CanBuy() const { return canBuy; }
+    // Whether the cash now reaches the prize (the offer's look asks the same).
+    bool Affordable() const;
 
 protected:
     void OnShown() override;

@@ -6,6 +6,7 @@
 #include "platform/scene/component.h"
 #include "platform/store/record_json.h"
 #include "records/data.h"
+#include "records/saved_record.h"
 
 namespace regrow {
 
@@ -14,11 +15,9 @@ class Button;
 
 // The five side quests: which are taken, the two countdowns, the offers and
 // the quest scenes. Stored under "MyRewardData".
-class RewardUpgrades : public Component {
+class RewardUpgrades : public Component, public SavedRecord {
 public:
     EnvironmentChanger* environment = nullptr;
-    std::optional<Data> loadedData = Data{};
-    Data data;
 
     ObjectRef reward;      // offer whose button was pressed last
     ObjectRef tempReward;  // its child "RewardState"
@@ -35,7 +34,6 @@ public:
     float timerAnimal = 0;
     float timerFlower = 0;
     std::string myJsonStringReward;
-    RecordMemo<Data> writtenFrom;  // what the text was last written from
 
     void DefineUpgradeType(Button& btn);
     void ActivateSideQuest(SceneObject* obj);

@@ -2,7 +2,7 @@
 #include "platform/core/list.h"
 #include "platform/scene/ref.h"
 #include "platform/store/record_fields.h"
-#include "plants/plant.h"
+#include "records/tree_species.h"
 
 namespace regrow {
 
@@ -13,7 +13,7 @@ struct PlantedTrees {
 
     List<ObjectRef> plant = List<ObjectRef>::Sized(kSlots);
     List<bool> isUnlocked = List<bool>::Sized(kSlots, false);
-    List<const Plant*> plantType = List<const Plant*>::Sized(kSlots, nullptr);
+    List<const TreeSpecies*> plantType = List<const TreeSpecies*>::Sized(kSlots, nullptr);
     List<float> currentGrowTime = List<float>::Sized(kSlots, 0.0f);
     List<int> slotIndex = List<int>::Sized(kSlots, 0);
     List<bool> plantGrowed = List<bool>::Sized(kSlots, false);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 
 #include "platform/core/list.h"
 #include "platform/loop/engine.h"
@@ -146,15 +147,17 @@ inline void Flush(const Component& c) { c.engine().RequestFlush(); }
 
 enum class Way { LoadAndStore, LoadOnly, StoreOnly };
 
-template <class C, class R, class M>
+// The record may name a value more plainly than the component holds it (a
+// species asset as the species of the tree record).
+template <class C, class R, class M, class F>
 struct KeptSlot {
     M C::*member;
-    List<M> R::*field;
+    List<F> R::*field;
     Way way = Way::LoadAndStore;
 };
 
-template <class C, class R, class M>
-constexpr KeptSlot<C, R, M> KeepSlot(M C::*member, List<M> R::*field, Way way = Way::LoadAndStore) {
+template <class C, class R, class M, class F>
+constexpr KeptSlot<C, R, M, F> KeepSlot(M C::*member, List<F> R::*field, Way way = Way::LoadAndStore) {
     return {member, field, way};
 }
 
@@ -163,7 +166,9 @@ template <class C, class R, class Fields>
 void CopyInSlot(C& c, const R& r, int slot, const Fields& fields) {
     std::apply(
         [&](const auto&... k) {
-            ((k.way != Way::StoreOnly && (r.*k.field).InRange(slot) ? void(c.*k.member = (r.*k.field)[slot]) : void()),
+            ((k.way != Way::StoreOnly && (r.*k.field).InRange(slot)
+                  ? void(c.*k.member = static_cast<std::remove_cvref_t<decltype(c.*k.member)>>((r.*k.field)[slot]))
+                  : void()),
              ...);
         },
         fields);

@@ -9,6 +9,7 @@
 #include "platform/scene/ref.h"
 #include "platform/store/record_json.h"
 #include "records/data.h"
+#include "records/saved_record.h"
 
 namespace regrow {
 
@@ -24,18 +25,15 @@ struct Sound {
 // The one sound table: plays and stops by name, survives scene loads, and
 // keeps the first-open flag ("MySoundAudio"). The first six entries of
 // `sounds` are effects, the rest music.
-class AudioManager : public Component {
+class AudioManager : public Component, public SavedRecord {
 public:
     // Fixed once the table is created: the two lists point into it.
     std::vector<Sound> sounds;
     std::vector<Sound*> sfxSounds;
     std::vector<Sound*> musicSounds;
-    Data data;
-    std::optional<Data> loadedData = Data{};
     static inline Ref<AudioManager> instance;
     bool first = false;
     std::string myJsonSoundString;
-    RecordMemo<Data> writtenFrom;  // what the text was last written from
     ObjectRef continueOption;
 
     void Play(std::string_view name);

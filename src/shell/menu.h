@@ -10,6 +10,7 @@
 #include "platform/store/record_json.h"
 #include "records/data.h"
 #include "shell/settings.h"
+#include "records/saved_record.h"
 
 namespace regrow {
 
@@ -17,10 +18,8 @@ class AudioManager;
 
 // The menu scene: continue or new game, credits, the sound switches
 // ("MySound") and the makers' links.
-class Menu : public Component {
+class Menu : public Component, public SavedRecord {
 public:
-    Data data;
-    std::optional<Data> loadedData = Data{};
     ObjectRef mainMenu;
     ObjectRef creditsMenu;
     ObjectRef sfxBut;                         // carries an Image
@@ -34,7 +33,6 @@ public:
     std::string instagramURL = Settings{}.instagram;
     std::string linkedinURL = Settings{}.linkedin;
     std::string myJsonSoundString;
-    RecordMemo<Data> writtenFrom;  // what the text was last written from
 
     void StartGame();
     void NewGame();

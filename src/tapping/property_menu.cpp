@@ -1,7 +1,7 @@
 #include "tapping/property_menu.h"
 
 #include "platform/ui/ui.h"
-#include "shell/audio_manager.h"
+#include "shell/play_named.h"
 
 namespace regrow {
 
@@ -13,9 +13,7 @@ void ShowIf(const ObjectRef& obj, bool on) {
 
 void PropertyMenu::OnCreate() { upgradeOn = true; }
 
-void PropertyMenu::PlayTitleSound() {
-    if (auto* sounds = AudioManager::Find(*this)) sounds->Play("PropertyTitleSound");
-}
+void PropertyMenu::PlayTitleSound() { PlayNamed(*this, "PropertyTitleSound"); }
 
 void PropertyMenu::InventoryActive() {
     bagOn = true;

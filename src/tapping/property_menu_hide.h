@@ -5,6 +5,7 @@
 #include "platform/scene/component.h"
 #include "platform/store/record_json.h"
 #include "records/data.h"
+#include "records/saved_record.h"
 
 namespace regrow {
 
@@ -12,10 +13,8 @@ class Animator;
 
 // Hides and shows the property menu through its animator; the choice is
 // stored under "MyHideMenuData".
-class PropertyMenuHide : public Component {
+class PropertyMenuHide : public Component, public SavedRecord {
 public:
-    Data data;
-    std::optional<Data> loadedData = Data{};
     ObjectRef propertyMenu;
     Ref<Animator> anim;
     bool hide = false;
@@ -29,7 +28,6 @@ protected:
 
 private:
     std::string myJsonStringHideMenu;
-    RecordMemo<Data> writtenFrom;  // what the text was last written from
 };
 
 }  // namespace regrow

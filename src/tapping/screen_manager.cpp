@@ -2,7 +2,7 @@
 
 #include "plants/resow_system.h"
 #include "platform/input/camera.h"
-#include "shell/audio_manager.h"
+#include "shell/play_named.h"
 
 namespace regrow {
 
@@ -84,9 +84,7 @@ void ScreenManager::CloseUpdate() {
 }
 
 namespace {
-void PlayScreenChange(const Component& c) {
-    if (AudioManager* table = AudioManager::Find(c)) table->Play("ScreenChangeSound");
-}
+void PlayScreenChange(const Component& c) { PlayNamed(c, "ScreenChangeSound"); }
 }  // namespace
 
 void ScreenManager::ChangeToTap() {

@@ -11,7 +11,7 @@
 #include "platform/input/input.h"
 #include "records/keys.h"
 #include "records/saving.h"
-#include "shell/audio_manager.h"
+#include "shell/play_named.h"
 #include "tapping/reward_cash.h"
 #include "tapping/screen_manager.h"
 #include "tapping/ui_stats.h"
@@ -111,7 +111,7 @@ void TapEvents::TapFunction() {
     if (indicator) indicator->oxygenIndicatorLevel = indicator->oxygenIndicatorLevel + indicator->increaseSize;
     Log("2");
 
-    if (AudioManager* table = AudioManager::Find(*this)) table->Play("TapSound");
+    PlayNamed(*this, "TapSound");
 }
 
 void TapEvents::InHeritFromCashSystem() {

@@ -8,6 +8,7 @@
 #include "platform/store/record_json.h"
 #include "platform/ui/ui.h"
 #include "records/data.h"
+#include "records/saved_record.h"
 
 namespace regrow {
 
@@ -24,10 +25,8 @@ class ScreenManager;
 // Where touches enter the game: counts taps ("MyTapData"), credits tap
 // income on the tap screen, shows the reward coins at their milestones and
 // handles taps on resources and buildings.
-class TapEvents : public Component {
+class TapEvents : public Component, public SavedRecord {
 public:
-    Data data;
-    std::optional<Data> loadedData = Data{};
     int tapCount = 0;
     float timeBetweenTaps = 0;
     ObjectRef tapEffect;
@@ -58,7 +57,6 @@ private:
     Camera* cam = nullptr;
     Vec2 point;
     std::string myJsonStringTap;
-    RecordMemo<Data> writtenFrom;  // what the text was last written from
     ObjectRef tempBuilding;
 
     EndGame* game = nullptr;

@@ -10,6 +10,7 @@
 #include "records/keys.h"
 #include "shell/audio_manager.h"
 #include "support/test_world.h"
+#include "support/game_rigs.h"
 
 namespace regrow {
 namespace {
@@ -25,14 +26,10 @@ struct AreaWorld {
     Text *countText = nullptr, *priceText = nullptr;
 
     explicit AreaWorld(int n, const MemoryStore* saved = nullptr) {
-        if (saved)
-            for (const auto& [key, value] : saved->values()) w.store.SetString(key, value);
+        w.StoreFrom(saved);
         Scene& s = w.scene();
         s.BeginBuild();
-        auto& table = s.Create("AudioManager").Add<AudioManager>();
-        for (const char* name : {"ClickSound", "FailSound"})
-            table.sounds.push_back(Sound{&w.assets.Add<AudioClip>(name), name, 1, false});
-        cash = &s.Create("GameManager").Add<CashSystem>();
+        cash = &test::AddPurchaseBasics(w);
         open = &s.Create("SeedAreas");
         locked = &s.Create("LockedSeedAreas");
         SceneObject& authored = s.Create("Authored");
@@ -91,12 +88,15 @@ TEST(SeedAreas, PricesGrowByTheFactorAndTheLabelEndsAtMax) {
         double price;
         const char* label;
     } rows[] = {{250, "250.00"}, {625, "625.00"}, {1562.5, "1.56e3"}, {3906.25, "3.91e3"}, {9765.625, "9.77e3"}};
+    // More cash than the price, so that charging the raised price shows.
+    constexpr double kLeft = 10000;
     AreaWorld s(5);
     for (const auto& r : rows) {
         EXPECT_EQ(s.unlock->seedUpgradeCash, r.price);
         EXPECT_EQ(s.priceText->text, r.label);
-        s.cash->cash = r.price;
+        s.cash->cash = r.price + kLeft;
         s.unlock->ActivateNewSeedArea();
+        EXPECT_EQ(s.cash->cash, kLeft) << "sold at " << r.price;
         s.w.Frames(1, 0);
     }
     EXPECT_EQ(s.priceText->text, "MAX");

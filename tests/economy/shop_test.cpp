@@ -16,6 +16,7 @@
 #include "records/keys.h"
 #include "shell/audio_manager.h"
 #include "support/test_world.h"
+#include "support/game_rigs.h"
 
 namespace regrow {
 namespace {
@@ -38,15 +39,11 @@ struct ShopWorld {
     SceneObject *shopPanel = nullptr, *bagPanel = nullptr;
 
     explicit ShopWorld(const MemoryStore* saved = nullptr) {
-        if (saved)
-            for (const auto& [key, value] : saved->values()) w.store.SetString(key, value);
+        w.StoreFrom(saved);
         auto plants = species::Ensure(w.assets);
         Scene& s = w.scene();
         s.BeginBuild();
-        auto& table = s.Create("AudioManager").Add<AudioManager>();
-        for (const char* name : {"ClickSound", "FailSound"})
-            table.sounds.push_back(Sound{&w.assets.Add<AudioClip>(name), name, 1, false});
-        cash = &s.Create("GameManager").Add<CashSystem>();
+        cash = &test::AddPurchaseBasics(w);
         shopPanel = &s.Create("ShopPanel");
         bagPanel = &s.Create("BagPanel");
         shopPanel->Hide();

@@ -8,6 +8,7 @@
 #include "records/keys.h"
 #include "shell/audio_manager.h"
 #include "support/test_world.h"
+#include "support/game_rigs.h"
 
 namespace regrow {
 namespace {
@@ -21,10 +22,7 @@ struct Shop {
     Shop() {
         Scene& s = w.scene();
         s.BeginBuild();
-        auto& table = s.Create("AudioManager").Add<AudioManager>();
-        for (const char* name : {"ClickSound", "FailSound"})
-            table.sounds.push_back(Sound{&w.assets.Add<AudioClip>(name), name, 1, false});
-        cs = &s.Create("GameManager").Add<CashSystem>();
+        cs = &test::AddPurchaseBasics(w);
         clickText = &s.Create("ClickPrice").Add<Text>();
         secondText = &s.Create("SecondPrice").Add<Text>();
         up = &s.Create("Upgrades").Add<UpgradeSystem>();
@@ -52,10 +50,12 @@ TEST(IncomeUpgrades, PricesAndRatesFollowTheirSequences) {
     for (const auto& r : rows) {
         EXPECT_EQ(s.up->clickUpgradeCash, r.tapPrice);
         EXPECT_EQ(s.up->secondUpgradeCash, r.secondPrice);
-        s.cs->cash = r.tapPrice + r.secondPrice;  // exactly enough for both (frames here take no time)
+        // More than both prices (frames here take no time), so an overcharge shows.
+        constexpr double kLeft = 10000;
+        s.cs->cash = r.tapPrice + r.secondPrice + kLeft;
         s.up->UpgradePerClickCash();
         s.up->UpgradePerSecondCash();
-        EXPECT_EQ(s.cs->cash, 0);
+        EXPECT_EQ(s.cs->cash, kLeft);
         EXPECT_EQ(s.cs->cashPerTap, r.perTapAfter);
         EXPECT_EQ(s.cs->cashPerSecond, r.perSecondAfter);
     }

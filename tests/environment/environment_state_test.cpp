@@ -10,6 +10,7 @@
 #include "environment/zone_modify.h"
 #include "shell/audio_manager.h"
 #include "support/test_world.h"
+#include "support/game_rigs.h"
 
 namespace regrow {
 namespace {
@@ -45,8 +46,7 @@ struct EnvRig {
     explicit EnvRig(float startFill, int loreLines = 4) {
         Scene& s = w.scene();
         s.BeginBuild();
-        auto& table = s.Create("SoundTable").Add<AudioManager>();
-        for (const char* t : kThemes) table.sounds.push_back(Sound{&w.assets.Add<AudioClip>(t), t, 1, true});
+        test::AddSoundTable(w, kThemes, true, "SoundTable");
 
         SceneObject& bar = s.Create("FrontImage");
         fill = &bar.Add<Image>();

@@ -174,7 +174,7 @@ TEST(GrowthTest, SlotsOutsideTheListsAreHandledSafely) {
     r.currentGrowTime.vec() = std::vector<float>(2, 1.0f);
     r.plantGrowed.vec() = std::vector<bool>(2, true);
     r.level.vec() = std::vector<int>(1, 3);
-    r.plantType.vec() = std::vector<const Plant*>(3, nullptr);
+    r.plantType.vec() = std::vector<const TreeSpecies*>(3, nullptr);
     r.spriteMatched.vec() = std::vector<bool>();
     r.growTimerActive.vec() = std::vector<bool>(4, false);
     g.plantSystem->openSeeds.vec() = std::vector<bool>(3, false);

@@ -40,8 +40,9 @@ TEST(LevelTest, RaisingLevelsCostsExactlyTheShownPrices) {
     EXPECT_EQ(g.upgrades->Level2->Get<Image>()->sprite, g.species[0].levels[0]);
     EXPECT_EQ(g.upgrades->level2->text, "180.00");
 
+    g.cash->cash = g.L2() + 100;  // so that an overcharge shows, and short of level 3
     g.upgrades->UpgradeTree(g.LevelButton("Level2"));
-    EXPECT_EQ(g.cash->cash, 0.0);
+    EXPECT_EQ(g.cash->cash, 100.0);
     EXPECT_EQ(g.tree->grow->level, 2);
     EXPECT_FALSE(g.upgrades->menuActive);
     EXPECT_FALSE(g.upgrades->updateMenu->shownSelf());

@@ -38,8 +38,7 @@ struct PlantWorld {
     std::array<Button*, 3> seedButtons{};
 
     explicit PlantWorld(int areas = 3, const MemoryStore* saved = nullptr) {
-        if (saved)
-            for (const auto& [key, value] : saved->values()) w.store.SetString(key, value);
+        w.StoreFrom(saved);
         plants = species::Ensure(w.assets);
         Scene& s = w.scene();
         s.BeginBuild();

@@ -29,12 +29,12 @@ TEST(ResowTest, MushroToWisteriaKeepsLevelAndOxygenThroughTheNewCountdown) {
     ResowWorld g;
     g.tree->grow->level = 2;
     g.Frames(1);
-    g.cash->cash = 2500;
+    g.cash->cash = 2500 + 1000;  // more than the price, so an overcharge shows
     g.resow->OpenUpdateMenu(g.UpgradeButton());
     EXPECT_TRUE(g.resow->menuActive);
     g.resow->UpgradePlant(g.Choice("Wisteria"));
 
-    EXPECT_EQ(g.cash->cash, 0.0);
+    EXPECT_EQ(g.cash->cash, 1000.0);
     EXPECT_EQ(g.props[2]->plantValue, 2500 * 7.5);
     EXPECT_EQ(g.tree->grow->plant, g.species[2].asset);
     EXPECT_EQ(g.tree->grow->timer, 10.0f);

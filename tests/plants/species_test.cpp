@@ -31,44 +31,61 @@ TEST(SpeciesName, UpperCasesAsciiAndDotlessIOnly) {
     for (const auto& r : rows) EXPECT_EQ(UpperName(r.in), r.out) << r.in;
 }
 
-TEST(SpeciesName, ExactNamesStayDistinct) {
-    EXPECT_NE(std::string("Wisteria"), kWisteria);
-    EXPECT_EQ(UpperName("Wisteria"), UpperName(kWisteria));
+// The arrows compare names exactly, the menus upper-cased: a plain-i
+// "Wisteria" or a lower-case "mushro" is a species to the one and not the other.
+TEST(SpeciesName, ExactAndUpperCasedComparisonsFindTheSameSpeciesOnlyForAuthoredNames) {
+    const struct {
+        std::string name;
+        int exact, upper;
+    } rows[] = {
+        {"Mushro", 0, 0}, {"Sakura", 1, 1}, {kWisteria, 2, 2}, {"Wisteria", -1, 2}, {"mushro", -1, 0}, {"Oak", -1, -1},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(ExactSpeciesIndex(r.name), r.exact) << r.name;
+        EXPECT_EQ(SpeciesIndex(UpperName(r.name)), r.upper) << r.name;
+    }
 }
 
-TEST(SpeciesAssets, ThreeSpeciesInOrderWithTheirValues) {
+TEST(SpeciesAssets, EachSpeciesIsFoundByTheRulesAtItsPlaceAndBetterOnesCostAndGiveMore) {
     AssetRegistry assets;
     auto plants = species::Ensure(assets);
     const struct {
         const char* asset;
-        std::string name;
-        const char* upper;
         const char* seed;
+        float minutes;  // as the guide tells the player
         float power;
         double price, factor;
     } rows[] = {
-        {"Mushro", "Mushro", "MUSHRO", "seed_mushro", 5, 150, 3.5},
-        {"Sakura", "Sakura", "SAKURA", "seed_sakura", 15, 250, 5},
-        {"Wisteria", kWisteria, "WISTERIA", "seed_wisteria", 25, 2500, 7.5},
+        {"Mushro", "seed_mushro", 5, 5, 150, 3.5},
+        {"Sakura", "seed_sakura", 15, 15, 250, 5},
+        {"Wisteria", "seed_wisteria", 30, 25, 2500, 7.5},
     };
     for (int k = 0; k < 3; ++k) {
         const Plant& p = *plants[k];
         const auto& r = rows[k];
-        EXPECT_EQ(p.assetName, r.asset);
-        EXPECT_EQ(UpperName(p.assetName), r.upper);
-        EXPECT_EQ(p.plantName, r.name);
-        EXPECT_EQ(UpperName(p.plantName), r.upper);
+        // The rules' two ways of naming a species both land on its index.
+        EXPECT_EQ(ExactSpeciesIndex(p.plantName), k) << p.plantName;
+        EXPECT_EQ(SpeciesIndex(UpperName(p.plantName)), k) << p.plantName;
+        EXPECT_EQ(SpeciesIndex(UpperName(p.assetName)), k) << p.assetName;
+        // A stored tree names it again by its asset name.
+        EXPECT_EQ(assets.Find<Plant>(r.asset), &p);
+        EXPECT_EQ(assets.Find<TreeSpecies>(r.asset), &p);
+        EXPECT_EQ(p.growTime, r.minutes * 60);
         EXPECT_EQ(p.plantPower, r.power);
         EXPECT_EQ(p.plantPrize, r.price);
         EXPECT_EQ(p.prizeMultiplier, r.factor);
-        EXPECT_EQ(p.growTime, species::kRows[k].growTime);
+        if (k > 0) {
+            const Plant& worse = *plants[k - 1];
+            EXPECT_GT(p.plantPrize, worse.plantPrize);
+            EXPECT_GT(p.plantPower, worse.plantPower);
+            EXPECT_GT(p.growTime, worse.growTime);
+        }
         ASSERT_NE(p.seedSpriteArt, nullptr);
         EXPECT_EQ(p.seedSpriteArt->assetName, r.seed);
         ASSERT_EQ(p.growSpriteImages.size(), 3u);
         ASSERT_EQ(p.levelSprites.size(), 2u);
         for (const Sprite* s : p.growSpriteImages) EXPECT_NE(s, nullptr);
         for (const Sprite* s : p.levelSprites) EXPECT_NE(s, nullptr);
-        EXPECT_EQ(assets.Find<Plant>(r.asset), &p);
     }
 }
 

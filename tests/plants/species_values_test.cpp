@@ -24,8 +24,7 @@ struct SpeciesItem {
     Text *price = nullptr, *name = nullptr, *description = nullptr;
 
     explicit SpeciesItem(int k, const MemoryStore* saved = nullptr, Plant* asset = nullptr) {
-        if (saved)
-            for (const auto& [key, value] : saved->values()) w.store.SetString(key, value);
+        w.StoreFrom(saved);
         Plant* plant = asset ? asset : species::Ensure(w.assets)[k];
         Scene& s = w.scene();
         s.BeginBuild();

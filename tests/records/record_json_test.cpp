@@ -363,7 +363,7 @@ TEST_F(RecordJsonTrees, RoundTripResolvesAssetsAndObjectsOfThisScene) {
     ASSERT_TRUE(back) << json;
     ExpectSameFields(*back, trees);
     EXPECT_EQ(back->plantType[2], &wisteria);
-    EXPECT_EQ(back->plantType[2]->plantName, kWisteriaName);
+    EXPECT_EQ(static_cast<const Plant*>(back->plantType[2])->plantName, kWisteriaName);
     EXPECT_FALSE(back->plant[14]);
     EXPECT_EQ(Write(*back), json);
 }
@@ -458,7 +458,7 @@ TEST_F(RecordJsonTrees, ReadsWhatIsStoredOverTheDefaults) {
         world.ctx(), "MyDataPlant");
     ASSERT_TRUE(back);
     EXPECT_EQ(back->level.vec(), (std::vector<int>{4, 5}));
-    EXPECT_EQ(back->plantType.vec(), (std::vector<const Plant*>{nullptr, nullptr, &sakura, nullptr}));
+    EXPECT_EQ(back->plantType.vec(), (std::vector<const TreeSpecies*>{nullptr, nullptr, &sakura, nullptr}));
     ASSERT_EQ(back->plant.size(), 3u);
     EXPECT_FALSE(back->plant[0] || back->plant[1] || back->plant[2]);
     EXPECT_EQ(back->openSeeds.vec(), std::vector<bool>{true});

@@ -117,7 +117,7 @@ std::string Observe(std::string_view key, Scene& s) {
                 withSpecies = std::max<int>(
                     withSpecies,
                     static_cast<int>(std::count_if(t->loadedData->plantType.begin(), t->loadedData->plantType.end(),
-                                                   [](const Plant* p) { return p; })));
+                                                   [](const TreeSpecies* p) { return p; })));
         o << withSpecies << " species in the trees' record";
     } else if (key == keys::MyShopDataM || key == keys::MyShopDataS || key == keys::MyShopDataW) {
         const char* name = key == keys::MyShopDataM ? "MUSHRO" : key == keys::MyShopDataS ? "SAKURA" : "WISTERIA";

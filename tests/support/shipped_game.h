@@ -20,8 +20,7 @@ struct ShippedGame {
     // `saved` holds (a new game without it).
     explicit ShippedGame(const char* scene = "Game", int frames = 2, float dt = 0.02f,
                          const MemoryStore* saved = nullptr) {
-        if (saved)
-            for (const auto& [key, value] : saved->values()) w.store.SetString(key, value);
+        w.StoreFrom(saved);
         content::RegisterScenes(w.engine);
         w.engine.LoadScene(scene);
         w.Frames(frames, dt);

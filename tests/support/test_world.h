@@ -27,6 +27,13 @@ struct TestWorld {
     TestWorld() { audio.SetClock(&engine.time()); }
     Scene& scene() { return engine.scene(); }
 
+    // Starts the store as another run left its own (nothing for none): a
+    // second run over the first's save.
+    void StoreFrom(const MemoryStore* saved) {
+        if (!saved) return;
+        for (const auto& [key, value] : saved->values()) store.SetString(key, value);
+    }
+
     void Frames(int n, float dt = 1.0f / 60) {
         for (int i = 0; i < n; ++i) engine.Step(dt);
     }

@@ -9,6 +9,7 @@
 #include "records/keys.h"
 #include "shell/audio_manager.h"
 #include "support/test_world.h"
+#include "support/game_rigs.h"
 #include "tapping/property_menu.h"
 #include "tapping/property_menu_hide.h"
 
@@ -34,8 +35,7 @@ struct MenuWorld {
     void Build() {
         Scene& s = w.scene();
         s.BeginBuild();
-        auto& table = s.Create("AudioManager").Add<AudioManager>();
-        table.sounds.push_back(Sound{&w.assets.Add<AudioClip>("PropertyTitleSound"), "PropertyTitleSound"});
+        test::AddSoundTable(w, {"PropertyTitleSound"});
 
         SceneObject& root = s.Create("PropertyMenu");
         anim = &root.Add<Animator>();

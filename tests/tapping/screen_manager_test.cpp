@@ -7,6 +7,7 @@
 #include "platform/ui/ui.h"
 #include "shell/audio_manager.h"
 #include "support/test_world.h"
+#include "support/game_rigs.h"
 #include "tapping/canvas_elements.h"
 #include "tapping/screen_manager.h"
 
@@ -22,8 +23,7 @@ struct Screens {
     Screens() {
         Scene& s = w.scene();
         s.BeginBuild();
-        auto& table = s.Create("AudioManager").Add<AudioManager>();
-        table.sounds.push_back(Sound{&w.assets.Add<AudioClip>("ScreenChangeSound"), "ScreenChangeSound", 1, false});
+        test::AddSoundTable(w, {"ScreenChangeSound"});
         auto cam = [&](const char* name) {
             auto& o = s.Create(name);
             o.Add<Camera>();

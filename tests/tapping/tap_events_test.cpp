@@ -14,6 +14,7 @@
 #include "records/keys.h"
 #include "shell/audio_manager.h"
 #include "support/test_world.h"
+#include "support/game_rigs.h"
 #include "tapping/reward_cash.h"
 #include "tapping/screen_manager.h"
 #include "tapping/tap_events.h"
@@ -52,9 +53,7 @@ struct TapScene {
         if (storedTapCount >= 0) w.store.SetString(keys::MyTapData, TapRecord(storedTapCount));
         Scene& s = w.scene();
         s.BeginBuild();
-        auto& table = s.Create("AudioManager").Add<AudioManager>();
-        for (const char* n : {"TapSound", "ScreenChangeSound"})
-            table.sounds.push_back(Sound{&w.assets.Add<AudioClip>(n), n, 1, false});
+        test::AddSoundTable(w, {"TapSound", "ScreenChangeSound"});
 
         auto off = [](Component& c) { c.SetEnabled(false); };
         endGame = &s.Create("EndGame").Add<EndGame>();

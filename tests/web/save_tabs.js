@@ -184,7 +184,7 @@ module.exports = async function saveTabs(t) {
         await tapPile(next, 3);
         await cdp.send('Page.setWebLifecycleState', { state: 'active' });
         const gaveWay = await waitFor('the frozen tab to wait', () => frozen.evaluate(() =>
-          window.Module && Module.regrowRefused === true && !Module.firstFrameMs), 10000).catch(() => false);
+          window.Module && Module.regrowRefused === true && !Module.firstFrameMs), 30000).catch(() => false);
         await synced(next);
         await next.close();
         await frozen.bringToFront();

@@ -221,6 +221,9 @@ async function cannotLoad(dist, check, launch) {
   const cases = [  // what is wrong, how the page is made so, what it says
     ['no network and nothing kept', (page) => page.setRequestInterception(true).then(() => page.on('request', (r) =>
       (/\.(wasm|data)$/.test(r.url()) ? r.abort('internetdisconnected') : r.continue()))), /could not be downloaded/],
+    ['a stalled network (after 15 s)', (page) => page.setRequestInterception(true).then(() => page.on('request', (r) => {
+      if (!/\.(wasm|data)$/.test(r.url())) r.continue();  // the others never answer
+    })), /not answering/],
     ['no WebAssembly', (page) => page.evaluateOnNewDocument(() => { delete window.WebAssembly; }), /no WebAssembly/],
     ['no IndexedDB', (page) => page.evaluateOnNewDocument(() => { Object.defineProperty(window, 'indexedDB', { value: undefined }); }),
      /storage \(IndexedDB\) is missing/],

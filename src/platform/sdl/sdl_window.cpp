@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <thread>
 
 #if defined(__GLIBC__)
@@ -135,7 +136,9 @@ void RememberPlace(SDL_Window* win, const WindowConfig& cfg) {
 }
 }  // namespace
 
-int RunWindow(Engine& engine, TouchTracker& touches, const WindowConfig& cfg, const LoopHooks& hooks) {
+namespace {
+
+void PrepareProcess() {
 #if defined(__GLIBC__)
     // Pictures, labels and the software renderer's textures are blocks of
     // hundreds of kilobytes to megabytes, made and freed all along. glibc
@@ -147,141 +150,193 @@ int RunWindow(Engine& engine, TouchTracker& touches, const WindowConfig& cfg, co
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive once, as fingers
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+}
+
+struct OpenedWindow {
+    SDL_Window* win = nullptr;
+    SDL_Renderer* ren = nullptr;
+    bool vsynced = false;
+    std::optional<FullScreen> fullScreen;
+};
+
+void CloseVideo(SDL_Window* win) {
+    if (win) SDL_DestroyWindow(win);
+    SDL_SetEventFilter(nullptr, nullptr);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// The window where the last run left it, with a renderer; false (and a log
+// line) when there is none.
+bool OpenWindow(Engine& engine, const WindowConfig& cfg, OpenedWindow& out) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         engine.log().Write(std::string("No window could be opened: ") + SDL_GetError());
-        return 3;
+        return false;
     }
     SDL_SetEventFilter(Filter, nullptr);
     const WindowRect place = InitialPlace(cfg);
-    SDL_Window* win = SDL_CreateWindow(cfg.title.c_str(), place.x, place.y, place.w, place.h,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!win) {
+    out.win = SDL_CreateWindow(cfg.title.c_str(), place.x, place.y, place.w, place.h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!out.win) {
         engine.log().Write(std::string("No window could be opened: ") + SDL_GetError());
-        SDL_SetEventFilter(nullptr, nullptr);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return 3;
+        CloseVideo(nullptr);
+        return false;
     }
     // Narrower than this, the portrait screen's labels are too small to read.
-    SDL_SetWindowMinimumSize(win, kMinWindowW, kMinWindowH);
-    FullScreen fullScreen(win, engine.settings());
+    SDL_SetWindowMinimumSize(out.win, kMinWindowW, kMinWindowH);
+    out.fullScreen.emplace(out.win, engine.settings());
     // Vsync paces the loop only on a 60 Hz display; elsewhere a limiter does.
-    const bool vsync = SixtyHertz(win);
-    SDL_Renderer* ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
-    if (!ren) ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
-    if (!ren) {
+    const bool vsync = SixtyHertz(out.win);
+    out.ren = SDL_CreateRenderer(out.win, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (!out.ren) out.ren = SDL_CreateRenderer(out.win, -1, SDL_RENDERER_SOFTWARE);
+    if (!out.ren) {
         engine.log().Write(std::string("No renderer for the window: ") + SDL_GetError());
-        SDL_DestroyWindow(win);
-        SDL_SetEventFilter(nullptr, nullptr);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return 3;
+        CloseVideo(out.win);
+        return false;
     }
     SDL_RendererInfo info{};
-    SDL_GetRendererInfo(ren, &info);
-    const bool vsynced = vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    SDL_GetRendererInfo(out.ren, &info);
+    out.vsynced = vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC);
     engine.log().Write(std::string("Window renderer: ") + (info.name ? info.name : "?") +
-                       (vsynced ? ", vsync" : ", frame limiter"));
-    SDL_RenderSetLogicalSize(ren, cfg.logicalW, cfg.logicalH);
-    auto pixelScale = [&] {
-        int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(ren, &ow, &oh);
-        return std::max(0.25f, std::min(ow / float(cfg.logicalW), oh / float(cfg.logicalH)));
-    };
+                       (out.vsynced ? ", vsync" : ", frame limiter"));
+    SDL_RenderSetLogicalSize(out.ren, cfg.logicalW, cfg.logicalH);
+    return true;
+}
+
+float PixelScale(SDL_Renderer* ren, const WindowConfig& cfg) {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(ren, &ow, &oh);
+    return std::max(0.25f, std::min(ow / float(cfg.logicalW), oh / float(cfg.logicalH)));
+}
+
+// What the window loop keeps from frame to frame.
+struct WindowLoop {
+    Engine& engine;
+    TouchTracker& touches;
+    const WindowConfig& cfg;
+    const LoopHooks& hooks;
+    SDL_Renderer* ren;
+    Resources& res;
+    SceneRenderer& renderer;
+    PointerInput& pointers;
+    FullScreen& fullScreen;
+    bool running = true;
+    bool background = false;
+
+    // The events queued since the last frame.
+    void HandleEvents() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (pointers.Handle(e, touches, renderer, engine.scene())) continue;
+            if (fullScreen.Handle(e)) continue;
+            switch (e.type) {
+                case SDL_QUIT: running = false; break;
+                case SDL_APP_DIDENTERFOREGROUND: background = false; break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) res.SetPixelScale(PixelScale(ren, cfg));
+                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
+                    // The system may have dropped what the window showed.
+                    if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                        e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                        renderer.Invalidate();
+                    break;
+                case SDL_RENDER_TARGETS_RESET:
+                case SDL_RENDER_DEVICE_RESET:
+                    res.Clear();
+                    renderer.Invalidate();
+                    break;
+                case SDL_KEYDOWN:
+                    if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat &&
+                        hooks.onBack)
+                        hooks.onBack();
+                    break;
+                default: break;
+            }
+        }
+        // What the event filter saw, perhaps on another thread.
+        if (gBackground.exchange(false)) {
+            background = true;
+            if (hooks.onBackground) hooks.onBackground();
+        }
+        if (gTerminating.exchange(false)) running = false;
+    }
+
+    // As many fixed-pace steps as the clock owes.
+    void Step(FrameClock& clock, int steps, long long& frames) {
+        for (int i = 0; i < steps && running; ++i) {
+            if (hooks.beforeFrame) hooks.beforeFrame(frames);
+            engine.input().SetTouches(touches.NextFrame());
+            engine.Step(clock.NextStepSeconds());
+            ++frames;
+            if (hooks.shouldQuit && hooks.shouldQuit()) running = false;
+            if (cfg.maxFrames >= 0 && frames >= cfg.maxFrames) running = false;
+        }
+    }
+};
+
+// A working vsync has already waited; otherwise sleep to the next 1/60 s, so
+// the pace never follows the display (or its absence).
+void Pace(Clock::time_point frameStart, Clock::time_point& deadline, Clock::duration period, bool waitedForVsync) {
+    const Clock::time_point after = Clock::now();
+    deadline += period;
+    if (waitedForVsync && after - frameStart >= period / 2) {
+        deadline = after;
+    } else if (after > deadline + 4 * period) {
+        deadline = after;  // far behind: start afresh rather than rush
+    } else if (deadline > after) {
+        std::this_thread::sleep_for(deadline - after);
+    }
+}
+
+}  // namespace
+
+int RunWindow(Engine& engine, TouchTracker& touches, const WindowConfig& cfg, const LoopHooks& hooks) {
+    PrepareProcess();
+    OpenedWindow w;
+    if (!OpenWindow(engine, cfg, w)) return 3;
     bool saved = false;
     {
-        Resources res(ren, pixelScale(), &engine.log());
+        Resources res(w.ren, PixelScale(w.ren, cfg), &engine.log());
         res.Prerasterise(cfg.prerasterise);
         res.WarmFonts(cfg.warmFonts);
-        SceneRenderer renderer(ren, res, cfg.logicalW, cfg.logicalH);
+        SceneRenderer renderer(w.ren, res, cfg.logicalW, cfg.logicalH);
         PointerInput pointers(cfg.logicalW, cfg.logicalH);
         FrameClock clock(cfg.speed);
         const auto period =
             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FrameClock::kPeriod));
         Clock::time_point last = Clock::now(), deadline = last;
-        bool running = true, background = false;
+        WindowLoop loop{engine, touches, cfg, hooks, w.ren, res, renderer, pointers, *w.fullScreen};
         long long frames = 0;
-        while (running) {
+        while (loop.running) {
             const Clock::time_point frameStart = Clock::now();
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-                if (pointers.Handle(e, touches, renderer, engine.scene())) continue;
-                if (fullScreen.Handle(e)) continue;
-                switch (e.type) {
-                    case SDL_QUIT: running = false; break;
-                    case SDL_APP_DIDENTERFOREGROUND: background = false; break;
-                    case SDL_WINDOWEVENT:
-                        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) res.SetPixelScale(pixelScale());
-                        if (e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
-                        // The system may have dropped what the window showed.
-                        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
-                            e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                            renderer.Invalidate();
-                        break;
-                    case SDL_RENDER_TARGETS_RESET:
-                    case SDL_RENDER_DEVICE_RESET:
-                        res.Clear();
-                        renderer.Invalidate();
-                        break;
-                    case SDL_KEYDOWN:
-                        if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat &&
-                            hooks.onBack)
-                            hooks.onBack();
-                        break;
-                    default: break;
-                }
-            }
-            if (gBackground.exchange(false)) {
-                background = true;
-                if (hooks.onBackground) hooks.onBackground();
-            }
-            if (gTerminating.exchange(false)) running = false;
-            if (!running) break;
-            fullScreen.Follow();
+            loop.HandleEvents();
+            if (!loop.running) break;
+            w.fullScreen->Follow();
 
             const Clock::time_point now = Clock::now();
-            int steps = clock.Advance(Seconds(now - last));
+            const int steps = clock.Advance(Seconds(now - last));
             last = now;
-            for (int i = 0; i < steps && running; ++i) {
-                if (hooks.beforeFrame) hooks.beforeFrame(frames);
-                engine.input().SetTouches(touches.NextFrame());
-                engine.Step(clock.NextStepSeconds());
-                ++frames;
-                if (hooks.shouldQuit && hooks.shouldQuit()) running = false;
-                if (cfg.maxFrames >= 0 && frames >= cfg.maxFrames) running = false;
-            }
+            loop.Step(clock, steps, frames);
             if (!hooks.quietFrame || hooks.quietFrame()) {
                 res.QuietFrame();
             } else {
                 res.OrdinaryFrame();
             }
-            const Uint32 flags = SDL_GetWindowFlags(win);
-            const bool visible = !background && !(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
-            const bool shoot = !running && !cfg.screenshotPath.empty();
+            const Uint32 flags = SDL_GetWindowFlags(w.win);
+            const bool visible = !loop.background && !(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+            const bool shoot = !loop.running && !cfg.screenshotPath.empty();
             if (!visible || shoot) renderer.Invalidate();  // shown again, or read back: drawn afresh
             // A frame that would look as the last is neither drawn nor presented.
             if (visible && renderer.DrawIfChanged(engine.scene(), pointers.shownPressed())) {
-                if (shoot) saved = SaveWindow(ren, cfg.screenshotPath);
-                SDL_RenderPresent(ren);
+                if (shoot) saved = SaveWindow(w.ren, cfg.screenshotPath);
+                SDL_RenderPresent(w.ren);
                 if (hooks.frameShown) hooks.frameShown();
             }
-            // Pace: a working vsync has already waited; otherwise sleep to the
-            // next 1/60 s, so the pace never follows the display (or its absence).
-            const Clock::time_point after = Clock::now();
-            deadline += period;
-            if (visible && vsynced && after - frameStart >= period / 2) {
-                deadline = after;
-            } else if (after > deadline + 4 * period) {
-                deadline = after;  // far behind: start afresh rather than rush
-            } else if (deadline > after) {
-                std::this_thread::sleep_for(deadline - after);
-            }
+            Pace(frameStart, deadline, period, visible && w.vsynced);
         }
     }
-    RememberPlace(win, cfg);
-    SDL_DestroyRenderer(ren);
-    SDL_DestroyWindow(win);
-    SDL_SetEventFilter(nullptr, nullptr);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    RememberPlace(w.win, cfg);
+    SDL_DestroyRenderer(w.ren);
+    CloseVideo(w.win);
     if (!cfg.screenshotPath.empty() && !saved && !SaveScreenshot(engine, cfg.screenshotPath)) {
         engine.log().Write("Could not write " + cfg.screenshotPath);
         return 1;

@@ -19,8 +19,6 @@
 #include <string>
 #include <system_error>
 
-#include "platform/scene/scene.h"
-#include "platform/scene/scene_object.h"
 #include "platform/services/debug_log.h"
 #include "platform/store/record_json_impl.h"
 
@@ -95,14 +93,6 @@ void Writer::String(std::string_view s) {
         }
     }
     *p_++ = '"';
-}
-
-void WriteValue(Writer& w, const ObjectRef& v) {
-    static constexpr std::string_view kOpen = "{\"instanceID\":";
-    w.Raw(kOpen.data(), kOpen.size());
-    const SceneObject* obj = v.get();
-    w.Integer(obj ? obj->id() : 0ull);
-    w.Put('}');
 }
 
 // Receives the reader's events and lays them on the tape, enforcing the
@@ -252,37 +242,6 @@ bool ReadValue(Tape& t, std::string& v, const RecordContext&) {
     const Tape::Token* tok = t.Next();
     if (!tok || tok->kind != Tape::Kind::String) return false;
     v.assign(t.Text(*tok));
-    return true;
-}
-
-bool ReadValue(Tape& t, ObjectRef& v, const RecordContext& ctx) {
-    const Tape::Token* begin = t.Next();
-    if (!begin) return false;
-    if (begin->kind == Tape::Kind::Null) {
-        v = ObjectRef();
-        return true;
-    }
-    if (begin->kind != Tape::Kind::ObjectBegin) return false;
-    bool haveId = false;
-    unsigned long long id = 0;
-    for (;;) {
-        const Tape::Token* key = t.Next();
-        if (!key) return false;
-        if (key->kind == Tape::Kind::ObjectEnd) break;
-        if (key->kind != Tape::Kind::Key) return false;
-        if (t.Text(*key) != "instanceID") {
-            if (!t.SkipValue()) return false;
-            continue;
-        }
-        std::string_view s;
-        if (!NumberText(t, s)) return false;
-        auto [p, ec] = port::from_chars(s.data(), s.data() + s.size(), id);
-        if (ec != std::errc() || p != s.data() + s.size()) return false;
-        haveId = true;
-    }
-    if (!haveId) return false;
-    // Ids differ between runs: only an object of this run can match.
-    v = ObjectRef(id != 0 && ctx.scene ? ctx.scene->FindById(id) : nullptr);
     return true;
 }
 

@@ -18,8 +18,6 @@
 
 #include "platform/assets/asset.h"
 #include "platform/core/list.h"
-#include "platform/scene/ref.h"
-#include "platform/scene/scene_object.h"
 #include "platform/store/record_fields.h"
 #include "platform/store/record_json.h"
 
@@ -334,10 +332,7 @@ inline bool Take(std::string& kept, const std::string& v) {
     kept = v;
     return true;
 }
-inline bool Take(unsigned long long& kept, const ObjectRef& v) {
-    const SceneObject* obj = v.get();
-    return Take(kept, obj ? obj->id() : 0ull);
-}
+bool Take(unsigned long long& kept, const ObjectRef& v);
 template <class W, class T>
 bool Take(std::vector<W>& kept, const List<T>& list) {
     const auto& items = list.vec();

@@ -1,0 +1,12 @@
+#pragma once
+#include <string_view>
+
+namespace regrow {
+
+class Component;
+
+// Plays the sound table's entry `name`, heard from `from`'s scene; nothing
+// when there is no table (the table itself logs a name it lacks).
+void PlayNamed(const Component& from, std::string_view name);
+
+}  // namespace regrow
