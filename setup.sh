@@ -18,7 +18,8 @@ PACKAGES=(build-essential cmake pkg-config git
           libtsan2  # gcc's ThreadSanitizer runtime: the tsan preset
           dpkg-dev file lintian desktop-file-utils appstream
           emscripten chromium tcl
-          brotli)  # the deployable web folder's .br files
+          brotli  # the deployable web folder's .br files
+          xvfb)  # scripts/cpu_at_rest.sh: the window's CPU at rest on a display of its own
 
 install_packages() {
     local missing=()

@@ -147,8 +147,8 @@ int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>
 #if defined(REGROW_WEB_TEST_HOOK)
 // Browser tests read the live game through the session script's own
 // read-backs ("keys", or "dump PATH"), and the page's own: "scene",
-// "audio" (theme streams), "pictures" (made ahead), "log" (the debug log's
-// line count). Only the test build has it.
+// "audio" (theme streams), "pictures" (made ahead), "frames" (stepped and
+// shown), "log" (the debug log's line count). Only the test build has it.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* regrow_test_command(const char* line) {
     static std::string out;
     out.clear();
@@ -170,6 +170,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* regrow_test_command(const char* line
         const auto p = regrow::web::Pictures();
         out = "ahead=" + std::to_string(p.aheadReady) + " atdraw=" + std::to_string(p.madeAtDraw) +
               " entering=" + std::to_string(p.madeEntering) + "\n";
+    } else if (l == "frames") {
+        const auto f = regrow::web::Frames();
+        out = "stepped=" + std::to_string(f.stepped) + " shown=" + std::to_string(f.shown) + "\n";
     }
     return out.c_str();
 }

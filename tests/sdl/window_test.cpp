@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "content/game_scene.h"
 #include "platform/input/camera.h"
 #include "platform/input/touch_tracker.h"
 #include "platform/sdl/offscreen.h"
@@ -268,6 +269,56 @@ TEST(WindowLoop, StopsAfterItsFramesAndKeepsTheWindowsLastPicture) {
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(shot);
     std::filesystem::remove(cfg.screenshotPath);
+}
+
+// A frame that would look as the last is neither drawn nor presented; one
+// whose picture changed, or whose window lost or resized its pixels, is.
+TEST(WindowLoop, ShowsOnlyFramesThatLookNew) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    test::TestWorld w;
+    SceneObject& cam = w.scene().Create("Camera");
+    cam.localPosition = {540, 960, -10};
+    cam.Add<Camera>();
+    SceneObject& canvas = w.scene().Create("Canvas");
+    canvas.Add<Canvas>();
+    Text& label = w.scene().Create("Label", &canvas).Add<Text>();
+    label.text = "1.98";
+    TouchTracker touches;
+    sdl::WindowConfig cfg;
+    cfg.maxFrames = 40;
+    std::vector<long long> shown;
+    long long frame = 0;
+    sdl::LoopHooks hooks;
+    hooks.beforeFrame = [&](long long f) {
+        frame = f;
+        if (f == 10) label.text = "2.00";
+        if (f == 20 || f == 30) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = f == 20 ? SDL_WINDOWEVENT_EXPOSED : SDL_WINDOWEVENT_SIZE_CHANGED;
+            SDL_PushEvent(&e);
+        }
+    };
+    hooks.frameShown = [&] { shown.push_back(frame); };
+    ASSERT_EQ(sdl::RunWindow(w.engine, touches, cfg, hooks), 0);
+    // The events are read at the start of the frame after the one they were
+    // pushed in.
+    EXPECT_EQ(shown, (std::vector<long long>{0, 10, 21, 31})) << "first, a new label, exposed, resized";
+}
+
+TEST(WindowLoop, TheMenuAtRestIsShownOnce) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    test::TestWorld w;
+    content::RegisterScenes(w.engine);
+    w.engine.LoadScene(0);
+    TouchTracker touches;
+    sdl::WindowConfig cfg;
+    cfg.maxFrames = 60;
+    int shown = 0;
+    sdl::LoopHooks hooks;
+    hooks.frameShown = [&] { ++shown; };
+    ASSERT_EQ(sdl::RunWindow(w.engine, touches, cfg, hooks), 0);
+    EXPECT_EQ(shown, 1);
 }
 
 // The one window open, found as a player's window manager would.

@@ -7,8 +7,9 @@
 //    viewport with touch: NEW GAME by touch, 20 taps on the garbage pile, the
 //    cash and tap count read through the test build's hook; the browser
 //    closed and launched again on the same profile, CONTINUE by touch, the
-//    same tap count; then a damaged stored save, kept aside. The tap screen
-//    goes to docs/screenshots/web.png.
+//    same tap count; then a damaged stored save, kept aside. The menu at rest
+//    is not drawn again, a resized canvas is. The tap screen goes to
+//    docs/screenshots/web.png.
 // 3. save_tabs.js: the save across tabs, reloads, damaged entries and cleared
 //    site data, and the page's habits.
 // 4. Touch targets on a 360x800 phone (targets.js).
@@ -120,6 +121,15 @@ async function browserSession() {
     check(canvas[0] === VIEW.width * 3 && canvas[1] === VIEW.height * 3,
           `the canvas backing store follows the device pixel ratio (${canvas})`);
 
+    // At rest the menu steps its frames but draws none of them again.
+    const frames = async () => (await hook(page, 'frames')).match(/\d+/g).map(Number);
+    await sleep(500);
+    const rest = await frames();
+    await sleep(1000);
+    const rested = await frames();
+    check(rested[0] - rest[0] >= 30 && rested[1] === rest[1],
+          `the menu at rest steps but is not drawn again (stepped, shown: ${rest} then ${rested})`);
+
     // A turned phone: the canvas follows the viewport and its pixel ratio.
     await page.setViewport({ width: VIEW.height, height: VIEW.width, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
     await waitFor('the canvas to follow the viewport', () => page.evaluate((w) => canvas.width === w, VIEW.height * 2), 5000)
@@ -128,6 +138,9 @@ async function browserSession() {
     check(turned[0] === VIEW.height * 2 && turned[1] === VIEW.width * 2, `the canvas follows a turned viewport (${turned})`);
     await page.setViewport({ ...VIEW, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
     await waitFor('the canvas back in portrait', () => page.evaluate((w) => canvas.width === w, VIEW.width * 3), 5000);
+    // The turned phone paused the game; upright again, the resized canvas is drawn.
+    await waitFor('the menu drawn again', async () => (await frames())[1] > rested[1], 5000).catch(() => {});
+    check((await frames())[1] > rested[1], 'the menu is drawn again once the canvas was resized');
 
     // A second tab on the same save does not start: it would overwrite the first one's.
     const second = await browser.newPage();

@@ -6,7 +6,7 @@ namespace regrow {
 
 // An orthographic camera: one world unit per logical pixel, centred on its
 // object. Only the camera of a live object draws.
-class Camera : public Cloneable<Camera> {
+class Camera final : public Cloneable<Camera> {
 public:
     // A screen point (pixels from the bottom-left) as a world point at depth 0.
     Vec3 ScreenToWorld(Vec2 screen) const;

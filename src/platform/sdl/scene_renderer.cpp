@@ -14,12 +14,6 @@ constexpr Color kNoCameraColor{0.05f, 0.05f, 0.06f, 1};
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
-const Camera* LiveCamera(const Scene& scene) {
-    for (Camera* c : scene.FindAll<Camera>())
-        if (c->enabled() && c->object().IsLive()) return c;
-    return nullptr;
-}
-
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Resources& resources, int logicalW, int logicalH)
@@ -31,27 +25,50 @@ SDL_FRect SceneRenderer::ToSdl(Vec2 c, Vec2 size) const {
 }
 
 void SceneRenderer::Draw(const Scene& scene, const Button* held) {
+    LayOut(scene, held);
+    DrawLaidOut(held);
+}
+
+bool SceneRenderer::DrawIfChanged(const Scene& scene, const Button* held) {
+    if (!LayOut(scene, held)) return false;
+    DrawLaidOut(held);
+    return true;
+}
+
+bool SceneRenderer::LayOut(const Scene& scene, const Button* held) {
+    layout_.Layout(scene, held, items_);
+    const Camera* cam = layout_.camera();
+    background_ = cam ? cam->background : kNoCameraColor;
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    record_.Begin();
+    record_.Add(ow);
+    record_.Add(oh);
+    record_.Add(res_.pixelScale());
+    record_.Add(background_);
+    record_.AddItems(items_, held);
+    return record_.End();
+}
+
+void SceneRenderer::DrawLaidOut(const Button* held) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, kBarColor.r, kBarColor.g, kBarColor.b, kBarColor.a);
     SDL_RenderClear(renderer_);  // the whole target, letterbox bars included
-    const Camera* cam = LiveCamera(scene);
-    Color bg = cam ? cam->background : kNoCameraColor;
+    const Color bg = background_;
     SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
     SDL_FRect all{0, 0, static_cast<float>(w_), static_cast<float>(h_)};
     SDL_RenderFillRectF(renderer_, &all);
-    for (const Item& item : Layout(scene, held)) DrawItem(item, held);
+    for (const Item& item : items_) DrawItem(item, held);
 }
 
 void SceneRenderer::DrawItem(const Item& item, const Button* held) {
     if (layout_.Culled(item)) return;
-    const SceneObject& o = *item.object;
-    auto* text = o.Get<Text>();
-    const Button* button = o.Get<Button>();
+    const Button* button = item.button;
     bool pressed = button && button == held && button->enabled();
     auto pick = [&](const Sprite* s) { return pressed && button->pressedSprite ? button->pressedSprite : s; };
-    if (auto* sr = o.Get<SpriteRenderer>(); sr && sr->sprite) DrawPicture(item, pick(sr->sprite), sr->color, nullptr);
-    if (auto* img = o.Get<Image>()) DrawPicture(item, pick(img->sprite), img->color, img);
-    if (text) DrawLabel(item, *text);
+    if (auto* sr = item.spriteRenderer; sr && sr->sprite) DrawPicture(item, pick(sr->sprite), sr->color, nullptr);
+    if (auto* img = item.image) DrawPicture(item, pick(img->sprite), img->color, img);
+    if (item.text) DrawLabel(item, *item.text);
 }
 
 void SceneRenderer::DrawPicture(const Item& item, const Sprite* sprite, Color color, const Image* img) {

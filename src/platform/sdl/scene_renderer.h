@@ -6,6 +6,7 @@
 #include "platform/core/math.h"
 #include "platform/scene/scene.h"
 #include "platform/sdl/sdl_resources.h"
+#include "platform/ui/draw_record.h"
 #include "platform/ui/scene_layout.h"
 
 namespace regrow {
@@ -23,6 +24,11 @@ class SceneRenderer {
 public:
     SceneRenderer(SDL_Renderer* renderer, Resources& resources, int logicalW, int logicalH);
     void Draw(const Scene& scene, const Button* held);
+    // Draws the frame unless its picture would be the one drawn last (the
+    // target then still shows it): whether it drew.
+    bool DrawIfChanged(const Scene& scene, const Button* held);
+    // The next DrawIfChanged draws: the target's pixels were lost or resized.
+    void Invalidate() { record_.Invalidate(); }
 
     // The button a finger at this screen point (pixels from the bottom-left)
     // lands on (see SceneLayout::ButtonAt); null when none.
@@ -34,6 +40,9 @@ public:
     std::vector<Item> Layout(const Scene& scene, const Button* held) const { return layout_.Layout(scene, held); }
 
 private:
+    // Lays the frame out into items_ and records it: whether it changed.
+    bool LayOut(const Scene& scene, const Button* held);
+    void DrawLaidOut(const Button* held);
     void DrawItem(const Item& item, const Button* held);
     void DrawPicture(const Item& item, const Sprite* sprite, Color color, const class Image* img);
     void DrawLabel(const Item& item, const class Text& text);
@@ -43,6 +52,9 @@ private:
     Resources& res_;
     int w_, h_;
     SceneLayout layout_;
+    std::vector<Item> items_;  // the frame's, kept between frames
+    Color background_;
+    DrawRecord record_;
 };
 
 }  // namespace regrow::sdl

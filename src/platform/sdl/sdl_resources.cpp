@@ -10,7 +10,6 @@
 #include <vector>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "platform/services/debug_log.h"
 #include "platform/ui/rich_text.h"
@@ -58,6 +57,7 @@ void Resources::SetPixelScale(float scale) {
     const float pictures = pictureScale();
     scale_ = scale;
     warmNext_ = 0;
+    warmGlyph_ = 0;
     labelNext_ = 0;
     if (std::abs(pictureScale() - pictures) < 1e-3f) return ClearText();  // a large window resized
     Clear();
@@ -67,6 +67,7 @@ void Resources::SetPixelScale(float scale) {
 void Resources::WarmFonts(std::vector<FontStyle> styles) {
     warmStyles_ = std::move(styles);
     warmNext_ = 0;
+    warmGlyph_ = 0;
 }
 
 void Resources::WarmLabels(std::vector<std::pair<Text, float>> labels) {
@@ -157,15 +158,25 @@ void Resources::QuietFrame() {
             Label(warmLabels_[labelNext_].first, warmLabels_[labelNext_].second);
         return;
     }
-    // One style a frame: its font (and its rim's) with the glyphs labels use.
-    static constexpr const char* kGlyphs =
+    // A style's font (and its rim's) with the glyphs labels use, a few
+    // glyphs a frame: a large rimmed style drawn whole is 10-35 ms natively.
+    static constexpr std::string_view kGlyphs =
         " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
-    const FontStyle& style = warmStyles_[warmNext_++];
+    static constexpr std::size_t kGlyphsAFrame = 12;
+    const FontStyle& style = warmStyles_[warmNext_];
     const int px = std::max(6, static_cast<int>(std::lround(style.fontSize * scale_)));
     const int rim =
         style.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(style.outlineWidth * scale_))) : 0;
+    // The first frame of a style opens its fonts, the next ones draw glyphs.
+    const std::size_t from = warmGlyph_ == 0 ? kGlyphs.size() : (warmGlyph_ - 1) * kGlyphsAFrame;
+    const std::string glyphs(kGlyphs.substr(std::min(from, kGlyphs.size()), kGlyphsAFrame));
     for (TTF_Font* f : {Font(px, style.bold), rim ? Font(px, style.bold, rim) : nullptr})
-        if (f) SDL_FreeSurface(TTF_RenderUTF8_Blended(f, kGlyphs, SDL_Color{255, 255, 255, 255}));
+        if (f && !glyphs.empty())
+            SDL_FreeSurface(TTF_RenderUTF8_Blended(f, glyphs.c_str(), SDL_Color{255, 255, 255, 255}));
+    if (++warmGlyph_ > (kGlyphs.size() + kGlyphsAFrame - 1) / kGlyphsAFrame) {
+        warmGlyph_ = 0;
+        ++warmNext_;
+    }
 }
 
 void Resources::Clear() {
@@ -396,12 +407,20 @@ SDL_Surface* Resources::RenderRich(const Text& text, float boxWidth, int& fullWi
 
 Resources::TextImage Resources::Label(const Text& text, float boxWidth) {
     if (text.text.empty()) return {};
-    std::ostringstream key;
-    key << text.fontSize << '|' << text.bold << '|' << static_cast<int>(text.align) << '|' << text.color.r << ','
-        << text.color.g << ',' << text.color.b << ',' << text.color.a << '|' << static_cast<int>(boxWidth) << '|'
-        << text.outlineWidth << ',' << text.outline.r << ',' << text.outline.g << ',' << text.outline.b << ','
-        << text.outline.a << '|' << text.shrinkToFit << '|' << text.text;
-    std::string k = key.str();
+    // Every label is looked up every frame it shows: its key is the style's
+    // bytes and the text, in a string kept between calls.
+    std::string& k = labelKey_;
+    k.clear();
+    auto put = [&k](const auto& v) { k.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    put(text.fontSize);
+    put(text.bold);
+    put(text.align);
+    put(text.color);
+    put(static_cast<int>(boxWidth));
+    put(text.outlineWidth);
+    put(text.outline);
+    put(text.shrinkToFit);
+    k += text.text;
     if (auto it = texts_.find(k); it != texts_.end()) {
         textAges_.splice(textAges_.begin(), textAges_, it->second.age);
         return {it->second.texture, it->second.w, it->second.h, it->second.left, it->second.fullW};

@@ -119,6 +119,7 @@ private:
         std::list<std::string>::iterator age;
     };
     std::unordered_map<std::string, CachedText> texts_;
+    std::string labelKey_;
     std::list<std::string> textAges_;
     static constexpr std::size_t kMaxTexts = 512;
     // The labels' bytes grow with the scale's square, as do those a screen
@@ -139,6 +140,7 @@ private:
     std::map<std::pair<std::string, std::pair<int, int>>, SDL_Texture*> aheadTextures_;
     std::vector<FontStyle> warmStyles_;
     std::size_t warmNext_ = 0;
+    std::size_t warmGlyph_ = 0;  // the step within the style at warmNext_
     std::vector<std::pair<Text, float>> warmLabels_;
     std::size_t labelNext_ = 0;
 };

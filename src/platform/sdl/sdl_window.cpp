@@ -234,9 +234,16 @@ struct WindowLoop {
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) res.SetPixelScale(PixelScale(ren, cfg));
                     if (e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
+                    // The system may have dropped what the window showed.
+                    if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                        e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                        renderer.Invalidate();
                     break;
                 case SDL_RENDER_TARGETS_RESET:
-                case SDL_RENDER_DEVICE_RESET: res.Clear(); break;
+                case SDL_RENDER_DEVICE_RESET:
+                    res.Clear();
+                    renderer.Invalidate();
+                    break;
                 case SDL_KEYDOWN:
                     if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat &&
                         hooks.onBack)
@@ -316,10 +323,13 @@ int RunWindow(Engine& engine, TouchTracker& touches, const WindowConfig& cfg, co
             }
             const Uint32 flags = SDL_GetWindowFlags(w.win);
             const bool visible = !loop.background && !(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
-            if (visible) {
-                renderer.Draw(engine.scene(), pointers.shownPressed());
-                if (!loop.running && !cfg.screenshotPath.empty()) saved = SaveWindow(w.ren, cfg.screenshotPath);
+            const bool shoot = !loop.running && !cfg.screenshotPath.empty();
+            if (!visible || shoot) renderer.Invalidate();  // shown again, or read back: drawn afresh
+            // A frame that would look as the last is neither drawn nor presented.
+            if (visible && renderer.DrawIfChanged(engine.scene(), pointers.shownPressed())) {
+                if (shoot) saved = SaveWindow(w.ren, cfg.screenshotPath);
                 SDL_RenderPresent(w.ren);
+                if (hooks.frameShown) hooks.frameShown();
             }
             Pace(frameStart, deadline, period, visible && w.vsynced);
         }

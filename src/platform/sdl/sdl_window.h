@@ -54,6 +54,7 @@ struct LoopHooks {
     // fonts are then prepared ahead; a few other frames later, what was
     // prepared and never drawn is freed. Unset: always.
     std::function<bool()> quietFrame;
+    std::function<void()> frameShown;  // after each frame drawn and presented
 };
 
 // The game runs at 60 frames per second of real time whatever the display

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "platform/input/camera.h"
 #include "platform/ui/ui.h"
@@ -13,19 +14,43 @@ constexpr float kPressedShade = 0.75f;
 constexpr float kDisabledShade = 0.55f;
 constexpr float kUnaffordableShade = 0.65f;  // dimmed, yet dark letters still read on a pale card
 
-const Camera* LiveCamera(const Scene& scene) {
-    for (Camera* c : scene.FindAll<Camera>())
-        if (c->enabled() && c->object().IsLive()) return c;
-    return nullptr;
+// The drawn kinds are final classes, so an exact type is all there is to
+// compare: a dynamic_cast per kind and component was most of a frame's layout.
+template <class T>
+const T* As(const Component& c) {
+    return typeid(c) == typeid(T) ? static_cast<const T*>(&c) : nullptr;
 }
 
-bool Drawable(const SceneObject& o) {
-    return o.Get<Image>() || o.Get<SpriteRenderer>() || o.Get<Text>() || o.Get<Button>();
+struct Parts {
+    const Canvas* canvas = nullptr;
+    const Animator* animator = nullptr;
+    const Button* button = nullptr;
+    const Image* image = nullptr;
+    const SpriteRenderer* spriteRenderer = nullptr;
+    const Text* text = nullptr;
+};
+
+// Each kind's first component on the object, as Get finds it.
+Parts PartsOf(const SceneObject& o) {
+    Parts p;
+    auto first = [](auto*& slot, auto* found) {
+        if (!slot) slot = found;
+    };
+    for (const auto& owned : o.components()) {
+        const Component& c = *owned;
+        if (c.removed()) continue;
+        first(p.canvas, As<Canvas>(c));
+        first(p.animator, As<Animator>(c));
+        first(p.button, As<Button>(c));
+        first(p.image, As<Image>(c));
+        first(p.spriteRenderer, As<SpriteRenderer>(c));
+        first(p.text, As<Text>(c));
+    }
+    return p;
 }
 
 int SortOrder(const SceneLayout::Item& item) {
-    auto* sr = item.object->Get<SpriteRenderer>();
-    return sr ? sr->order : item.at.order;
+    return item.spriteRenderer ? item.spriteRenderer->order : item.at.order;
 }
 }  // namespace
 
@@ -33,7 +58,8 @@ void SceneLayout::Walk(const SceneObject& o, const Placement& parent, Vec3 paren
                        const Button* held, std::vector<Item>& out, std::vector<const SceneObject*>* nestedCanvases,
                        bool root) const {
     if (!o.IsLive()) return;
-    if (nestedCanvases && o.parent() && o.Get<Canvas>()) {
+    const Parts parts = PartsOf(o);
+    if (nestedCanvases && o.parent() && parts.canvas) {
         nestedCanvases->push_back(&o);
         return;
     }
@@ -45,34 +71,47 @@ void SceneLayout::Walk(const SceneObject& o, const Placement& parent, Vec3 paren
         p.centre = {parent.centre.x + (world.x - parentWorld.x) * parent.scale.x,
                     parent.centre.y + (world.y - parentWorld.y) * parent.scale.y};
     }
-    if (auto* anim = o.Get<Animator>()) {
+    if (const Animator* anim = parts.animator) {
         auto pose = anim->pose();
         p.centre = {p.centre.x + pose.offset.x * parent.scale.x, p.centre.y + pose.offset.y * parent.scale.y};
         p.scale = {p.scale.x * pose.scale.x, p.scale.y * pose.scale.y};
         p.alpha *= pose.alpha;
     }
     if (auto* group = o.Get<SortingGroup>()) p.order = group->order;
-    if (auto* b = o.Get<Button>()) {
+    const Button* b = parts.button;
+    if (b) {
         if (!b->enabled())
             p.shade *= kDisabledShade;
         else if (b == held && (b->pressedLook || !b->pressedSprite))
             p.shade *= kPressedShade;  // a held button always shows it is held
         if (b->look == ButtonLook::Unaffordable) p.pictureShade *= kUnaffordableShade;
     }
-    if (Drawable(o)) {
+    const Image* img = parts.image;
+    const SpriteRenderer* sr = parts.spriteRenderer;
+    const Text* text = parts.text;
+    if (img || sr || text || b) {
         Vec3 ws = o.worldScale();
-        out.push_back(Item{&o, p, {o.size.x * ws.x * p.scale.x, o.size.y * ws.y * p.scale.y}});
+        out.push_back(Item{&o, p, {o.size.x * ws.x * p.scale.x, o.size.y * ws.y * p.scale.y}, img, sr, text, b});
     }
     for (const SceneObject* c : o.children()) Walk(*c, p, world, cam, held, out, nestedCanvases, false);
 }
 
 std::vector<SceneLayout::Item> SceneLayout::Layout(const Scene& scene, const Button* held) const {
     std::vector<Item> items;
-    std::vector<const SceneObject*> canvases, nested;
-    const Camera* cam = LiveCamera(scene);
+    Layout(scene, held, items);
+    return items;
+}
+
+void SceneLayout::Layout(const Scene& scene, const Button* held, std::vector<Item>& items) const {
+    items.clear();
+    std::vector<const SceneObject*>& canvases = canvases_;
+    std::vector<const SceneObject*>& nested = nested_;
+    canvases.clear();
+    nested.clear();
+    const Camera* cam = camera_ = LiveCamera(scene);
     for (const SceneObject* r : scene.roots()) {
         if (!r->IsLive()) continue;
-        if (r->Get<Canvas>())
+        if (PartsOf(*r).canvas)
             canvases.push_back(r);
         else if (cam)
             Walk(*r, Placement{}, Vec3{}, cam, held, items, &nested, true);
@@ -81,13 +120,18 @@ std::vector<SceneLayout::Item> SceneLayout::Layout(const Scene& scene, const But
     std::stable_sort(items.begin(), items.end(),
                      [](const Item& a, const Item& b) { return SortOrder(a) < SortOrder(b); });
     canvases.insert(canvases.end(), nested.begin(), nested.end());
-    std::stable_sort(canvases.begin(), canvases.end(), [](auto* a, auto* b) {
-        return a->template Get<Canvas>()->order < b->template Get<Canvas>()->order;
-    });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](auto* a, auto* b) { return PartsOf(*a).canvas->order < PartsOf(*b).canvas->order; });
     Placement screen;
     screen.screenSpace = true;
     for (const SceneObject* c : canvases) Walk(*c, screen, Vec3{}, cam, held, items, nullptr, true);
-    return items;
+}
+
+const Camera* SceneLayout::LiveCamera(const Scene& scene) {
+    for (const Component* c : scene.components())
+        if (const Camera* cam = As<Camera>(*c); cam && cam->enabled() && scene.IsRunnable(*c) && c->object().IsLive())
+            return cam;
+    return nullptr;
 }
 
 bool SceneLayout::Box::Contains(Vec2 p) const {
@@ -138,7 +182,7 @@ bool SceneLayout::Culled(const Item& item) const {
     const Placement& p = item.at;
     const float hw = std::abs(item.size.x) / 2, hh = std::abs(item.size.y) / 2;
     const bool off = p.centre.x + hw < 0 || p.centre.x - hw > w_ || p.centre.y + hh < 0 || p.centre.y - hh > h_;
-    return (off && !item.object->Get<Text>()) || p.alpha <= 0;
+    return (off && !item.text) || p.alpha <= 0;
 }
 
 std::vector<const Sprite*> SceneLayout::PicturesDrawn(const Scene& scene) const {
@@ -148,8 +192,8 @@ std::vector<const Sprite*> SceneLayout::PicturesDrawn(const Scene& scene) const 
     };
     for (const Item& item : Layout(scene, nullptr)) {
         if (Culled(item)) continue;
-        if (auto* sr = item.object->Get<SpriteRenderer>()) add(sr->sprite);
-        if (auto* img = item.object->Get<Image>()) add(img->sprite);
+        if (item.spriteRenderer) add(item.spriteRenderer->sprite);
+        if (item.image) add(item.image->sprite);
     }
     return out;
 }

@@ -6,7 +6,10 @@
 
 namespace regrow {
 class Button;
+class Image;
 class Sprite;
+class SpriteRenderer;
+class Text;
 
 // Where a scene's things land on a screen of the game's logical size, in the
 // order they are drawn: the live camera's world first, then the screen
@@ -37,9 +40,20 @@ public:
         const SceneObject* object;
         Placement at;
         Vec2 size;  // on screen, signed: negative flips
+        // Its drawn components, found once (null where it has none).
+        const Image* image = nullptr;
+        const SpriteRenderer* spriteRenderer = nullptr;
+        const Text* text = nullptr;
+        const Button* button = nullptr;
     };
     // Everything to draw, in drawing order.
     std::vector<Item> Layout(const Scene& scene, const Button* held) const;
+    // The same into `out`, whose storage a frame loop keeps.
+    void Layout(const Scene& scene, const Button* held, std::vector<Item>& out) const;
+    // The first live, enabled camera, in creation order: the world's.
+    static const class Camera* LiveCamera(const Scene& scene);
+    // The camera the last Layout drew the world through (null: none).
+    const class Camera* camera() const { return camera_; }
     // The box a finger presses the item's button in besides its picture (its
     // touch box), or the drawn box when it has none.
     static Box TouchArea(const Item& item);
@@ -61,6 +75,8 @@ private:
               bool root) const;
 
     int w_, h_;
+    mutable std::vector<const SceneObject*> canvases_, nested_;  // kept between frames
+    mutable const class Camera* camera_ = nullptr;
 };
 
 }  // namespace regrow

@@ -14,7 +14,7 @@ namespace regrow {
 
 // Marks its object's subtree as screen-space UI, drawn over the world in
 // logical pixels. Everything else is drawn through the live camera.
-class Canvas : public Cloneable<Canvas> {
+class Canvas final : public Cloneable<Canvas> {
 public:
     int order = 0;
 };
@@ -23,7 +23,7 @@ enum class TextAlign { Left, Center, Right };
 
 // A text label. Rich-text colour tags ("<color=green>...</color>") stay in
 // the text; the renderer interprets them.
-class Text : public Cloneable<Text> {
+class Text final : public Cloneable<Text> {
 public:
     std::string text;
     Color color{1, 1, 1, 1};
@@ -48,7 +48,7 @@ public:
 enum class FillMethod { Horizontal, Vertical, Radial };
 
 // A picture on the UI. The fill amount is kept within 0..1.
-class Image : public Cloneable<Image> {
+class Image final : public Cloneable<Image> {
 public:
     const Sprite* sprite = nullptr;
     Color color{1, 1, 1, 1};
@@ -68,7 +68,7 @@ private:
 };
 
 // A picture in the world.
-class SpriteRenderer : public Cloneable<SpriteRenderer> {
+class SpriteRenderer final : public Cloneable<SpriteRenderer> {
 public:
     const Sprite* sprite = nullptr;
     Color color{1, 1, 1, 1};
@@ -89,7 +89,7 @@ enum class ButtonLook { Plain, Affordable, Unaffordable };
 const char* LookName(ButtonLook look);
 
 // A button: while enabled, a press calls its bound operations with itself.
-class Button : public Cloneable<Button> {
+class Button final : public Cloneable<Button> {
 public:
     using Operation = std::function<void(Button&)>;
     void Bind(Operation op) { operations_.push_back(std::move(op)); }
@@ -146,7 +146,7 @@ struct Motion {
 
 // An animator: bool parameters and named states. Playing the state that is
 // already playing continues it.
-class Animator : public Cloneable<Animator> {
+class Animator final : public Cloneable<Animator> {
 public:
     void SetBool(const std::string& name, bool value) { bools_[name] = value; }
     bool GetBool(const std::string& name) const {

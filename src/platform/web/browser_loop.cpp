@@ -46,11 +46,18 @@ public:
             if (pointers_.Handle(e, touches_, renderer_, engine_.scene())) continue;
             switch (e.type) {
                 case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                         res_.SetPixelScale(PixelScale());
+                        renderer_.Invalidate();
+                    }
+                    if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                        renderer_.Invalidate();
                     break;
                 case SDL_RENDER_TARGETS_RESET:
-                case SDL_RENDER_DEVICE_RESET: res_.Clear(); break;
+                case SDL_RENDER_DEVICE_RESET:
+                    res_.Clear();
+                    renderer_.Invalidate();
+                    break;
                 case SDL_KEYDOWN:
                     if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat) Back();
                     break;
@@ -67,8 +74,12 @@ public:
         const bool quiet = !hooks_.quietFrame || hooks_.quietFrame();
         if (!quiet) res_.OrdinaryFrame();
         const int made = res_.madeAtDraw();
-        renderer_.Draw(engine_.scene(), pointers_.shownPressed());
-        SDL_RenderPresent(ren_);
+        // A canvas not drawn to keeps showing its last picture: a frame that
+        // would look the same is neither drawn nor presented.
+        if (renderer_.DrawIfChanged(engine_.scene(), pointers_.shownPressed())) {
+            SDL_RenderPresent(ren_);
+            ++shown_;
+        }
         if (engine_.currentSceneIndex() != drawnScene_) {
             drawnScene_ = engine_.currentSceneIndex();
             madeEntering_ = res_.madeAtDraw() - made;
@@ -89,6 +100,7 @@ public:
         return {res_.prerasterised() && res_.fontsWarm() && res_.labelsWarm(), res_.madeAtDraw(), madeEntering_};
     }
     void SyncNow() { sync_.Now(); }
+    FrameCounts Frames() const { return {static_cast<long long>(engine_.time().frame), shown_}; }
 
 private:
     static constexpr int kW = Input::kScreenWidth;
@@ -133,6 +145,7 @@ private:
     bool drawn_ = false;
     bool preparing_ = true;
     int drawnScene_ = -1, madeEntering_ = 0;
+    long long shown_ = 0;
 };
 
 Loop* gLoop = nullptr;  // the page's one game, alive until the page goes
@@ -142,6 +155,7 @@ void RunFrame(void* loop) { static_cast<Loop*>(loop)->Frame(); }
 }  // namespace
 
 PictureCounts Pictures() { return gLoop ? gLoop->Pictures() : PictureCounts{}; }
+FrameCounts Frames() { return gLoop ? gLoop->Frames() : FrameCounts{}; }
 
 bool StartBrowserLoop(Engine& engine, TouchTracker& touches, SaveSync& sync, BrowserHooks hooks) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive once, as fingers

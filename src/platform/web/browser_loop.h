@@ -61,4 +61,12 @@ struct PictureCounts {
 };
 PictureCounts Pictures();
 
+// The running loop's frames: game frames stepped, and those drawn and
+// presented (a frame that would look as the last is not).
+struct FrameCounts {
+    long long stepped = 0;
+    long long shown = 0;
+};
+FrameCounts Frames();
+
 }  // namespace regrow::web

@@ -1,0 +1,128 @@
+#include "platform/ui/draw_record.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/input/camera.h"
+#include "platform/ui/ui.h"
+#include "support/test_world.h"
+
+namespace regrow {
+namespace {
+
+// A world picture under a camera, and a canvas with a label, a filled bar and
+// a button: whatever changes what a frame shows must change its record.
+class Redraw : public ::testing::Test {
+protected:
+    Redraw() {
+        SceneObject& cam = w.scene().Create("Camera");
+        cam.localPosition = {540, 960, -10};
+        cam.Add<Camera>();
+        tree = &w.scene().Create("Tree");
+        tree->localPosition = {300, 400, 0};
+        world = &tree->Add<SpriteRenderer>();
+        world->sprite = &Sprite("tree");
+        SceneObject& ground = w.scene().Create("Ground");
+        ground.localPosition = {300, 380, 0};
+        ground.Add<SpriteRenderer>().sprite = &Sprite("ground");
+        SceneObject& canvas = w.scene().Create("Canvas");
+        canvas.Add<Canvas>();
+        SceneObject& cash = w.scene().Create("Cash", &canvas);
+        cash.localPosition = {540, 1800, 0};
+        label = &cash.Add<Text>();
+        label->text = "1.98";
+        SceneObject& bar = w.scene().Create("Bar", &canvas);
+        bar.localPosition = {540, 1700, 0};
+        fill = &bar.Add<Image>();
+        fill->filled = true;
+        fill->SetFillAmount(0.4f);
+        SceneObject& shop = w.scene().Create("Shop", &canvas);
+        shop.localPosition = {540, 300, 0};
+        shop.Add<Image>().sprite = &Sprite("shop");
+        button = &shop.Add<Button>();
+        button->pressedSprite = &Sprite("shop_pressed");
+        pulse = &shop.Add<Animator>();
+        pulse->whileTrue["pulse"] = Motion{1, true, true, {1, 1}, {1.2f, 1.2f}};
+        w.Frames(1);
+    }
+    const regrow::Sprite& Sprite(const std::string& name) { return w.assets.Add<regrow::Sprite>(name); }
+    // Records a frame as the window would draw it: whether it changed.
+    bool Changed() {
+        record.Begin();
+        record.AddItems(layout.Layout(w.scene(), held), held);
+        return record.End();
+    }
+
+    test::TestWorld w;
+    SceneLayout layout{1080, 1920};
+    DrawRecord record;
+    SceneObject* tree;
+    SpriteRenderer* world;
+    Text* label;
+    Image* fill;
+    Button* button;
+    Animator* pulse;
+    const Button* held = nullptr;
+};
+
+TEST_F(Redraw, EveryVisibleChangeIsANewPictureAndNothingElseIs) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a label's text", [&] { label->text = "2.00"; }},
+        {"a label's colour",
+         [&] {
+             label->color = {0, 1, 0, 1};
+         }},
+        {"a label's rim", [&] { label->outlineWidth = 3; }},
+        {"a fill amount", [&] { fill->SetFillAmount(0.39f); }},
+        {"a picture's tint",
+         [&] {
+             fill->color = {1, 1, 1, 0.5f};
+         }},
+        {"a world object moved", [&] { tree->localPosition.x += 1; }},
+        {"a world object scaled",
+         [&] {
+             tree->localScale = {-1, 1, 1};
+         }},
+        {"a picture swapped", [&] { world->sprite = &Sprite("tree_2"); }},
+        {"a sorting order (the tree before the ground)", [&] { world->order = 5; }},
+        {"an object hidden", [&] { tree->Hide(); }},
+        {"and shown again", [&] { tree->Show(); }},
+        {"a button held", [&] { held = button; }},
+        {"and let go", [&] { held = nullptr; }},
+        {"a button disabled", [&] { button->SetEnabled(false); }},
+        {"a button dimmed", [&] { button->look = ButtonLook::Unaffordable; }},
+        {"an animation playing", [&] { pulse->SetBool("pulse", true), w.Frames(1); }},
+        {"and on the next frame", [&] { w.Frames(1); }},
+        {"and stopped", [&] { pulse->SetBool("pulse", false), w.Frames(1); }},
+        {"an object created", [&] { w.scene().Create("Leaf", tree).Add<SpriteRenderer>().sprite = &Sprite("leaf"); }},
+    };
+    EXPECT_TRUE(Changed()) << "the first frame is always drawn";
+    EXPECT_FALSE(Changed()) << "nothing changed";
+    w.Frames(3);
+    EXPECT_FALSE(Changed()) << "frames went by, nothing changed";
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_TRUE(Changed()) << c.what;
+        EXPECT_FALSE(Changed()) << c.what << ", once drawn";
+    }
+    record.Invalidate();
+    EXPECT_TRUE(Changed()) << "the shown pixels were lost";
+}
+
+TEST_F(Redraw, ChangesThatShowNothingAreNoNewPicture) {
+    label->text = "1.98";       // the same text set again
+    fill->SetFillAmount(1.5f);  // kept within 0..1
+    EXPECT_TRUE(Changed());
+    fill->SetFillAmount(2.0f);
+    tree->name = "Renamed";
+    tree->tag = "Tagged";
+    EXPECT_FALSE(Changed());
+}
+
+}  // namespace
+}  // namespace regrow
