@@ -16,27 +16,14 @@
 #include "platform/store/sqlite_store.h"
 #include "support/child_process.h"
 #include "support/player_user.h"
+#include "support/save_rows.h"
 
 namespace regrow {
 namespace {
 
 namespace fs = std::filesystem;
 using test::ChildProcess;
-
-std::map<std::string, std::string> ReadRows(const std::string& file) {
-    std::map<std::string, std::string> rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &stmt, nullptr) == SQLITE_OK)
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                rows[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] =
-                    reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return rows;
-}
+using test::ReadRows;
 
 std::string Bytes(const std::string& file) {
     std::ifstream in(file, std::ios::binary);

@@ -20,6 +20,7 @@
 
 #include "platform/store/sqlite_store.h"
 #include "support/child_process.h"
+#include "support/save_rows.h"
 #include "support/stale_log.h"
 
 namespace regrow {
@@ -27,22 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ChildProcess;
-
-// Every row of a file, read past the store; nothing when it is not readable.
-std::map<std::string, std::string> ReadRows(const std::string& file) {
-    std::map<std::string, std::string> rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &stmt, nullptr) == SQLITE_OK)
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                rows[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] =
-                    reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return rows;
-}
+using test::ReadRows;
 
 // "tree." and 3 make "tree.3".
 std::string Numbered(std::string_view prefix, long long n) { return std::string(prefix).append(std::to_string(n)); }
