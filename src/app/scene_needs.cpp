@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/game_scene.h"
+#include "shell/guide_progress.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/input/input.h"
 #include "platform/store/memory_store.h"
@@ -22,10 +23,13 @@ void AddPicture(std::vector<Sprite>& pictures, const Sprite& s) {
 }
 }  // namespace
 
-SceneNeeds NeedsOfScene(int index, const std::vector<std::pair<std::string, std::string>>& entries) {
+SceneNeeds NeedsOfScene(int index, const std::vector<std::pair<std::string, std::string>>& entries,
+                        const PlayerSettings* settings) {
     MemoryStore store;
     for (const auto& [key, value] : entries) store.SetString(key, value);
     HeadlessDriver aside(store, 1);
+    if (settings)
+        for (const auto& [key, value] : PlayerSettings::Parse(settings->Text())) aside.settings().Set(key, value);
     content::RegisterScenes(aside.engine());
     aside.engine().LoadScene(index);
     SceneNeeds needs;
@@ -49,11 +53,15 @@ SceneNeeds NeedsOfScene(int index, const std::vector<std::pair<std::string, std:
     return needs;
 }
 
-SceneNeeds NeedsOfGame(const PrefsStore& save) {
+SceneNeeds NeedsOfGame(const PrefsStore& save, const PlayerSettings* settings) {
     auto entries = save.Entries();
-    SceneNeeds needs = NeedsOfScene(1, entries);
+    SceneNeeds needs = NeedsOfScene(1, entries, settings);
     if (entries.empty()) return needs;
-    SceneNeeds fresh = NeedsOfScene(1);
+    PlayerSettings freshSettings;
+    if (settings)
+        for (const auto& [key, value] : PlayerSettings::Parse(settings->Text()))
+            if (key != GuideProgress::kDone) freshSettings.Set(key, value);
+    SceneNeeds fresh = NeedsOfScene(1, {}, &freshSettings);
     for (const LabelStyle& s : fresh.labelStyles) AddStyle(needs.labelStyles, s);
     for (const Sprite& s : fresh.pictures) AddPicture(needs.pictures, s);
     for (auto& label : fresh.labels) needs.labels.push_back(std::move(label));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/assets/asset.h"
+#include "platform/services/player_settings.h"
 #include "platform/store/prefs_store.h"
 #include "platform/ui/ui.h"
 
@@ -30,10 +31,12 @@ struct SceneNeeds {
 // holds reaches some of them only after a step or two. (The window keeps what
 // was made ahead for fewer frames than it claims pictures in.)
 inline constexpr int kSceneNeedsFrames = 4;
-// Scene `index` on a store holding these entries (a copy of a save's).
-SceneNeeds NeedsOfScene(int index, const std::vector<std::pair<std::string, std::string>>& entries = {});
+// Scene `index` on a store holding these entries (a copy of a save's), with a
+// copy of the player's settings (the guide's progress decides what it shows).
+SceneNeeds NeedsOfScene(int index, const std::vector<std::pair<std::string, std::string>>& entries = {},
+                        const PlayerSettings* settings = nullptr);
 // The game scene as the menu leads to it: the world in the save, or a new one
-// (NEW GAME erases the save first).
-SceneNeeds NeedsOfGame(const PrefsStore& save);
+// (NEW GAME erases the save first, and the guide's progress).
+SceneNeeds NeedsOfGame(const PrefsStore& save, const PlayerSettings* settings = nullptr);
 
 }  // namespace regrow

@@ -111,7 +111,7 @@ int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>
     // The game scene shows most of the art and many labels at once:
     // prepared while the menu shows, they cost its first frame nothing.
     hooks.ahead = [g] {
-        g->game = NeedsOfGame(*g->store);
+        g->game = NeedsOfGame(*g->store, g->settings.get());
         web::Ahead ahead;
         // First the menu's own pressed buttons: the press that leads to the
         // game draws one.
