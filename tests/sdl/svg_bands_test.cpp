@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/sprites.h"
+#include "platform/sdl/prerasteriser.h"
 #include "platform/sdl/svg_bands.h"
 
 namespace regrow {
@@ -76,6 +77,7 @@ TEST(SvgBands, EveryPictureInSlicesIsTheWholeRasterisationBitForBit) {
             ASSERT_EQ(sliced->format->format, whole->format->format);
             const Difference d = Compare(whole, sliced);
             EXPECT_EQ(d.channels, 0) << "differing by up to " << d.most << " after " << slices << " slices";
+            EXPECT_EQ(bands.opaque(), sdl::IsOpaque(whole));
             if (size.sliceMs == 0) {
                 EXPECT_GT(slices, sliced->h) << "a row a step";
             }

@@ -148,11 +148,8 @@ NSVGbands* nsvgBandsParse(char* text, int width, int height, int* w, int* h)
 
 void nsvgBandsTarget(NSVGbands* b, unsigned char* dst, int stride)
 {
-    int i;
     b->dst = dst;
     b->stride = stride;
-    for (i = 0; i < b->h; i++)
-        memset(&dst[i * stride], 0, b->w * 4);
 }
 
 void nsvgBandsDelete(NSVGbands* b)
@@ -399,6 +396,8 @@ static int nsvgb__idle(const NSVGbandLayer* L, int y)
     return L->nactive == 0 && (L->next >= L->nedges || L->edges[L->next].y0 > last);
 }
 
+int nsvgBandsRowsMade(const NSVGbands* b) { return b->y; }
+
 int nsvgBandsStep(NSVGbands* b)
 {
     int i, y;
@@ -414,6 +413,8 @@ int nsvgBandsStep(NSVGbands* b)
     }
     y = b->y;
     if (y < b->h) {
+        /* Cleared as nsvgRasterize clears the whole picture first. */
+        memset(&b->dst[y * b->stride], 0, b->w * 4);
         for (i = b->first; i < b->nlayers; i++) {
             NSVGbandLayer* L = &b->layers[i];
             if (nsvgb__idle(L, y)) continue;

@@ -44,6 +44,10 @@ void nsvgBandsTarget(NSVGbands* b, unsigned char* dst, int stride);
  * Returns 1 once the picture is whole (and steps do nothing more). */
 int nsvgBandsStep(NSVGbands* b);
 
+/* Rows made so far: their alpha is final (their colour may still change
+ * where the alpha is 0). */
+int nsvgBandsRowsMade(const NSVGbands* b);
+
 void nsvgBandsDelete(NSVGbands* b);
 
 #ifdef __cplusplus

@@ -4,11 +4,14 @@
 
 namespace regrow::sdl {
 
+namespace {
+bool IsSvg(const std::string& file) { return file.size() > 4 && file.compare(file.size() - 4, 4, ".svg") == 0; }
+}  // namespace
+
 SDL_Surface* RasterisePicture(const std::string& file, int w, int h) {
     SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
     if (!rw) return nullptr;
-    bool svg = file.size() > 4 && file.compare(file.size() - 4, 4, ".svg") == 0;
-    SDL_Surface* surf = svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
+    SDL_Surface* surf = IsSvg(file) ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
     SDL_RWclose(rw);
     return surf;
 }
@@ -50,6 +53,7 @@ void Prerasteriser::Stop() {
     taken_cv_.notify_all();
     if (worker_.joinable()) worker_.join();
     stop_ = false;
+    slicing_.reset();
     std::lock_guard<std::mutex> lock(mutex_);
     for (auto& [key, picture] : ready_) SDL_FreeSurface(picture.surface);
     ready_.clear();
@@ -74,34 +78,75 @@ void Prerasteriser::Work() {
     SDL_TLSCleanup();
 }
 
-void Prerasteriser::Pump(int count) {
+void Prerasteriser::Pump(double ms) {
     if (threaded_) return;
-    for (int i = 0; i < count && waiting() < waiting_ && DoNext(); ++i) {}
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const Uint64 until = SDL_GetPerformanceCounter() + static_cast<Uint64>(ms * static_cast<double>(freq) / 1000.0);
+    auto left = [&] {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        return now >= until ? 0.0 : static_cast<double>(until - now) * 1000.0 / static_cast<double>(freq);
+    };
+    bool worked = false;
+    while (waiting() < waiting_) {
+        if (!slicing_) {
+            if (worked && left() <= 0) return;
+            Item item;
+            if (!TakeNext(item)) return;
+            worked = true;
+            if (!IsSvg(item.file)) {
+                SDL_Surface* made = RasterisePicture(item.file, item.w, item.h);
+                Made(item, made, made && IsOpaque(made));
+                continue;
+            }
+            slicingItem_ = item;
+            slicing_ = std::make_unique<SvgBands>(item.file, item.w, item.h);
+        }
+        {
+            // Asked for meanwhile: it was made where it was needed.
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (taken_.count({slicingItem_.file, {slicingItem_.w, slicingItem_.h}})) {
+                slicing_.reset();
+                --inFlight_;
+                continue;
+            }
+        }
+        worked = true;
+        if (!slicing_->Work(left())) return;
+        SDL_Surface* made = slicing_->Take();
+        const bool opaque = slicing_->opaque();
+        slicing_.reset();
+        Made(slicingItem_, made, made && opaque);
+    }
 }
 
-bool Prerasteriser::DoNext() {
-    Item item;
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (threaded_) taken_cv_.wait(lock, [this] { return stop_ || ready_.size() < waiting_; });
-        if (stop_) return false;
-        // Skip what was already asked for: it has been made where it was needed.
-        while (next_ < items_.size() && taken_.count({items_[next_].file, {items_[next_].w, items_[next_].h}})) ++next_;
-        if (next_ >= items_.size()) return false;
-        item = items_[next_++];
-        ++inFlight_;
-    }
-    Picture made;
-    made.surface = RasterisePicture(item.file, item.w, item.h);
-    if (made.surface) made.opaque = IsOpaque(made.surface);
+bool Prerasteriser::TakeNext(Item& item) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (threaded_) taken_cv_.wait(lock, [this] { return stop_ || ready_.size() < waiting_; });
+    if (stop_) return false;
+    // Skip what was already asked for: it has been made where it was needed.
+    while (next_ < items_.size() && taken_.count({items_[next_].file, {items_[next_].w, items_[next_].h}})) ++next_;
+    if (next_ >= items_.size()) return false;
+    item = items_[next_++];
+    ++inFlight_;
+    return true;
+}
+
+void Prerasteriser::Made(const Item& item, SDL_Surface* surface, bool opaque) {
     std::lock_guard<std::mutex> lock(mutex_);
     --inFlight_;
     Key key{item.file, {item.w, item.h}};
     if (taken_.count(key) || ready_.count(key)) {
-        SDL_FreeSurface(made.surface);
+        SDL_FreeSurface(surface);
     } else {
-        ready_[key] = made;
+        ready_[key] = Picture{surface, opaque};
     }
+}
+
+bool Prerasteriser::DoNext() {
+    Item item;
+    if (!TakeNext(item)) return false;
+    SDL_Surface* made = RasterisePicture(item.file, item.w, item.h);
+    Made(item, made, made && IsOpaque(made));
     return true;
 }
 

@@ -4,11 +4,14 @@
 #include <atomic>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/sdl/svg_bands.h"
 
 namespace regrow::sdl {
 
@@ -20,7 +23,8 @@ bool IsOpaque(SDL_Surface* surface);
 
 // Rasterises pictures before they are first drawn, so a scene that shows many
 // at once (the game after the menu) does not stall its first frame. Where
-// there are threads a worker does it; elsewhere Pump() does a few a frame.
+// there are threads a worker does it; elsewhere Pump() works on them a slice
+// of time a frame, an SVG a few rows at a time.
 class Prerasteriser {
 public:
     struct Item {
@@ -47,8 +51,10 @@ public:
 
     // Starts on these, in order, dropping earlier work and what it made.
     void Start(std::vector<Item> items);
-    // Without a worker: rasterises up to `count` of the pictures still to do.
-    void Pump(int count = 1);
+    // Without a worker: works on the pictures still to do for about `ms`
+    // milliseconds (a screen-sized SVG takes many such slices).
+    static constexpr double kSliceMs = 2;
+    void Pump(double ms = kSliceMs);
     // The picture made for file at w x h, handed over; an empty one when it is
     // not ready (it is then never handed over later either).
     Picture Take(const std::string& file, int w, int h);
@@ -65,6 +71,10 @@ private:
     using Key = std::pair<std::string, std::pair<int, int>>;
     void Stop();
     void Work();
+    // Takes the next item to do, skipping those asked for (false: none left).
+    bool TakeNext(Item& item);
+    // A made picture is ready, unless it was asked for meanwhile.
+    void Made(const Item& item, SDL_Surface* surface, bool opaque);
     // Rasterises the item at next_ (false when none is left).
     bool DoNext();
 
@@ -79,6 +89,9 @@ private:
     int inFlight_ = 0;  // taken from the list, not yet in ready_
     std::map<Key, Picture> ready_;
     std::set<Key> taken_;  // asked for before they were ready
+    // Without a worker: the SVG being rasterised over several slices.
+    std::unique_ptr<SvgBands> slicing_;
+    Item slicingItem_;
 };
 
 }  // namespace regrow::sdl

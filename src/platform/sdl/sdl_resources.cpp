@@ -135,10 +135,10 @@ void Resources::DropAhead() {
     aheadTextures_.clear();
 }
 
-void Resources::QuietFrame() {
+void Resources::QuietFrame(double ms) {
     ++frame_;
     ordinaryFrames_ = 0;
-    ahead_.Pump();
+    ahead_.Pump(ms);
     // A texture takes a fraction of a millisecond: a few a frame go unseen.
     Prerasteriser::Item item;
     Prerasteriser::Picture made;

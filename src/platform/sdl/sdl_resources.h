@@ -38,8 +38,8 @@ public:
     void Prerasterise(std::vector<Sprite> sprites);
     // In a frame that may take a little longer (the menu shows): a few of the
     // pictures made ahead become textures, and where there is no worker
-    // thread one more is rasterised.
-    void QuietFrame();
+    // thread the next is rasterised on for about `ms` milliseconds.
+    void QuietFrame(double ms = Prerasteriser::kSliceMs);
     // Every picture ahead is a texture.
     bool prerasterised() const { return ahead_.done(); }
     // In a frame of the scene the pictures were made for: after a few, what

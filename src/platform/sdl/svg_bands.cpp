@@ -16,6 +16,7 @@ SvgBands::SvgBands(const std::string& file, int w, int h) {
         nsvgBandsDelete(bands_);
         bands_ = nullptr;
         finished_ = true;
+        opaque_ = false;
     }
 }
 
@@ -31,7 +32,9 @@ bool SvgBands::Work(double ms) {
     // A step is a row or a shape's edges: far under a millisecond even at
     // the largest size, so the clock is read after each.
     do {
-        if (nsvgBandsStep(bands_)) {
+        const bool whole = nsvgBandsStep(bands_);
+        ReadAlpha(nsvgBandsRowsMade(bands_));
+        if (whole) {
             finished_ = true;
             nsvgBandsDelete(bands_);
             bands_ = nullptr;
@@ -39,6 +42,17 @@ bool SvgBands::Work(double ms) {
         }
     } while (SDL_GetPerformanceCounter() < until);
     return false;
+}
+
+void SvgBands::ReadAlpha(int rows) {
+    for (; rowsRead_ < rows && opaque_; ++rowsRead_) {
+        const Uint8* p = static_cast<const Uint8*>(surface_->pixels) + rowsRead_ * surface_->pitch;
+        for (int x = 0; x < surface_->w; ++x)
+            if (p[4 * x + 3] != 0xFF) {
+                opaque_ = false;
+                break;
+            }
+    }
 }
 
 SDL_Surface* SvgBands::Take() {

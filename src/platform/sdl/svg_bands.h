@@ -24,11 +24,17 @@ public:
     bool finished() const { return finished_; }
     // The picture (RGBA32), handed over once whole; null when unreadable.
     SDL_Surface* Take();
+    // Whether every pixel is opaque (known once finished): read row by row
+    // as they are made, so no frame reads a whole picture.
+    bool opaque() const { return opaque_; }
 
 private:
     NSVGbands* bands_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     bool finished_ = false;
+    bool opaque_ = true;
+    int rowsRead_ = 0;  // for their alpha
+    void ReadAlpha(int rows);
 };
 
 }  // namespace regrow::sdl

@@ -105,10 +105,11 @@ public:
 private:
     static constexpr int kW = Input::kScreenWidth;
     static constexpr int kH = Input::kScreenHeight;
-    // A frame that has already worked this long has no time to spare. One
-    // piece ahead may still take longer: a screen-sized picture is rasterised
-    // at once.
+    // A frame that has already worked this long has no time to spare; one
+    // that has works on what is ahead until kBusyMs from its start (a
+    // picture is rasterised a few rows at a time).
     static constexpr double kSpareMs = 6;
+    static constexpr double kBusyMs = 10;
 
     // After the frame is drawn: the picture rasterised here becomes a
     // texture in the next quiet frame.
@@ -123,7 +124,7 @@ private:
         }
         if (emscripten_get_now() - start > kSpareMs) return;
         if (preparing_ && hooks_.prepare) preparing_ = hooks_.prepare();
-        res_.QuietFrame();
+        res_.QuietFrame(std::max(1.0, kBusyMs - (emscripten_get_now() - start)));
     }
 
     float PixelScale() const {
