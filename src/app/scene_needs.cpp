@@ -23,52 +23,107 @@ void AddPicture(std::vector<Sprite>& pictures, const Sprite& s) {
 }
 }  // namespace
 
-SceneNeeds NeedsOfScene(int index, const std::vector<std::pair<std::string, std::string>>& entries,
-                        const PlayerSettings* settings) {
-    MemoryStore store;
-    for (const auto& [key, value] : entries) store.SetString(key, value);
-    HeadlessDriver aside(store, 1);
-    if (settings)
-        for (const auto& [key, value] : PlayerSettings::Parse(settings->Text())) aside.settings().Set(key, value);
-    content::RegisterScenes(aside.engine());
-    aside.engine().LoadScene(index);
-    SceneNeeds needs;
-    const SceneLayout layout(Input::kScreenWidth, Input::kScreenHeight);
+// One scene built aside, run for its first frames and ended: a piece each.
+class SceneAside {
+public:
+    // `settings`: the text of the player's settings to copy (null: none).
+    SceneAside(int index, const std::vector<std::pair<std::string, std::string>>& entries, const std::string* settings)
+        : layout_(Input::kScreenWidth, Input::kScreenHeight) {
+        for (const auto& [key, value] : entries) store_.SetString(key, value);
+        driver_ = std::make_unique<HeadlessDriver>(store_, 1);
+        if (settings)
+            for (const auto& [key, value] : PlayerSettings::Parse(*settings)) driver_->settings().Set(key, value);
+        content::RegisterScenes(driver_->engine());
+        driver_->engine().LoadScene(index);
+    }
     // Not the first frame alone: a continued game's backgrounds follow its
     // state at the first fixed step, its back garbage a frame after the state.
-    // The labels are the first frame's: their texts move on every frame.
-    for (int frame = 0; frame < kSceneNeedsFrames; ++frame) {
-        aside.Frame(1.0f / 60);
+    // First the scene as built, before any step: the frame that enters it
+    // draws it so. The labels are those two frames': their texts move on
+    // every frame. False once the frames are run (and none was).
+    bool Frame() {
+        if (frame_ >= kSceneNeedsFrames) return false;
+        HeadlessDriver& aside = *driver_;
+        if (frame_ >= 0) aside.Frame(1.0f / 60);
         for (const Text* t : aside.engine().scene().FindAll<Text>())
-            AddStyle(needs.labelStyles, {t->fontSize, t->bold, t->outline.a > 0 ? t->outlineWidth : 0});
-        for (const Sprite* s : layout.PicturesDrawn(aside.engine().scene()))
-            if (!s->file.empty()) AddPicture(needs.pictures, *s);
-        if (frame == 0)
-            for (const SceneLayout::Item& item : layout.Layout(aside.engine().scene(), nullptr))
-                if (const Text* t = item.object->Get<Text>(); t && !t->text.empty() && !layout.Culled(item))
-                    needs.labels.emplace_back(*t, t->LetterWidth(std::abs(item.object->size.x)));
+            AddStyle(needs_.labelStyles, {t->fontSize, t->bold, t->outline.a > 0 ? t->outlineWidth : 0});
+        for (const Sprite* s : layout_.PicturesDrawn(aside.engine().scene()))
+            if (!s->file.empty()) AddPicture(needs_.pictures, *s);
+        if (frame_ <= 0)
+            for (const SceneLayout::Item& item : layout_.Layout(aside.engine().scene(), nullptr))
+                if (const Text* t = item.object->Get<Text>(); t && !t->text.empty() && !layout_.Culled(item))
+                    needs_.labels.emplace_back(*t, t->LetterWidth(std::abs(item.object->size.x)));
+        ++frame_;
+        return true;
     }
-    for (const Sprite* s : aside.assets().All<Sprite>()) needs.spriteNames.push_back(s->assetName);
-    aside.engine().Shutdown();
-    return needs;
+    SceneNeeds End() {
+        for (const Sprite* s : driver_->assets().All<Sprite>()) needs_.spriteNames.push_back(s->assetName);
+        driver_->engine().Shutdown();
+        driver_.reset();
+        return std::move(needs_);
+    }
+
+private:
+    MemoryStore store_;
+    std::unique_ptr<HeadlessDriver> driver_;
+    const SceneLayout layout_;
+    int frame_ = -1;  // the scene as built
+    SceneNeeds needs_;
+};
+
+SceneNeeds NeedsOfScene(int index, const std::vector<std::pair<std::string, std::string>>& entries,
+                        const PlayerSettings* settings) {
+    const std::string text = settings ? settings->Text() : std::string();
+    SceneAside aside(index, entries, settings ? &text : nullptr);
+    while (aside.Frame()) {}
+    return aside.End();
+}
+
+GameNeedsSteps::GameNeedsSteps(const PrefsStore& save, const PlayerSettings* settings)
+    : entries_(save.Entries()), hasSettings_(settings != nullptr) {
+    if (settings) settings_ = settings->Text();
+    // The fresh game's copy without the guide's progress.
+    PlayerSettings fresh;
+    if (settings)
+        for (const auto& [key, value] : PlayerSettings::Parse(settings_))
+            if (key != GuideProgress::kDone) fresh.Set(key, value);
+    freshSettings_ = fresh.Text();
+}
+
+GameNeedsSteps::~GameNeedsSteps() = default;
+
+bool GameNeedsSteps::Step() {
+    const int scenes = entries_.empty() ? 1 : 2;
+    if (scenesDone_ >= scenes) return true;
+    if (!aside_) {
+        // The world in the save first, then a new one.
+        if (scenesDone_ == 0) {
+            aside_ = std::make_unique<SceneAside>(1, entries_, hasSettings_ ? &settings_ : nullptr);
+        } else {
+            aside_ = std::make_unique<SceneAside>(1, decltype(entries_){}, &freshSettings_);
+        }
+        return false;
+    }
+    if (aside_->Frame()) return false;
+    SceneNeeds made = aside_->End();
+    aside_.reset();
+    if (scenesDone_++ == 0) {
+        needs_ = std::move(made);
+    } else {
+        for (const LabelStyle& s : made.labelStyles) AddStyle(needs_.labelStyles, s);
+        for (const Sprite& s : made.pictures) AddPicture(needs_.pictures, s);
+        for (auto& label : made.labels) needs_.labels.push_back(std::move(label));
+        for (std::string& name : made.spriteNames)
+            if (std::find(needs_.spriteNames.begin(), needs_.spriteNames.end(), name) == needs_.spriteNames.end())
+                needs_.spriteNames.push_back(std::move(name));
+    }
+    return scenesDone_ >= scenes;
 }
 
 SceneNeeds NeedsOfGame(const PrefsStore& save, const PlayerSettings* settings) {
-    auto entries = save.Entries();
-    SceneNeeds needs = NeedsOfScene(1, entries, settings);
-    if (entries.empty()) return needs;
-    PlayerSettings freshSettings;
-    if (settings)
-        for (const auto& [key, value] : PlayerSettings::Parse(settings->Text()))
-            if (key != GuideProgress::kDone) freshSettings.Set(key, value);
-    SceneNeeds fresh = NeedsOfScene(1, {}, &freshSettings);
-    for (const LabelStyle& s : fresh.labelStyles) AddStyle(needs.labelStyles, s);
-    for (const Sprite& s : fresh.pictures) AddPicture(needs.pictures, s);
-    for (auto& label : fresh.labels) needs.labels.push_back(std::move(label));
-    for (std::string& name : fresh.spriteNames)
-        if (std::find(needs.spriteNames.begin(), needs.spriteNames.end(), name) == needs.spriteNames.end())
-            needs.spriteNames.push_back(std::move(name));
-    return needs;
+    GameNeedsSteps steps(save, settings);
+    while (!steps.Step()) {}
+    return steps.Take();
 }
 
 }  // namespace regrow

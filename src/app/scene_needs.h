@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,9 +28,10 @@ struct SceneNeeds {
     // The labels on screen (copies), with the width of their boxes.
     std::vector<std::pair<Text, float>> labels;
 };
-// The frames of a scene whose pictures count as its first: the state a save
-// holds reaches some of them only after a step or two. (The window keeps what
-// was made ahead for fewer frames than it claims pictures in.)
+// The frames of a scene whose pictures count as its first, after the one
+// that shows it as built: the state a save holds reaches some of them only
+// after a step or two. (The window keeps what was made ahead for fewer frames
+// than it claims pictures in.)
 inline constexpr int kSceneNeedsFrames = 4;
 // Scene `index` on a store holding these entries (a copy of a save's), with a
 // copy of the player's settings (the guide's progress decides what it shows).
@@ -38,5 +40,29 @@ SceneNeeds NeedsOfScene(int index, const std::vector<std::pair<std::string, std:
 // The game scene as the menu leads to it: the world in the save, or a new one
 // (NEW GAME erases the save first, and the guide's progress).
 SceneNeeds NeedsOfGame(const PrefsStore& save, const PlayerSettings* settings = nullptr);
+
+class SceneAside;
+
+// NeedsOfGame a piece at a time, for a page with no thread to spare: a scene
+// built aside, each of its frames, its end, each a piece (the save and the
+// settings are copied when it is made).
+class GameNeedsSteps {
+public:
+    GameNeedsSteps(const PrefsStore& save, const PlayerSettings* settings = nullptr);
+    ~GameNeedsSteps();
+    GameNeedsSteps(const GameNeedsSteps&) = delete;
+    GameNeedsSteps& operator=(const GameNeedsSteps&) = delete;
+    // Does the next piece; true once the needs are whole.
+    bool Step();
+    SceneNeeds Take() { return std::move(needs_); }
+
+private:
+    std::vector<std::pair<std::string, std::string>> entries_;
+    std::string settings_, freshSettings_;
+    bool hasSettings_ = false;
+    std::unique_ptr<SceneAside> aside_;
+    int scenesDone_ = 0;
+    SceneNeeds needs_;
+};
 
 }  // namespace regrow

@@ -45,7 +45,7 @@ public:
     // In a frame of the scene the pictures were made for: after a few, what
     // it never drew is freed, and nothing more is made ahead.
     void OrdinaryFrame();
-    static constexpr int kClaimFrames = 5;
+    static constexpr int kClaimFrames = 6;
     // Textures made ahead that no draw has claimed yet.
     std::size_t texturesAhead() const { return aheadTextures_.size(); }
     // Pictures rasterised as they were first drawn (not made ahead).

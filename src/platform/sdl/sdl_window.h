@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -67,6 +68,8 @@ public:
     int Advance(double elapsedSeconds);
     // The time of the game frame about to run: 0 for the very first.
     float NextStepSeconds();
+    // Steps a shown frame was given but did not run go to the next.
+    void Defer(int steps) { carry_ += std::max(0, steps) * kPeriod; }
 
 private:
     double speed_;

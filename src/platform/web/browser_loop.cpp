@@ -41,6 +41,10 @@ public:
 
     void Frame() {
         const double start = emscripten_get_now();
+        // The page hears of a scene shown a frame later: its history entry
+        // is not the entering frame's work.
+        if (tellShown_ && hooks_.sceneShown) hooks_.sceneShown(drawnScene_);
+        tellShown_ = false;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (pointers_.Handle(e, touches_, renderer_, engine_.scene())) continue;
@@ -68,8 +72,17 @@ public:
         const int steps = clock_.Advance(last_ < 0 ? 0 : now - last_);
         last_ = now;
         for (int i = 0; i < steps; ++i) {
+            const int scene = engine_.currentSceneIndex();
             engine_.input().SetTouches(touches_.NextFrame());
             engine_.Step(clock_.NextStepSeconds());
+            // A new scene is drawn as it was built, as at one step a frame:
+            // its first steps (its components' starts) are the next frame's,
+            // so a slow device's frame of several steps does not build and
+            // start a scene at once.
+            if (engine_.currentSceneIndex() != scene) {
+                clock_.Defer(steps - i - 1);
+                break;
+            }
         }
         const bool quiet = !hooks_.quietFrame || hooks_.quietFrame();
         if (!quiet) res_.OrdinaryFrame();
@@ -83,7 +96,7 @@ public:
         if (engine_.currentSceneIndex() != drawnScene_) {
             drawnScene_ = engine_.currentSceneIndex();
             madeEntering_ = res_.madeAtDraw() - made;
-            if (hooks_.sceneShown) hooks_.sceneShown(drawnScene_);
+            tellShown_ = true;
         }
         if (quiet && drawn_) Prepare(start);
         if (!drawn_) {
@@ -97,7 +110,8 @@ public:
 
     bool Back() { return hooks_.onBack ? hooks_.onBack() : false; }
     PictureCounts Pictures() const {
-        return {res_.prerasterised() && res_.fontsWarm() && res_.labelsWarm(), res_.madeAtDraw(), madeEntering_};
+        return {!hooks_.ahead && res_.prerasterised() && res_.fontsWarm() && res_.labelsWarm(), res_.madeAtDraw(),
+                madeEntering_};
     }
     void SyncNow() { sync_.Now(); }
     FrameCounts Frames() const { return {static_cast<long long>(engine_.time().frame), shown_}; }
@@ -115,7 +129,8 @@ private:
     // texture in the next quiet frame.
     void Prepare(double start) {
         if (hooks_.ahead) {
-            Ahead ahead = hooks_.ahead();
+            Ahead ahead;
+            if (!hooks_.ahead(ahead)) return;  // a piece of finding it out was this frame's
             hooks_.ahead = nullptr;
             res_.Prerasterise(std::move(ahead.pictures));
             res_.WarmFonts(std::move(ahead.fonts));
@@ -146,6 +161,7 @@ private:
     bool drawn_ = false;
     bool preparing_ = true;
     int drawnScene_ = -1, madeEntering_ = 0;
+    bool tellShown_ = false;
     long long shown_ = 0;
 };
 

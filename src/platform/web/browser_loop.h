@@ -32,9 +32,10 @@ struct BrowserHooks {
     // ahead is then prepared, one piece a frame, in frames that have time to
     // spare. Unset: always.
     std::function<bool()> quietFrame;
-    // Asked once, in the first quiet frame after the first frame was shown
-    // (finding it out may take a while: never before the page shows).
-    std::function<Ahead()> ahead;
+    // Asked in each quiet frame after the first frame was shown until it
+    // fills in what is ahead and gives true: finding it out is done a piece
+    // a frame, never before the page shows.
+    std::function<bool(Ahead&)> ahead;
     // The caller's own piece of preparation in such frames; false once it
     // has nothing left.
     std::function<bool()> prepare;
