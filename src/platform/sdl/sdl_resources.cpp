@@ -126,6 +126,7 @@ void Resources::TrimPictures() {
 }
 
 void Resources::DropAhead() {
+    DropUpload();
     aheadSprites_.clear();
     ahead_.Start({});
     for (auto& [k, t] : aheadTextures_) {
@@ -139,19 +140,14 @@ void Resources::QuietFrame(double ms) {
     ++frame_;
     ordinaryFrames_ = 0;
     ahead_.Pump(ms);
-    // A texture takes a fraction of a millisecond: a few a frame go unseen.
-    Prerasteriser::Item item;
-    Prerasteriser::Picture made;
-    for (int i = 0; i < 4 && ahead_.TakeAny(item, made); ++i) {
-        if (!made.surface) continue;
-        SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, made.surface);
-        SDL_FreeSurface(made.surface);
-        if (!tex) continue;
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        if (made.opaque) opaque_.insert(tex);
-        aheadTextures_[{item.file, {item.w, item.h}}] = tex;
+    // Small textures take a fraction of a millisecond: a few a frame go
+    // unseen; a large one takes several frames.
+    std::size_t bytes = kUploadBytes;
+    for (int i = 0; i < 4 && bytes > 0; ++i) {
+        if (!upload_.made.surface && !ahead_.TakeAny(upload_.item, upload_.made)) break;
+        bytes -= std::min(bytes, UploadRows(bytes));
     }
-    if (!ahead_.done()) return;
+    if (!prerasterised()) return;
     if (fontsWarm()) {
         // A label takes a fraction of a millisecond: a few a frame.
         for (int i = 0; i < 4 && !labelsWarm(); ++i, ++labelNext_)
@@ -179,7 +175,59 @@ void Resources::QuietFrame(double ms) {
     }
 }
 
+std::size_t Resources::UploadRows(std::size_t bytes) {
+    SDL_Surface* surf = upload_.made.surface;
+    if (!surf) {
+        upload_ = {};
+        return 0;
+    }
+    std::size_t sent = 0;
+    if (!upload_.tex && upload_.row == 0) {
+        // Rows go straight into a texture of the picture's own format, as
+        // SDL_CreateTextureFromSurface uploads it whole; a renderer without
+        // that format has it converted whole there.
+        SDL_RendererInfo info{};
+        bool direct = SDL_GetRendererInfo(renderer_, &info) == 0 && !SDL_MUSTLOCK(surf);
+        direct = direct && std::find(info.texture_formats, info.texture_formats + info.num_texture_formats,
+                                     surf->format->format) != info.texture_formats + info.num_texture_formats;
+        if (direct) {
+            upload_.tex =
+                SDL_CreateTexture(renderer_, surf->format->format, SDL_TEXTUREACCESS_STATIC, surf->w, surf->h);
+        } else {
+            upload_.tex = SDL_CreateTextureFromSurface(renderer_, surf);
+            upload_.row = surf->h;
+            sent = static_cast<std::size_t>(surf->h) * static_cast<std::size_t>(surf->pitch);
+        }
+    }
+    if (upload_.tex && upload_.row < surf->h) {
+        const int rows =
+            bytes == 0 ? surf->h : std::max(1, static_cast<int>(bytes / static_cast<std::size_t>(surf->pitch)));
+        const SDL_Rect band{0, upload_.row, surf->w, std::min(rows, surf->h - upload_.row)};
+        SDL_UpdateTexture(upload_.tex, &band, static_cast<const Uint8*>(surf->pixels) + band.y * surf->pitch,
+                          surf->pitch);
+        upload_.row += band.h;
+        sent += static_cast<std::size_t>(band.h) * static_cast<std::size_t>(surf->pitch);
+    }
+    if (upload_.tex && upload_.row < surf->h) return sent;
+    SDL_Texture* tex = upload_.tex;
+    if (tex) {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        if (upload_.made.opaque) opaque_.insert(tex);
+        aheadTextures_[{upload_.item.file, {upload_.item.w, upload_.item.h}}] = tex;
+    }
+    SDL_FreeSurface(surf);
+    upload_ = {};
+    return sent;
+}
+
+void Resources::DropUpload() {
+    if (upload_.tex) SDL_DestroyTexture(upload_.tex);
+    SDL_FreeSurface(upload_.made.surface);
+    upload_ = {};
+}
+
 void Resources::Clear() {
+    DropUpload();
     for (auto& [s, held] : pictures_)
         if (held.tex) SDL_DestroyTexture(held.tex);
     pictures_.clear();
@@ -216,6 +264,9 @@ SDL_Texture* Resources::Picture(const Sprite& sprite) {
         return t;
     };
     if (!sprite.file.empty()) {
+        // Wanted while it was becoming a texture: the rest of it at once.
+        if (upload_.made.surface && upload_.item.file == sprite.file && upload_.item.w == w && upload_.item.h == h)
+            UploadRows(0);
         if (auto it = aheadTextures_.find({sprite.file, {w, h}}); it != aheadTextures_.end()) {
             SDL_Texture* made = it->second;
             aheadTextures_.erase(it);

@@ -41,7 +41,7 @@ public:
     // thread the next is rasterised on for about `ms` milliseconds.
     void QuietFrame(double ms = Prerasteriser::kSliceMs);
     // Every picture ahead is a texture.
-    bool prerasterised() const { return ahead_.done(); }
+    bool prerasterised() const { return ahead_.done() && !upload_.made.surface; }
     // In a frame of the scene the pictures were made for: after a few, what
     // it never drew is freed, and nothing more is made ahead.
     void OrdinaryFrame();
@@ -132,6 +132,20 @@ private:
     void DropAhead();
     void ClearText();  // the labels and their fonts
 
+    // A picture made ahead becoming a texture a band of rows a frame: a
+    // screen-sized one at once is a frame's work on a slow phone.
+    struct Upload {
+        Prerasteriser::Item item;
+        Prerasteriser::Picture made;
+        SDL_Texture* tex = nullptr;
+        int row = 0;
+    };
+    Upload upload_;
+    static constexpr std::size_t kUploadBytes = 1u << 20;  // a frame's rows
+    // Uploads about `bytes` more of it (all of it: 0), and once whole it
+    // joins the textures made ahead. Returns the bytes sent.
+    std::size_t UploadRows(std::size_t bytes);
+    void DropUpload();
     std::vector<Sprite> aheadSprites_;
     int ordinaryFrames_ = 0;
     int madeAtDraw_ = 0;

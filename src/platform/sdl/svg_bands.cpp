@@ -4,12 +4,31 @@
 
 namespace regrow::sdl {
 
+namespace {
+// A surface whose pixels are not cleared first: the rows are cleared as they
+// are reached, and a screen-sized picture's 8 MB cleared at once is a frame's
+// work on a slow phone.
+SDL_Surface* Uncleared(int w, int h) {
+    if (w <= 0 || h <= 0) return nullptr;
+    const int pitch = 4 * w;
+    void* pixels = SDL_malloc(static_cast<std::size_t>(pitch) * h);
+    if (!pixels) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        SDL_free(pixels);
+        return nullptr;
+    }
+    s->flags &= ~SDL_PREALLOC;  // the surface owns them: SDL_FreeSurface frees them
+    return s;
+}
+}  // namespace
+
 SvgBands::SvgBands(const std::string& file, int w, int h) {
     char* text = static_cast<char*>(SDL_LoadFile(file.c_str(), nullptr));
     int pw = 0, ph = 0;
     if (text) bands_ = nsvgBandsParse(text, w, h, &pw, &ph);
     SDL_free(text);
-    if (bands_) surface_ = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_RGBA32);
+    if (bands_) surface_ = Uncleared(pw, ph);
     if (surface_) {
         nsvgBandsTarget(bands_, static_cast<unsigned char*>(surface_->pixels), surface_->pitch);
     } else {
