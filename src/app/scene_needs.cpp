@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/game_scene.h"
+#include "content/sprites.h"
 #include "shell/guide_progress.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/input/input.h"
@@ -28,13 +29,12 @@ class SceneAside {
 public:
     // `settings`: the text of the player's settings to copy (null: none).
     SceneAside(int index, const std::vector<std::pair<std::string, std::string>>& entries, const std::string* settings)
-        : layout_(Input::kScreenWidth, Input::kScreenHeight) {
+        : index_(index), layout_(Input::kScreenWidth, Input::kScreenHeight) {
         for (const auto& [key, value] : entries) store_.SetString(key, value);
         driver_ = std::make_unique<HeadlessDriver>(store_, 1);
         if (settings)
             for (const auto& [key, value] : PlayerSettings::Parse(*settings)) driver_->settings().Set(key, value);
         content::RegisterScenes(driver_->engine());
-        driver_->engine().LoadScene(index);
     }
     // Not the first frame alone: a continued game's backgrounds follow its
     // state at the first fixed step, its back garbage a frame after the state.
@@ -44,7 +44,12 @@ public:
     bool Frame() {
         if (frame_ >= kSceneNeedsFrames) return false;
         HeadlessDriver& aside = *driver_;
-        if (frame_ >= 0) aside.Frame(1.0f / 60);
+        if (frame_ == kBuild) {  // a piece of its own
+            aside.engine().LoadScene(index_);
+            ++frame_;
+            return true;
+        }
+        if (frame_ > kBuilt) aside.Frame(1.0f / 60);
         for (const Text* t : aside.engine().scene().FindAll<Text>())
             AddStyle(needs_.labelStyles, {t->fontSize, t->bold, t->outline.a > 0 ? t->outlineWidth : 0});
         for (const Sprite* s : layout_.PicturesDrawn(aside.engine().scene()))
@@ -64,10 +69,12 @@ public:
     }
 
 private:
+    static constexpr int kBuild = -2, kBuilt = -1;
+    int index_;
     MemoryStore store_;
     std::unique_ptr<HeadlessDriver> driver_;
     const SceneLayout layout_;
-    int frame_ = -1;  // the scene as built
+    int frame_ = kBuild;
     SceneNeeds needs_;
 };
 
@@ -79,8 +86,8 @@ SceneNeeds NeedsOfScene(int index, const std::vector<std::pair<std::string, std:
     return aside.End();
 }
 
-GameNeedsSteps::GameNeedsSteps(const PrefsStore& save, const PlayerSettings* settings)
-    : entries_(save.Entries()), hasSettings_(settings != nullptr) {
+GameNeedsSteps::GameNeedsSteps(const PrefsStore& save, const PlayerSettings* settings, bool sizesFirst)
+    : entries_(save.Entries()), hasSettings_(settings != nullptr), readingSizes_(sizesFirst) {
     if (settings) settings_ = settings->Text();
     // The fresh game's copy without the guide's progress.
     PlayerSettings fresh;
@@ -95,6 +102,10 @@ GameNeedsSteps::~GameNeedsSteps() = default;
 bool GameNeedsSteps::Step() {
     const int scenes = entries_.empty() ? 1 : 2;
     if (scenesDone_ >= scenes) return true;
+    if (readingSizes_) {
+        readingSizes_ = content::ReadSpriteSizes(16);
+        return false;
+    }
     if (!aside_) {
         // The world in the save first, then a new one.
         if (scenesDone_ == 0) {

@@ -48,7 +48,9 @@ class SceneAside;
 // settings are copied when it is made).
 class GameNeedsSteps {
 public:
-    GameNeedsSteps(const PrefsStore& save, const PlayerSettings* settings = nullptr);
+    // `sizesFirst`: every picture's size is read first, a few a piece, so the
+    // piece that builds the scene reads none.
+    GameNeedsSteps(const PrefsStore& save, const PlayerSettings* settings = nullptr, bool sizesFirst = false);
     ~GameNeedsSteps();
     GameNeedsSteps(const GameNeedsSteps&) = delete;
     GameNeedsSteps& operator=(const GameNeedsSteps&) = delete;
@@ -61,6 +63,7 @@ private:
     std::string settings_, freshSettings_;
     bool hasSettings_ = false;
     std::unique_ptr<SceneAside> aside_;
+    bool readingSizes_;
     int scenesDone_ = 0;
     SceneNeeds needs_;
 };

@@ -112,7 +112,7 @@ int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>
     // The game scene shows most of the art and many labels at once:
     // prepared while the menu shows, they cost its first frame nothing.
     hooks.ahead = [g](web::Ahead& ahead) {
-        if (!g->finding) g->finding = std::make_unique<GameNeedsSteps>(*g->store, g->settings.get());
+        if (!g->finding) g->finding = std::make_unique<GameNeedsSteps>(*g->store, g->settings.get(), true);
         if (!g->finding->Step()) return false;
         g->game = g->finding->Take();
         g->finding.reset();

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <set>
 
 #include "content/svg_size.h"
@@ -36,12 +38,30 @@ std::string AssetDir() {
 
 namespace {
 // The root element sits at the top of the file: its head is enough.
-Vec2 ReadSvgSize(const std::string& path) {
+Vec2 ReadSvgHead(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return {100, 100};
     char head[4096];
     in.read(head, sizeof head);
     return SvgRootSize(std::string_view(head, static_cast<std::size_t>(in.gcount())));
+}
+
+// Each file's size is read once: the pictures do not change while the game
+// runs, and a scene built aside to learn what it needs reads them again.
+std::mutex gSizesMutex;
+std::map<std::string, Vec2, std::less<>>& Sizes() {
+    static std::map<std::string, Vec2, std::less<>> sizes;
+    return sizes;
+}
+Vec2 ReadSvgSize(const std::string& path) {
+    {
+        std::lock_guard<std::mutex> lock(gSizesMutex);
+        if (auto it = Sizes().find(path); it != Sizes().end()) return it->second;
+    }
+    const Vec2 size = ReadSvgHead(path);
+    std::lock_guard<std::mutex> lock(gSizesMutex);
+    Sizes().emplace(path, size);
+    return size;
 }
 }  // namespace
 
@@ -69,6 +89,20 @@ const std::set<std::string, std::less<>>& SpriteNames() {
 }  // namespace
 
 bool HasSprite(std::string_view name) { return SpriteNames().count(name) > 0; }
+
+bool ReadSpriteSizes(std::size_t count) {
+    std::size_t read = 0;
+    for (const std::string& name : SpriteNames()) {
+        const std::string file = AssetDir() + "/sprites/" + name + ".svg";
+        {
+            std::lock_guard<std::mutex> lock(gSizesMutex);
+            if (Sizes().count(file)) continue;
+        }
+        if (read++ == count) return true;
+        ReadSvgSize(file);
+    }
+    return false;
+}
 
 std::vector<Sprite> AllSprites() {
     std::vector<Sprite> all;
