@@ -62,15 +62,27 @@ regrow_layer(regrow_platform_scene DIRS platform/scene platform/loop LINKS regro
 regrow_other_folders(REGROW_PLATFORM_REST platform core services assets store scene loop sdl web)
 regrow_layer(regrow_platform DIRS ${REGROW_PLATFORM_REST} LINKS regrow_platform_scene)
 
-# The game: its records, its rules (every other game folder: a new one joins
-# here), the scenes made of them, the built-in player, and the program.
-# A save's travel (records/travel/) carries the play statistics (stats/), so
-# its sources build with the rules.
-regrow_layer(regrow_records DIRS records LINKS regrow_platform EXCLUDE "/src/records/travel/")
-regrow_other_folders(REGROW_RULE_DIRS "" platform records content autoplay app)
-regrow_layer(regrow_rules DIRS ${REGROW_RULE_DIRS} LINKS regrow_records)
-file(GLOB_RECURSE REGROW_TRAVEL_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/records/travel/*.cpp")
-target_sources(regrow_rules PRIVATE ${REGROW_TRAVEL_SOURCES})
+# The game: its records, the services its rules reach one another through,
+# the rules folder by folder (each library sees only the folders it links),
+# the scenes made of them, the built-in player, and the program.
+regrow_layer(regrow_records DIRS records LINKS regrow_platform)
+regrow_layer(regrow_services DIRS services LINKS regrow_records)
+regrow_layer(regrow_economy DIRS economy LINKS regrow_services)
+regrow_layer(regrow_environment DIRS environment LINKS regrow_economy)
+regrow_layer(regrow_plants DIRS plants LINKS regrow_environment)
+regrow_layer(regrow_tapping DIRS tapping LINKS regrow_plants)
+regrow_layer(regrow_quests DIRS quests LINKS regrow_environment)
+regrow_layer(regrow_stats DIRS stats LINKS regrow_tapping regrow_quests)
+regrow_layer(regrow_shell DIRS shell LINKS regrow_services)
+add_library(regrow_rules INTERFACE)
+target_link_libraries(regrow_rules INTERFACE regrow_stats regrow_shell)
+# A new game folder takes its place above: in no library, its includes would
+# go unchecked.
+regrow_other_folders(REGROW_UNPLACED "" platform records services economy environment plants tapping quests stats
+                     shell content autoplay app)
+if(REGROW_UNPLACED)
+  message(FATAL_ERROR "src/${REGROW_UNPLACED} has no place among the game's layers (cmake/RegrowLayers.cmake)")
+endif()
 regrow_layer(regrow_content DIRS content LINKS regrow_rules)
 regrow_layer(regrow_autoplay DIRS autoplay LINKS regrow_content)
 # The program's entry points build with the driver they start.
