@@ -142,6 +142,26 @@ TEST_P(Ahead, NoMoreThanTheWaitingPicturesAreHeldUntilOneIsTaken) {
     EXPECT_TRUE(ahead.done());
 }
 
+// Without a worker, a picture wanted halfway through its slices is finished
+// there, whole and once, not begun again.
+TEST(AheadInSlices, APictureWantedWhileBeingMadeIsFinishedThere) {
+    sdl::Prerasteriser ahead(false);
+    const std::string bg = Art("env_bg_1");
+    ahead.Start({{bg, 1080, 1920}});
+    ahead.Pump(0);
+    ahead.Pump(0);
+    ASSERT_FALSE(ahead.finished()) << "a screen-sized picture takes more than two steps";
+    sdl::Prerasteriser::Picture made = ahead.Take(bg, 1080, 1920);
+    ASSERT_NE(made.surface, nullptr);
+    SDL_Surface* direct = sdl::RasterisePicture(bg, 1080, 1920);
+    EXPECT_TRUE(SamePixels(made.surface, direct));
+    EXPECT_EQ(made.opaque, sdl::IsOpaque(direct));
+    SDL_FreeSurface(direct);
+    SDL_FreeSurface(made.surface);
+    EXPECT_EQ(ahead.Take(bg, 1080, 1920).surface, nullptr) << "handed over once";
+    EXPECT_TRUE(ahead.done());
+}
+
 INSTANTIATE_TEST_SUITE_P(WorkerAndFrames, Ahead, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Worker" : "AFewAFrame"; });
 

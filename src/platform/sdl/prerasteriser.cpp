@@ -151,6 +151,17 @@ bool Prerasteriser::DoNext() {
 }
 
 Prerasteriser::Picture Prerasteriser::Take(const std::string& file, int w, int h) {
+    // Wanted while it is being made a slice at a time: the rest of it now,
+    // rather than all of it again.
+    if (slicing_ && slicingItem_.file == file && slicingItem_.w == w && slicingItem_.h == h) {
+        slicing_->Work(1e9);
+        Picture p{slicing_->Take(), slicing_->opaque()};
+        slicing_.reset();
+        std::lock_guard<std::mutex> lock(mutex_);
+        --inFlight_;
+        taken_.insert({file, {w, h}});
+        return p;
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     Key key{file, {w, h}};
     taken_.insert(key);

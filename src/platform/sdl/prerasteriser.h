@@ -56,7 +56,8 @@ public:
     static constexpr double kSliceMs = 2;
     void Pump(double ms = kSliceMs);
     // The picture made for file at w x h, handed over; an empty one when it is
-    // not ready (it is then never handed over later either).
+    // not ready (it is then never handed over later either). One being made
+    // a slice at a time is finished first.
     Picture Take(const std::string& file, int w, int h);
     // Any one picture that is ready, handed over with the item it was made for.
     bool TakeAny(Item& item, Picture& picture);

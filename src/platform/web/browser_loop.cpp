@@ -121,9 +121,9 @@ private:
     static constexpr int kH = Input::kScreenHeight;
     // A frame that has already worked this long has no time to spare; one
     // that has works on what is ahead until kBusyMs from its start (a
-    // picture is rasterised a few rows at a time).
+    // picture is rasterised a few rows at a time), within a 60 Hz frame.
     static constexpr double kSpareMs = 6;
-    static constexpr double kBusyMs = 10;
+    static constexpr double kBusyMs = 14;
 
     // After the frame is drawn: the picture rasterised here becomes a
     // texture in the next quiet frame.
