@@ -139,6 +139,8 @@ void Resources::DropAhead() {
 void Resources::QuietFrame(double ms) {
     ++frame_;
     ordinaryFrames_ = 0;
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const Uint64 until = SDL_GetPerformanceCounter() + static_cast<Uint64>(ms * static_cast<double>(freq) / 1000.0);
     ahead_.Pump(ms);
     // Small textures take a fraction of a millisecond: a few a frame go
     // unseen; a large one takes several frames.
@@ -148,31 +150,37 @@ void Resources::QuietFrame(double ms) {
         bytes -= std::min(bytes, UploadRows(bytes));
     }
     if (!prerasterised()) return;
+    // Then the fonts and labels, a piece at a time while the slice lasts.
+    while (WarmStep() && SDL_GetPerformanceCounter() < until) {}
+}
+
+bool Resources::WarmStep() {
     if (fontsWarm()) {
-        // A label takes a fraction of a millisecond: a few a frame.
-        for (int i = 0; i < 4 && !labelsWarm(); ++i, ++labelNext_)
-            Label(warmLabels_[labelNext_].first, warmLabels_[labelNext_].second);
-        return;
+        if (labelsWarm()) return false;
+        Label(warmLabels_[labelNext_].first, warmLabels_[labelNext_].second);
+        ++labelNext_;
+        return true;
     }
     // A style's font (and its rim's) with the glyphs labels use, a few
-    // glyphs a frame: a large rimmed style drawn whole is 10-35 ms natively.
+    // glyphs a step: a large rimmed style drawn whole is 10-35 ms natively.
     static constexpr std::string_view kGlyphs =
         " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
-    static constexpr std::size_t kGlyphsAFrame = 12;
+    static constexpr std::size_t kGlyphsAStep = 12;
     const FontStyle& style = warmStyles_[warmNext_];
     const int px = std::max(6, static_cast<int>(std::lround(style.fontSize * scale_)));
     const int rim =
         style.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(style.outlineWidth * scale_))) : 0;
-    // The first frame of a style opens its fonts, the next ones draw glyphs.
-    const std::size_t from = warmGlyph_ == 0 ? kGlyphs.size() : (warmGlyph_ - 1) * kGlyphsAFrame;
-    const std::string glyphs(kGlyphs.substr(std::min(from, kGlyphs.size()), kGlyphsAFrame));
+    // The first step of a style opens its fonts, the next ones draw glyphs.
+    const std::size_t from = warmGlyph_ == 0 ? kGlyphs.size() : (warmGlyph_ - 1) * kGlyphsAStep;
+    const std::string glyphs(kGlyphs.substr(std::min(from, kGlyphs.size()), kGlyphsAStep));
     for (TTF_Font* f : {Font(px, style.bold), rim ? Font(px, style.bold, rim) : nullptr})
         if (f && !glyphs.empty())
             SDL_FreeSurface(TTF_RenderUTF8_Blended(f, glyphs.c_str(), SDL_Color{255, 255, 255, 255}));
-    if (++warmGlyph_ > (kGlyphs.size() + kGlyphsAFrame - 1) / kGlyphsAFrame) {
+    if (++warmGlyph_ > (kGlyphs.size() + kGlyphsAStep - 1) / kGlyphsAStep) {
         warmGlyph_ = 0;
         ++warmNext_;
     }
+    return true;
 }
 
 std::size_t Resources::UploadRows(std::size_t bytes) {

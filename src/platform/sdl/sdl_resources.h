@@ -38,7 +38,8 @@ public:
     void Prerasterise(std::vector<Sprite> sprites);
     // In a frame that may take a little longer (the menu shows): a few of the
     // pictures made ahead become textures, and where there is no worker
-    // thread the next is rasterised on for about `ms` milliseconds.
+    // thread the next is rasterised on for about `ms` milliseconds; once all
+    // are textures, fonts and labels are warmed for as long.
     void QuietFrame(double ms = Prerasteriser::kSliceMs);
     // Every picture ahead is a texture.
     bool prerasterised() const { return ahead_.done() && !upload_.made.surface; }
@@ -130,6 +131,8 @@ private:
     }
     std::size_t textBytes_ = 0;  // of the cached labels' pixels
     void DropAhead();
+    // One piece of warming a font or a label; false when all are warm.
+    bool WarmStep();
     void ClearText();  // the labels and their fonts
 
     // A picture made ahead becoming a texture a band of rows a frame: a
