@@ -20,17 +20,12 @@ std::uint32_t Drawn(Color c, float shade, float alpha) {
 }
 }  // namespace
 
-void DrawRecord::Append(const void* bytes, std::size_t n) {
-    if (n == 0) return;
-    if (size_ + n > now_.size()) now_.resize(std::max(size_ + n, 2 * now_.size()));
-    std::memcpy(now_.data() + size_, bytes, n);
-    size_ += n;
-}
+void DrawRecord::Grow(std::size_t n) { now_.resize(std::max(size_ + n, 2 * now_.size())); }
 
 void DrawRecord::AddPixels(float logical) {
     // Far off the screen every position looks alike (and stays in range).
     const float px = std::clamp(logical * k_, -1e7f, 1e7f);
-    Add(static_cast<std::int32_t>(std::lround(px)));
+    Add(static_cast<std::int32_t>(std::floor(px + 0.5f)));
 }
 
 void DrawRecord::AddBox(Vec2 centre, Vec2 size) {

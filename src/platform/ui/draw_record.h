@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -39,7 +40,12 @@ public:
     void Invalidate() { invalid_ = true; }
 
 private:
-    void Append(const void* bytes, std::size_t n);
+    void Append(const void* bytes, std::size_t n) {
+        if (size_ + n > now_.size()) Grow(n);
+        std::memcpy(now_.data() + size_, bytes, n);
+        size_ += n;
+    }
+    void Grow(std::size_t n);
     void AddPicture(const class Sprite* sprite);
     void AddPixels(float logical);
     // A box's edges in output pixels, from its centre and signed size.
