@@ -16,6 +16,7 @@
 #include "platform/store/sqlite_store.h"
 #include "support/child_process.h"
 #include "support/player_user.h"
+#include "support/save_folder.h"
 #include "support/save_rows.h"
 
 namespace regrow {
@@ -38,19 +39,8 @@ std::string Summary(const SqliteStore& s, const DebugLog& log) {
     return out;
 }
 
-class StoreGuard : public ::testing::Test {
+class StoreGuard : public test::SaveFolder {
 protected:
-    void SetUp() override {
-        char name[] = "/tmp/regrow-guard-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-        path = dir + "/save.db";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir, ec);
-    }
     void Seed(const std::string& cash) {
         SqliteStoreConfig once;
         once.commitEverySeconds = 0;
@@ -90,8 +80,6 @@ protected:
         EXPECT_EQ(child.Wait(), 0) << said;
         return said;
     }
-
-    std::string dir, path;
 };
 
 // The lock as the fast tests see it: a second store on a held save is

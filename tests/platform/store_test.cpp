@@ -20,6 +20,7 @@
 
 #include "platform/store/sqlite_store.h"
 #include "support/child_process.h"
+#include "support/save_folder.h"
 #include "support/save_rows.h"
 #include "support/stale_log.h"
 
@@ -87,32 +88,17 @@ void ScrambleIndex(const std::string& path, std::mt19937& rng) {
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-class StoreFolder : public ::testing::Test {
+class StoreFolder : public test::SaveFolder {
 protected:
-    void SetUp() override {
-        char name[] = "/tmp/regrow-store-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-        path = dir + "/save.db";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        for (auto& e : fs::directory_iterator(dir, ec))
-            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir, ec);
-    }
     std::unique_ptr<SqliteStore> Open(const SqliteStoreConfig& config = {}) {
         return SqliteStore::Open(path, &log, config);
     }
     std::vector<std::string> FilesStartingWith(const std::string& prefix) const {
-        std::vector<std::string> names;
-        for (auto& e : fs::directory_iterator(dir))
-            if (e.path().filename().string().starts_with(prefix)) names.push_back(e.path().string());
-        return names;
+        std::vector<std::string> paths;
+        for (const std::string& name : folder().Starting(prefix)) paths.push_back(folder() / name);
+        return paths;
     }
 
-    std::string dir, path;
     DebugLog log;
 };
 
