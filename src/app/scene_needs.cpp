@@ -28,8 +28,7 @@ SceneNeeds NeedsOfScene(int index, const std::vector<std::pair<std::string, std:
     MemoryStore store;
     for (const auto& [key, value] : entries) store.SetString(key, value);
     HeadlessDriver aside(store, 1);
-    if (settings)
-        for (const auto& [key, value] : PlayerSettings::Parse(settings->Text())) aside.settings().Set(key, value);
+    if (settings) aside.settings() = settings->InMemoryCopy();
     content::RegisterScenes(aside.engine());
     aside.engine().LoadScene(index);
     SceneNeeds needs;
@@ -57,10 +56,8 @@ SceneNeeds NeedsOfGame(const PrefsStore& save, const PlayerSettings* settings) {
     auto entries = save.Entries();
     SceneNeeds needs = NeedsOfScene(1, entries, settings);
     if (entries.empty()) return needs;
-    PlayerSettings freshSettings;
-    if (settings)
-        for (const auto& [key, value] : PlayerSettings::Parse(settings->Text()))
-            if (key != GuideProgress::kDone) freshSettings.Set(key, value);
+    PlayerSettings freshSettings = settings ? settings->InMemoryCopy() : PlayerSettings();
+    freshSettings.Erase(GuideProgress::kDone);
     SceneNeeds fresh = NeedsOfScene(1, {}, &freshSettings);
     for (const LabelStyle& s : fresh.labelStyles) AddStyle(needs.labelStyles, s);
     for (const Sprite& s : fresh.pictures) AddPicture(needs.pictures, s);
