@@ -42,7 +42,7 @@ std::string DefaultSavePath() {
     return (dir / "regrow.db").string();
 }
 
-// The player's settings (guide, volumes, full screen) live beside the save,
+// The player's settings (guide, volumes, full screen, the window's place) live beside the save,
 // never in it; a run on a memory store keeps them in memory too.
 std::string SettingsPath(const regrow::Options& o) {
     if (o.memoryStore) return {};
@@ -166,7 +166,8 @@ int main(int argc, char** argv) {
         // A player whose game will not be saved is told before playing.
         for (const std::string& line : bootLog.lines())
             if (line.starts_with("saves are kept in memory only")) regrow::sdl::ShowError("regrow", line);
-        // Window size and place are program settings: a file beside the save, never a store key.
+        // Window size and place are program settings, never store keys: older builds kept them in a file
+        // of their own beside the save.
         std::string save = o.savePath.empty() ? DefaultSavePath() : o.savePath;
         return regrow::RunWindowed(
             o, *store, (std::filesystem::path(save).parent_path() / "regrow-window.ini").string(), SettingsPath(o));
