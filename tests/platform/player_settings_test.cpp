@@ -4,17 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
+#include "support/file_bytes.h"
 #include "support/temp_folder.h"
 
 namespace regrow {
 namespace {
-
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(PlayerSettings, ValuesSurviveARestartAndUnknownKeysAreKept) {
     test::TempFolder dir;
@@ -35,7 +30,7 @@ TEST(PlayerSettings, ValuesSurviveARestartAndUnknownKeysAreKept) {
     EXPECT_DOUBLE_EQ(again.GetNumber("music.volume", 1), 0.25);
     EXPECT_EQ(again.Get("future.key"), "kept as it is");
     EXPECT_EQ(again.Get("name"), "two lines");
-    EXPECT_EQ(ReadAll(file), "future.key=kept as it is\nguide=0\nmusic.volume=0.25\nname=two lines\n");
+    EXPECT_EQ(test::ReadFile(file), "future.key=kept as it is\nguide=0\nmusic.volume=0.25\nname=two lines\n");
     EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
 }
 
@@ -61,7 +56,7 @@ TEST(PlayerSettings, ACopyIsBoundToNoFileAndNeverWritesIt) {
     const std::string file = dir / "regrow-settings.ini";
     PlayerSettings s(file);
     s.SetAll({{"guide", "0"}, {"guide.done", "3"}});
-    const std::string written = ReadAll(file);
+    const std::string written = test::ReadFile(file);
     EXPECT_EQ(written, "guide=0\nguide.done=3\n");
 
     PlayerSettings copy = s.InMemoryCopy();
@@ -70,7 +65,7 @@ TEST(PlayerSettings, ACopyIsBoundToNoFileAndNeverWritesIt) {
     copy.Set("guide", "1");
     copy.SetAll({{"fullscreen", "1"}});
     copy.Erase("guide.done");
-    EXPECT_EQ(ReadAll(file), written);
+    EXPECT_EQ(test::ReadFile(file), written);
     EXPECT_EQ(s.Get("guide"), "0") << "the settings it was copied from are their own";
     EXPECT_EQ(copy.Text(), "guide=1\nfullscreen=1\n");
 }

@@ -20,6 +20,7 @@
 
 #include "platform/store/sqlite_store.h"
 #include "support/child_process.h"
+#include "support/file_bytes.h"
 #include "support/save_folder.h"
 #include "support/save_rows.h"
 #include "support/stale_log.h"
@@ -516,10 +517,7 @@ TEST_F(StoreDamagedFile, AnotherProgramsDatabaseIsRefusedAndLeftAlone) {
     sqlite3_exec(db, "CREATE TABLE notes(id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes(text) VALUES('mine')",
                  nullptr, nullptr, nullptr);
     sqlite3_close(db);
-    const std::string bytes = [&] {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }();
+    const std::string bytes = test::ReadFile(path);
     {
         auto s = Open();
         EXPECT_NE(s->refusal().find("not a save of this game"), std::string::npos) << s->refusal();
@@ -529,8 +527,7 @@ TEST_F(StoreDamagedFile, AnotherProgramsDatabaseIsRefusedAndLeftAlone) {
         s->Backup();
         s->Checkpoint(true);
     }
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
+    EXPECT_EQ(test::ReadFile(path), bytes);
     EXPECT_FALSE(fs::exists(path + "-wal"));
     EXPECT_TRUE(FilesStartingWith("save.db.bak").empty());
 }

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -23,6 +22,7 @@
 #include "platform/sdl/window_placement.h"
 #include "platform/services/player_settings.h"
 #include "platform/ui/ui.h"
+#include "support/file_bytes.h"
 #include "support/temp_folder.h"
 #include "support/test_world.h"
 
@@ -479,11 +479,6 @@ PlayerSettings SettingsOf(std::string_view text) {
     return s;
 }
 
-std::string FileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(WindowPlacement, ARememberedPlaceComesBackOnlyWhereItCanStillBeReached) {
     const std::vector<sdl::WindowRect> displays = {{0, 0, 1920, 1040}, {1920, 0, 1280, 1000}};
     struct Case {
@@ -535,13 +530,13 @@ TEST(WindowLoop, RemembersTheWindowsPlaceInTheSettingsAndTakesOverAnOlderBuildsF
     std::ofstream(old) << "x=40\ny=30\nw=400\nh=700\n";
     // The dummy display (1024x768) keeps a window where it was put.
     RunPlacedWindow(settings, old);
-    EXPECT_EQ(FileText(settings), "guide=0\nwindow.x=40\nwindow.y=30\nwindow.w=400\nwindow.h=700\n");
+    EXPECT_EQ(test::ReadFile(settings), "guide=0\nwindow.x=40\nwindow.y=30\nwindow.w=400\nwindow.h=700\n");
     EXPECT_FALSE(std::filesystem::exists(old)) << "read once, then the settings hold the place";
 
     // From then on the settings are what is read and written.
     std::ofstream(settings) << "window.x=60\nwindow.y=20\nwindow.w=300\nwindow.h=500\n";
     RunPlacedWindow(settings, old);
-    EXPECT_EQ(FileText(settings), "window.x=60\nwindow.y=20\nwindow.w=300\nwindow.h=500\n");
+    EXPECT_EQ(test::ReadFile(settings), "window.x=60\nwindow.y=20\nwindow.w=300\nwindow.h=500\n");
     EXPECT_FALSE(std::filesystem::exists(old));
 }
 
@@ -573,7 +568,7 @@ TEST(WindowPlacement, AnOlderBuildsFileIsTakenOnlyBySettingsWithNoPlace) {
         PlayerSettings settings = k.bound ? std::move(bound) : bound.InMemoryCopy();
         sdl::TakeOverPlacementFile(settings, old);
         EXPECT_EQ(settings.Text(), k.expected) << k.what;
-        EXPECT_EQ(FileText(file), k.settings) << k.what;
+        EXPECT_EQ(test::ReadFile(file), k.settings) << k.what;
         EXPECT_EQ(std::filesystem::exists(old), k.oldStays) << k.what;
     }
 }

@@ -21,21 +21,12 @@
 #include "platform/store/record_json.h"
 #include "records/data.h"
 #include "records/planted_trees.h"
+#include "support/file_bytes.h"
 #include "support/temp_folder.h"
 
 namespace regrow::test {
 
 namespace fs = std::filesystem;
-
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 inline int CountOf(const std::string& text, const std::string& what) {
     int n = 0;
