@@ -60,6 +60,10 @@ BrowserGame* gGame = nullptr;
 EM_JS(void, TellPageSceneShown, (int index), {
     if (Module.regrowSceneShown) Module.regrowSceneShown(index);
 });
+// For the start's figures (scripts/web/bench.js): when each part was done.
+EM_JS(void, MarkStart, (const char* part), {
+    if (Module.startMs) Module.startMs[UTF8ToString(part)] = performance.now();
+});
 // clang-format on
 
 bool DebugAsked() {
@@ -78,6 +82,7 @@ std::uint64_t ClockSeed() {
 
 int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>(DebugLog*)>& openStore,
                const std::string& settingsPath) {
+    MarkStart("main");
     auto* g = new BrowserGame;
     gGame = g;
     // Every line is written; the browser's console shows them only when
@@ -87,12 +92,14 @@ int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>
     g->random.Seed(o.seedGiven ? o.seed : ClockSeed());
     g->store = openStore(&g->log);
     if (!g->store) return 1;
+    MarkStart("store");
     g->settings = std::make_unique<PlayerSettings>(settingsPath);
     g->audio = MakeGameAudio(&g->log, false);
     g->engine = std::make_unique<Engine>(Services{g->store.get(), &g->random, &g->log, &g->input, g->audio.get(),
                                                   &g->browser, &g->assets, g->settings.get(), &g->files});
     content::RegisterScenes(*g->engine);
     g->engine->LoadScene(0);
+    MarkStart("menu");
     g->sync = std::make_unique<web::SaveSync>([g] {
         g->engine->FlushNow();
         g->store->Checkpoint(true);

@@ -222,10 +222,12 @@ SDL_Texture* Resources::Picture(const Sprite& sprite) {
             return hold(made);
         }
         Prerasteriser::Picture made = ahead_.Take(sprite.file, w, h);
+        if (!made.surface && kept_) made.surface = kept_->Find(sprite.file, w, h, made.opaque);
         if (!made.surface) {
             ++madeAtDraw_;
             made.surface = RasterisePicture(sprite.file, w, h);
             if (made.surface) made.opaque = IsOpaque(made.surface);
+            if (made.surface && kept_) kept_->Keep(sprite.file, w, h, *made.surface, made.opaque);
         }
         if (SDL_Surface* surf = made.surface) {
             tex = SDL_CreateTextureFromSurface(renderer_, surf);

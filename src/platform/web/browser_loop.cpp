@@ -14,6 +14,7 @@
 #include "platform/sdl/sdl_resources.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/services/debug_log.h"
+#include "platform/web/browser_pictures.h"
 #include "platform/web/save_sync.h"
 
 namespace regrow::web {
@@ -37,7 +38,9 @@ public:
           ren_(ren),
           res_(ren, PixelScale(), &engine.log()),
           renderer_(ren, res_, kW, kH),
-          pointers_(kW, kH) {}
+          pointers_(kW, kH) {
+        res_.KeepPicturesIn(&pictures_);
+    }
 
     void Frame() {
         const double start = emscripten_get_now();
@@ -88,6 +91,7 @@ public:
         if (quiet && drawn_) Prepare(start);
         if (!drawn_) {
             drawn_ = true;
+            pictures_.FirstFrameShown();
             EM_ASM({
                 if (Module.onFirstFrame) Module.onFirstFrame();
             });
@@ -137,6 +141,7 @@ private:
     SaveSync& sync_;
     BrowserHooks hooks_;
     SDL_Renderer* ren_;
+    BrowserPictures pictures_;  // before res_, which draws from them
     sdl::Resources res_;
     sdl::SceneRenderer renderer_;
     sdl::PointerInput pointers_;
