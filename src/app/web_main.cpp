@@ -48,7 +48,8 @@ struct BrowserGame {
     std::unique_ptr<Engine> engine;
     TouchTracker touches;
     std::unique_ptr<web::SaveSync> sync;
-    SceneNeeds game;  // what the game scene's building and first frame need
+    SceneNeeds game;                            // what the game scene's building and first frame need
+    std::unique_ptr<SceneNeedsFinder> finding;  // finding it out, a piece a quiet frame
     std::size_t spritesRead = 0;
     std::vector<std::string> effects = EffectClipNames();
     std::size_t effectsMade = 0;
@@ -117,9 +118,12 @@ int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>
     hooks.quietFrame = [g] { return g->engine->currentSceneIndex() == 0; };
     // The game scene shows most of the art and many labels at once:
     // prepared while the menu shows, they cost its first frame nothing.
-    hooks.ahead = [g] {
-        g->game = NeedsOfGame(*g->store, g->settings.get());
-        web::Ahead ahead;
+    hooks.ahead = [g](web::Ahead& ahead) {
+        if (!g->finding)
+            g->finding = std::make_unique<SceneNeedsFinder>(SceneNeedsFinder::OfGame(*g->store, g->settings.get()));
+        if (g->finding->Step()) return false;
+        g->game = g->finding->Take();
+        g->finding.reset();
         // First the menu's own pressed buttons: the press that leads to the
         // game draws one.
         for (const Button* b : g->engine->scene().FindAll<Button>()) {
@@ -131,7 +135,7 @@ int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>
         ahead.pictures.insert(ahead.pictures.end(), g->game.pictures.begin(), g->game.pictures.end());
         for (const LabelStyle& s : g->game.labelStyles) ahead.fonts.push_back({s.fontSize, s.bold, s.outlineWidth});
         ahead.labels = std::move(g->game.labels);
-        return ahead;
+        return true;
     };
     // Its building reads every picture's size from its file: read ahead, a
     // few a frame, into the run's assets, where the building finds them.

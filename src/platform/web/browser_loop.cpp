@@ -118,7 +118,8 @@ private:
     // texture in the next quiet frame.
     void Prepare(double start) {
         if (hooks_.ahead) {
-            Ahead ahead = hooks_.ahead();
+            Ahead ahead;
+            if (!hooks_.ahead(ahead)) return;  // this frame's piece
             hooks_.ahead = nullptr;
             res_.Prerasterise(std::move(ahead.pictures));
             res_.WarmFonts(std::move(ahead.fonts));
