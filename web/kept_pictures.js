@@ -1,6 +1,7 @@
-// Pictures the game drew before its first frame, kept in IndexedDB for the
-// next start of the same build (src/platform/web/browser_pictures.cpp): a
-// repeat start copies their pixels instead of rasterising them. Only a build
+// The pictures and labels the game drew before its first frame, kept in
+// IndexedDB for the next start of the same build
+// (src/platform/web/browser_pictures.cpp): a repeat start copies their pixels
+// instead of rasterising pictures and drawing text. Only a build
 // whose files carry their content hash keeps them, those names being its
 // revision; what another build kept is dropped. The game never waits on a
 // failure here: it then rasterises, as on a first visit.
@@ -13,9 +14,11 @@
   var used = new Set();  // keys drawn by this start
   var db = null;
 
+  // shape: width, height, SDL pixel format and the image's two numbers.
   function valid(r) {
     return r && typeof r === 'object' && r.revision === revision && r.pixels instanceof ArrayBuffer &&
-           r.w > 0 && r.h > 0 && r.pixels.byteLength === 4 * r.w * r.h && typeof r.format === 'number';
+           Array.isArray(r.shape) && r.shape.length === 5 && r.shape.every(Number.isInteger) &&
+           r.shape[0] > 0 && r.shape[1] > 0 && r.pixels.byteLength === 4 * r.shape[0] * r.shape[1];
   }
   var loaded = new Promise(function (resolve) {
     var over = false;
@@ -48,25 +51,27 @@
     try { fn(db.transaction(STORE, 'readwrite').objectStore(STORE)); } catch (e) { db = null; }
   }
 
+  var counts = { taken: 0, kept: 0 };
   Module.regrowPictures = {
-    // The pixel format of the picture kept under key at w x h; 0: none.
-    format: function (key, w, h) {
+    shape: function (key) {
       var r = kept.get(key);
-      return r && r.w === w && r.h === h ? r.format : 0;
+      return r ? r.shape : null;
     },
-    // Its pixels into the game's memory: 2 opaque, 1 not, 0 none.
+    // Its pixels into the game's memory: 1 when taken.
     take: function (key, into) {
       var r = kept.get(key);
       if (!r || r.pixels.byteLength !== into.length) return 0;
       into.set(new Uint8Array(r.pixels));
       kept.delete(key);
       used.add(key);
-      return r.opaque ? 2 : 1;
+      counts.taken++;
+      return 1;
     },
-    keep: function (key, w, h, format, opaque, pixels) {
+    keep: function (key, shape, pixels) {
       used.add(key);
-      var pixelsCopy = pixels.slice().buffer;
-      write(function (s) { s.put({ revision: revision, w: w, h: h, format: format, opaque: opaque, pixels: pixelsCopy }, key); });
+      counts.kept++;
+      var record = { revision: revision, shape: Array.from(shape), pixels: pixels.slice().buffer };
+      write(function (s) { s.put(record, key); });
     },
     // After the first frame: what it did not draw goes.
     forget: function () {
@@ -74,7 +79,9 @@
       kept.forEach(function (r, key) { if (!used.has(key)) unused.push(key); });
       kept.clear();
       if (unused.length) write(function (s) { unused.forEach(function (key) { s.delete(key); }); });
-    }
+    },
+    // How many images this start took and kept (for the tests).
+    counts: function () { return { taken: counts.taken, kept: counts.kept }; }
   };
   Module.preRun = Module.preRun || [];
   if (typeof Module.preRun === 'function') Module.preRun = [Module.preRun];

@@ -129,11 +129,13 @@ async function open(browser, url, { wait = true } = {}) {
   return page;
 }
 
-// The menu once it rests, and how many pictures its start rasterised.
+// The menu once it rests, how many pictures its start rasterised, and how
+// many pictures and labels it took from and kept in the browser's storage.
 async function restingMenu(page) {
   await sleep(1500);
   const pictures = await page.evaluate(() => Module.ccall('regrow_test_command', 'string', ['string'], ['pictures']));
-  return { atdraw: Number(/atdraw=(\d+)/.exec(pictures)[1]), shot: await page.screenshot() };
+  const { taken, kept } = await page.evaluate(() => Module.regrowPictures.counts());
+  return { atdraw: Number(/atdraw=(\d+)/.exec(pictures)[1]), taken, kept, shot: await page.screenshot() };
 }
 
 const installed = (page) => page.waitForFunction(async () => {
@@ -191,9 +193,13 @@ async function offlineFirst(dist, check, launch) {
       check(seen.fcp !== null && seen.fcp < seen.first && seen.scene === 'Menu',
             `with the network stalled the loading screen shows (${seen.fcp && seen.fcp.toFixed(0)} ms), then the cached game (${seen.first.toFixed(0)} ms, ${seen.scene})`);
       const made = await restingMenu(page);
-      check(firstLook.atdraw > 0 && kept.atdraw === 0 && made.atdraw > 0 && kept.shot.equals(made.shot),
-            `a repeat start draws the menu from the pictures the first visit kept (rasterised ${firstLook.atdraw}, ` +
-            `then ${kept.atdraw}; ${made.atdraw} once dropped), pixel for pixel as rasterised`);
+      const counts = (l) => `rasterised ${l.atdraw}, taken ${l.taken}, kept ${l.kept}`;
+      // (A save now: the menu shows CONTINUE, whose label is new.)
+      check(firstLook.atdraw > 0 && firstLook.kept > firstLook.atdraw && firstLook.taken === 0 &&
+            kept.atdraw === 0 && kept.taken === firstLook.kept && made.atdraw > 0 && made.taken === 0 &&
+            made.kept === kept.taken + kept.kept && kept.shot.equals(made.shot),
+            `a repeat start draws the menu from the pictures and labels the first visit kept (${counts(firstLook)}; ` +
+            `then ${counts(kept)}; once dropped ${counts(made)}), pixel for pixel as made`);
     } finally {
       await browser.close();
       stalled.close();

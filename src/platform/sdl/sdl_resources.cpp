@@ -428,7 +428,18 @@ Resources::TextImage Resources::Label(const Text& text, float boxWidth) {
         return {it->second.texture, it->second.w, it->second.h, it->second.left, it->second.fullW};
     }
     int fullW = 0, left = 0;
-    SDL_Surface* surf = RenderRich(text, boxWidth, fullW, left);
+    SDL_Surface* surf = nullptr;
+    std::string keptKey;
+    if (kept_) {
+        // The scale too: the same label is drawn at another size on another screen.
+        keptKey = k;
+        keptKey.append(reinterpret_cast<const char*>(&scale_), sizeof scale_);
+        surf = kept_->FindLabel(keptKey, left, fullW);
+    }
+    if (!surf) {
+        surf = RenderRich(text, boxWidth, fullW, left);
+        if (surf && kept_) kept_->KeepLabel(keptKey, *surf, left, fullW);
+    }
     if (!surf) return {};
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surf);
     TextImage img{tex, surf->w, surf->h, left, fullW};

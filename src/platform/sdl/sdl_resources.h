@@ -73,8 +73,8 @@ public:
     // A picture's texture size in pixels for its size in logical pixels.
     std::pair<int, int> PicturePixels(Vec2 logical) const;
     SDL_Texture* Picture(const Sprite& sprite);
-    // Pictures rasterised at their first draw are looked for there first, and
-    // kept there once made (null: none).
+    // Pictures rasterised at their first draw, and labels, are looked for
+    // there first, and kept there once made (null: none).
     void KeepPicturesIn(KeptPictures* kept) { kept_ = kept; }
     // Pictures stay until their bytes pass a budget (for a 1080x1920 window,
     // 56 MB: the menu and a late game's art together); then those drawn
