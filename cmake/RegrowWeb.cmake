@@ -79,6 +79,9 @@ function(regrow_web_app target dir hook)
   target_link_options(${target} PRIVATE
     "-sALLOW_MEMORY_GROWTH=1" "-sINITIAL_MEMORY=67108864" "-sENVIRONMENT=web,node"
     "$<$<BOOL:${REGROW_WEB_PROFILE_FUNCS}>:--profiling-funcs>"
+    # SDL's renderer enables what it needs itself; every extension enabled
+    # at once costs the start a round of calls to the GPU.
+    "-sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0"
     "-sEXPORTED_FUNCTIONS=${exports}"
     "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','addRunDependency','removeRunDependency']"
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library_funcs.json"
