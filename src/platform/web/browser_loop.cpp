@@ -101,7 +101,9 @@ public:
 
     bool Back() { return hooks_.onBack ? hooks_.onBack() : false; }
     PictureCounts Pictures() const {
-        return {res_.prerasterised() && res_.fontsWarm() && res_.labelsWarm(), res_.madeAtDraw(), madeEntering_};
+        // Not before what is ahead is found out (a piece a frame).
+        const bool ready = !hooks_.ahead && res_.prerasterised() && res_.fontsWarm() && res_.labelsWarm();
+        return {ready, res_.madeAtDraw(), madeEntering_};
     }
     void SyncNow() { sync_.Now(); }
     FrameCounts Frames() const { return {static_cast<long long>(engine_.time().frame), shown_}; }
