@@ -72,12 +72,16 @@ function(regrow_web_app target dir hook)
   # take the dollar signs.
   file(WRITE "${CMAKE_BINARY_DIR}/library_funcs.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
   set(exports "['_main','_regrow_web_sync','_regrow_web_back']")
+  # Only the test page also runs under node (the same session as natively);
+  # the page players load carries no code for it.
+  set(environment "web")
   if(hook)
+    set(environment "web,node")
     target_compile_definitions(${target} PRIVATE REGROW_WEB_TEST_HOOK=1)
     set(exports "['_main','_regrow_web_sync','_regrow_web_back','_regrow_test_command']")
   endif()
   target_link_options(${target} PRIVATE
-    "-sALLOW_MEMORY_GROWTH=1" "-sINITIAL_MEMORY=67108864" "-sENVIRONMENT=web,node"
+    "-sALLOW_MEMORY_GROWTH=1" "-sINITIAL_MEMORY=67108864" "-sENVIRONMENT=${environment}"
     "$<$<BOOL:${REGROW_WEB_PROFILE_FUNCS}>:--profiling-funcs>"
     # SDL's renderer enables what it needs itself; every extension enabled
     # at once costs the start a round of calls to the GPU.
