@@ -13,17 +13,46 @@ function(regrow_layer target)
   cmake_parse_arguments(PARSE_ARGV 1 L "" "EXCLUDE" "DIRS;LINKS")
   regrow_include_root(root ${target} ${L_DIRS})
   set(sources "")
+  set(headers "")
   foreach(dir ${L_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp")
     list(APPEND sources ${found})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${dir}/*.h")
+    list(APPEND headers ${found})
   endforeach()
   if(L_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${L_EXCLUDE}")
+    list(FILTER headers EXCLUDE REGEX "${L_EXCLUDE}")
   endif()
+  list(TRANSFORM headers REPLACE "^${CMAKE_SOURCE_DIR}/src/" "${root}/")
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC "${root}")
+  # Its headers, as the layers above see them: with
+  # -DCMAKE_VERIFY_INTERFACE_HEADER_SETS=ON the target
+  # all_verify_interface_header_sets builds each alone with only this layer's
+  # roots and those below, so a header's include that runs up fails even where
+  # only a higher layer includes the header.
+  target_sources(${target} PUBLIC FILE_SET HEADERS BASE_DIRS "${root}" FILES ${headers})
   target_compile_options(${target} PRIVATE ${REGROW_WARNINGS})
   target_link_libraries(${target} PUBLIC ${L_LINKS})
+endfunction()
+
+# With the tests of an ordinary build (not the sanitizers'), each layer's
+# headers are also built one by one: the `layers` test.
+if(REGROW_TESTS AND NOT REGROW_SANITIZE AND NOT REGROW_TSAN AND NOT EMSCRIPTEN)
+  set(CMAKE_VERIFY_INTERFACE_HEADER_SETS ON)
+endif()
+
+# The `layers` test: every header built alone above only the layers its own
+# links, which is where an upward include in a header that only higher layers
+# include shows (the ordinary build finds the header through them).
+function(regrow_add_layer_test)
+  if(CMAKE_VERIFY_INTERFACE_HEADER_SETS)
+    set(name Layers.EveryHeaderBuildsAloneAboveOnlyTheLayersItLinks)
+    add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target all_verify_interface_header_sets
+                                  -j 4)
+    set_tests_properties(${name} PROPERTIES LABELS layers TIMEOUT 600)
+  endif()
 endfunction()
 
 # A folder of links to the given source folders, for `name`'s includes.
@@ -62,16 +91,28 @@ regrow_layer(regrow_platform_scene DIRS platform/scene platform/loop LINKS regro
 regrow_other_folders(REGROW_PLATFORM_REST platform core services assets store scene loop sdl web)
 regrow_layer(regrow_platform DIRS ${REGROW_PLATFORM_REST} LINKS regrow_platform_scene)
 
-# The game: its records, its rules (every other game folder: a new one joins
-# here), the scenes made of them, the built-in player, and the program.
-# A save's travel (records/travel/) carries the play statistics (stats/), so
-# its sources build with the rules.
-regrow_layer(regrow_records DIRS records LINKS regrow_platform EXCLUDE "/src/records/travel/")
-regrow_other_folders(REGROW_RULE_DIRS "" platform records content autoplay app)
-regrow_layer(regrow_rules DIRS ${REGROW_RULE_DIRS} LINKS regrow_records)
-file(GLOB_RECURSE REGROW_TRAVEL_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/records/travel/*.cpp")
-target_sources(regrow_rules PRIVATE ${REGROW_TRAVEL_SOURCES})
+# The game: its records, the services its rules reach one another through,
+# the rules folder by folder (each library sees only the folders it links),
+# the scenes made of them, the built-in player, and the program.
+regrow_layer(regrow_records DIRS records LINKS regrow_platform)
+regrow_layer(regrow_services DIRS services LINKS regrow_records)
+regrow_layer(regrow_economy DIRS economy LINKS regrow_services)
+regrow_layer(regrow_environment DIRS environment LINKS regrow_economy)
+regrow_layer(regrow_plants DIRS plants LINKS regrow_environment)
+regrow_layer(regrow_tapping DIRS tapping LINKS regrow_plants)
+regrow_layer(regrow_quests DIRS quests LINKS regrow_environment)
+regrow_layer(regrow_stats DIRS stats LINKS regrow_tapping regrow_quests)
+regrow_layer(regrow_shell DIRS shell LINKS regrow_services)
+add_library(regrow_rules INTERFACE)
+target_link_libraries(regrow_rules INTERFACE regrow_stats regrow_shell)
+# A new game folder takes its place above: in no library, its includes would
+# go unchecked.
+regrow_other_folders(REGROW_UNPLACED "" platform records services economy environment plants tapping quests stats
+                     shell content autoplay app)
+if(REGROW_UNPLACED)
+  message(FATAL_ERROR "src/${REGROW_UNPLACED} has no place among the game's layers (cmake/RegrowLayers.cmake)")
+endif()
 regrow_layer(regrow_content DIRS content LINKS regrow_rules)
 regrow_layer(regrow_autoplay DIRS autoplay LINKS regrow_content)
 # The program's entry points build with the driver they start.
-regrow_layer(regrow_app DIRS app LINKS regrow_autoplay EXCLUDE "/src/app/(main\\.cpp|window_|web_)")
+regrow_layer(regrow_app DIRS app LINKS regrow_autoplay EXCLUDE "/src/app/(main\\.cpp|window_|web_|synth_clips)")

@@ -11,7 +11,7 @@
 #include "economy/seed_palette_items.h"
 #include "economy/shop_events.h"
 #include "economy/unlock_seed_area.h"
-#include "plants/check_seed.h"
+#include "economy/check_seed.h"
 #include "plants/plant_properties.h"
 #include "plants/plant_system.h"
 #include "plants/seed_button.h"

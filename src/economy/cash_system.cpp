@@ -1,9 +1,9 @@
 #include "economy/cash_system.h"
 
 #include "economy/number_format.h"
-#include "environment/end_game.h"
 #include "records/keys.h"
 #include "records/saving.h"
+#include "services/end_flag.h"
 
 namespace regrow {
 
@@ -41,7 +41,7 @@ void CashSystem::EndChecker() {
 }
 
 void CashSystem::OnStart() {
-    endGame = FindSingle<EndGame>();
+    endGame = FindSingle<EndFlag>();
     saving::LoadAtStart(*this, keys::MyData, loadedData, data);
 }
 

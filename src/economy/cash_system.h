@@ -11,14 +11,14 @@
 
 namespace regrow {
 
-class EndGame;
+class EndFlag;
 
 // The one cash ledger of the game scene, on "GameManager". Others change
 // cash, cashPerSecond and cashPerTap directly; the ledger only clamps,
 // accrues, shows and stores them ("MyData").
 class CashSystem : public Component, public SavedRecord {
 private:
-    EndGame* endGame = nullptr;
+    EndFlag* endGame = nullptr;
 
 public:
     Ref<Text> cashText;  // may be missing
@@ -46,7 +46,6 @@ public:
 
     // The ledger's view of the end flag (TapEvents reads it through here).
     bool GameEnded() const;
-    EndGame* endGameRef() const { return endGame; }
 
 protected:
     void OnStart() override;

@@ -5,7 +5,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 #include "platform/ui/ui.h"
-#include "plants/plant.h"
+#include "economy/seed_asset.h"
 
 namespace regrow {
 
@@ -15,7 +15,7 @@ class ShopEvents;
 // One bag slot: the species' seed picture and how many of its seeds the bag holds.
 class Item : public Component {
 public:
-    const Plant* plant = nullptr;
+    const SeedAsset* plant = nullptr;  // the species asset
 
 private:
     Inventory* bag = nullptr;

@@ -11,6 +11,9 @@ struct SeedPrice {
     std::string plantName;
     double plantValue = 0;
     double prizeMultiplier = 0;
+
+    // After a purchase or a resow: the next seed costs more.
+    void RaisePrice() { plantValue = plantValue * prizeMultiplier; }
 };
 
 }  // namespace regrow

@@ -5,7 +5,7 @@
 #include "economy/seed_price.h"
 #include "records/keys.h"
 #include "records/saving.h"
-#include "shell/play_named.h"
+#include "services/play_named.h"
 
 namespace regrow {
 
@@ -31,7 +31,7 @@ void ShopEvents::BuyPlant(Button& button) {
     SeedPrice* p = parent ? parent->Get<SeedPrice>() : nullptr;
     if (CanBuy(p)) {
         cash->cash = cash->cash - p->plantValue;
-        p->plantValue = p->plantValue * p->prizeMultiplier;
+        p->RaisePrice();
         if (bag) bag->AddSeed(p->plantName);
         itemCount = itemCount + 1;
         PlayNamed(*this, "ClickSound");

@@ -4,10 +4,10 @@
 
 #include "economy/cash_system.h"
 #include "economy/number_format.h"
-#include "plants/check_seed.h"
+#include "economy/check_seed.h"
 #include "records/keys.h"
 #include "records/saving.h"
-#include "shell/play_named.h"
+#include "services/play_named.h"
 
 namespace regrow {
 

@@ -4,7 +4,7 @@
 #include "economy/number_format.h"
 #include "records/keys.h"
 #include "records/saving.h"
-#include "shell/play_named.h"
+#include "services/play_named.h"
 
 namespace regrow {
 

@@ -3,6 +3,7 @@
 
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
+#include "services/end_flag.h"
 
 namespace regrow {
 
@@ -10,12 +11,11 @@ class EnvironmentChanger;
 
 // Ends the game once the bar is full: raises `end`, hides the play objects
 // and disables the play buttons.
-class EndGame : public Component {
+class EndGame : public Component, public EndFlag {
 public:
     EnvironmentChanger* environment = nullptr;
     std::vector<ObjectRef> objectsWillBeDestroyed;
     std::vector<ObjectRef> buttons;  // objects whose Button is disabled; may be empty
-    bool end = false;
 
     void ReturnHome();
 

@@ -1,7 +1,8 @@
 #include "environment/environment_changer.h"
 
 #include "platform/ui/ui.h"
-#include "shell/audio_manager.h"
+#include "services/play_named.h"
+#include "services/sound_table.h"
 
 namespace regrow {
 
@@ -16,7 +17,7 @@ const char* EnvironmentChanger::ThemeName(Environment e) {
 }
 
 void EnvironmentChanger::OnStart() {
-    soundManager = AudioManager::Find(*this);
+    soundManager = FindSoundTable(*this);
     instance = this;
     audioSource = object().Get<AudioSource>();
     level1 = level2 = level3 = level4 = true;

@@ -10,7 +10,7 @@
 
 namespace regrow {
 
-class AudioManager;
+class SoundTable;
 
 // A theme clip by name, authored in the scene.
 struct ThemeMusics {
@@ -30,7 +30,7 @@ public:
 
     ObjectRef generalView;  // with an Image
     ObjectRef oxygenBar;    // the bar's fill image ("FrontImage")
-    AudioManager* soundManager = nullptr;
+    SoundTable* soundManager = nullptr;
 
     Environment environment = Environment::Unproductive;
     float oxygenLevel = 0;  // the bar's fill, copied every frame

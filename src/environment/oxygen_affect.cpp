@@ -7,7 +7,7 @@
 #include "environment/truncate.h"
 #include "records/keys.h"
 #include "records/saving.h"
-#include "tapping/screen_manager.h"
+#include "services/screens.h"
 
 namespace regrow {
 
@@ -59,7 +59,7 @@ void OxygenAffect::o2Displayer() {
 }
 
 void OxygenAffect::OnStart() {
-    if (SceneObject* holder = FindObject("DisplayHolder")) screen = holder->Get<ScreenManager>();
+    if (SceneObject* holder = FindObject("DisplayHolder")) screen = holder->Get<ScreenFlags>();
     if (SceneObject* gm = FindObject("GameManager")) cash = gm->Get<CashSystem>();
 
     oxygen = 0;

@@ -11,15 +11,15 @@
 
 namespace regrow {
 
-class ScreenManager;
+class ScreenFlags;
 class CashSystem;
 
 // The oxygen rate (per frame) and the total it adds up to; the bar's fill is
 // the rate times a fixed scale.
 class OxygenAffect : public Component, public SavedRecord {
 public:
-    ScreenManager* screen = nullptr;  // on "DisplayHolder"
-    CashSystem* cash = nullptr;       // on "GameManager"; only for the short number form
+    ScreenFlags* screen = nullptr;  // the ScreenManager on "DisplayHolder"
+    CashSystem* cash = nullptr;     // on "GameManager"; only for the short number form
 
     ObjectRef oxygenBar;  // its child "FrontImage" carries the fill image
     ObjectRef O2;         // the rate panel

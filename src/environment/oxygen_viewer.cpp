@@ -1,10 +1,10 @@
 #include "environment/oxygen_viewer.h"
 
-#include "tapping/tap_events.h"
+#include "services/tap_tally.h"
 
 namespace regrow {
 
-void OxygenViewer::OnStart() { tap = FindSingle<TapEvents>(); }
+void OxygenViewer::OnStart() { tap = FindSingle<TapTally>(); }
 
 void OxygenViewer::OnFrame() { StateChanger(); }
 

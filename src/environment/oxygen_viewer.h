@@ -8,7 +8,7 @@
 
 namespace regrow {
 
-class TapEvents;
+class TapTally;
 
 // Classifies the time since the last tap; its display operations are for
 // binding.
@@ -17,7 +17,7 @@ public:
     enum class OxygenSpeed : std::int32_t { Normal = 0, Fast = 1, Decrease = 2 };
 
     OxygenSpeed oxygenSpeed = OxygenSpeed::Normal;
-    TapEvents* tap = nullptr;
+    TapTally* tap = nullptr;
     Ref<Text> oxygenViewer;
     Ref<Animator> anim;  // bool parameter "danger"
 

@@ -7,7 +7,7 @@
 #include "environment/truncate.h"
 #include "records/keys.h"
 #include "records/saving.h"
-#include "tapping/tap_events.h"
+#include "services/tap_tally.h"
 
 namespace regrow {
 
@@ -18,7 +18,7 @@ struct SaveFields<Timer> {
 
 void Timer::OnStart() {
     oxygen = FindSingle<OxygenAffect>();
-    tap = FindSingle<TapEvents>();
+    tap = FindSingle<TapTally>();
     finish = false;
     begin = false;
     if (timerText) timerText->object().Hide();

@@ -11,14 +11,14 @@
 
 namespace regrow {
 
-class TapEvents;
+class TapTally;
 class OxygenAffect;
 
 // Play time over every run since the last new game, and the summary once the
 // bar is full.
 class Timer : public Component, public SavedRecord {
 public:
-    TapEvents* tap = nullptr;
+    TapTally* tap = nullptr;
     OxygenAffect* oxygen = nullptr;
     float timer = 0;
     Ref<Text> timerText;  // the summary label

@@ -1,6 +1,6 @@
 #include "plants/load_plant.h"
 
-#include "plants/check_seed.h"
+#include "economy/check_seed.h"
 
 namespace regrow {
 

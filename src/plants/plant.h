@@ -3,22 +3,20 @@
 #include <vector>
 
 #include "platform/assets/asset.h"
+#include "economy/seed_asset.h"
 #include "records/tree_species.h"
 
 namespace regrow {
 
-// The data asset of one tree species: what does not change while the game runs.
-class Plant : public TreeSpecies {
+// The data asset of one tree species: what does not change while the game
+// runs. Its name, seed picture and price are its SeedAsset.
+class Plant : public TreeSpecies, public SeedAsset {
 public:
-    std::string plantName;
     std::vector<const Sprite*> growSpriteImages;  // 0 sapling, 1 leafy, 2 adult
     std::vector<const Sprite*> artWorks;
     std::vector<const Sprite*> levelSprites;  // 0 level 2, 1 level 3
-    const Sprite* seedSpriteArt = nullptr;
     float growTime = 60;
-    double plantPrize = 0;
     float plantPower = 0;
-    double prizeMultiplier = 1;
 };
 
 }  // namespace regrow

@@ -106,7 +106,7 @@ void PlantProperties::CheckNull() {
     plantValue = (*loadedData).*s->fields[kValue].field;
 }
 
-void PlantProperties::UpdatePlantPrize() { plantValue = plantValue * prizeMultiplier; }
+void PlantProperties::UpdatePlantPrize() { RaisePrice(); }
 
 void PlantProperties::OnFixedStep() {
     DisplayDescription();

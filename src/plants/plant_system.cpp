@@ -7,7 +7,7 @@
 #include "plants/species_name.h"
 #include "records/keys.h"
 #include "records/saving.h"
-#include "tapping/screen_manager.h"
+#include "services/screens.h"
 
 namespace regrow {
 
@@ -46,7 +46,7 @@ struct SaveFields<PlantSystem> {
 void PlantSystem::OnStart() {
     bag = FindSingle<Inventory>();
     shop = FindSingle<ShopEvents>();
-    screen = FindSingle<ScreenManager>();
+    screen = FindSingle<ScreenFlags>();
     replant = FindSingle<ResowSystem>();
     if (saving::Load(*this, keys::myJsonSeeds, loadedData)) {
         PadSlots(*loadedData);

@@ -16,7 +16,7 @@ namespace regrow {
 
 class Inventory;
 class ShopEvents;
-class ScreenManager;
+class ScreenFlags;
 class ResowSystem;
 
 // Planting: the seed palette, taking a seed from the bag, revealing the
@@ -25,7 +25,7 @@ class PlantSystem : public Component {
 private:
     Inventory* bag = nullptr;
     ShopEvents* shop = nullptr;
-    ScreenManager* screen = nullptr;
+    ScreenFlags* screen = nullptr;
     ResowSystem* replant = nullptr;  // may be absent
 
 public:

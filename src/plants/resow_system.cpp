@@ -50,7 +50,7 @@ void ResowSystem::UpgradePlant(Button& btn) {
     PlantProperties* p = PropertiesOn(referencePlants[i]);
     t->plant = plants[i];
     cash->cash -= p->plantValue;
-    p->plantValue *= p->prizeMultiplier;
+    p->RaisePrice();
     t->timer = p->growTime;
     if (t->timeViewer)
         if (SceneObject* fg = t->timeViewer->FindChild("ForeGround"))
@@ -68,8 +68,7 @@ void ResowSystem::PrizeUpdate() {
     if (!t || !t->plant) return;
     // The assets are shared and read-only to the trees; the registry hands out the writable one.
     AssetRegistry* assets = engine().services().assets;
-    if (Plant* asset = assets ? assets->Find<Plant>(t->plant->assetName) : nullptr)
-        asset->plantPrize *= asset->prizeMultiplier;
+    if (Plant* asset = assets ? assets->Find<Plant>(t->plant->assetName) : nullptr) asset->RaisePrice();
 }
 
 }  // namespace regrow

@@ -10,6 +10,7 @@
 #include "platform/store/record_json.h"
 #include "records/data.h"
 #include "records/saved_record.h"
+#include "services/sound_table.h"
 
 namespace regrow {
 
@@ -25,7 +26,7 @@ struct Sound {
 // The one sound table: plays and stops by name, survives scene loads, and
 // keeps the first-open flag ("MySoundAudio"). The first six entries of
 // `sounds` are effects, the rest music.
-class AudioManager : public Component, public SavedRecord {
+class AudioManager : public Component, public SavedRecord, public SoundTable {
 public:
     // Fixed once the table is created: the two lists point into it.
     std::vector<Sound> sounds;
@@ -36,8 +37,8 @@ public:
     std::string myJsonSoundString;
     ObjectRef continueOption;
 
-    void Play(std::string_view name);
-    void Stop(std::string_view name);
+    void Play(std::string_view name) override;
+    void Stop(std::string_view name) override;
     void PlaySound(AudioSource& source);
     void StopSound(AudioSource& source);
 

@@ -9,9 +9,9 @@
 #include "platform/ui/ui.h"
 #include "records/keys.h"
 #include "records/saving.h"
-#include "shell/audio_manager.h"
+#include "records/stats_file.h"
+#include "services/play_named.h"
 #include "stats/stat_names.h"
-#include "stats/stats_file.h"
 #include "stats/stats_recorder.h"
 
 namespace regrow {
@@ -31,9 +31,7 @@ std::string Whole(double v) { return std::to_string(std::llround(v)); }
 
 }  // namespace
 
-void StatsPage::Click() {
-    if (AudioManager* table = AudioManager::Find(*this)) table->Play("ClickSound");
-}
+void StatsPage::Click() { PlayNamed(*this, "ClickSound"); }
 
 std::string StatsPage::Compose() const {
     using namespace stat_names;

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "platform/scene/component.h"
-#include "stats/stats_file.h"
+#include "records/stats_file.h"
 
 namespace regrow {
 

@@ -1,7 +1,7 @@
 #include "tapping/property_menu.h"
 
 #include "platform/ui/ui.h"
-#include "shell/play_named.h"
+#include "services/play_named.h"
 
 namespace regrow {
 

@@ -2,7 +2,7 @@
 
 #include "plants/resow_system.h"
 #include "platform/input/camera.h"
-#include "shell/play_named.h"
+#include "services/play_named.h"
 
 namespace regrow {
 

@@ -2,26 +2,20 @@
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 #include "platform/ui/ui.h"
+#include "services/screens.h"
 
 namespace regrow {
 
 class Camera;
 class ResowSystem;
 
-enum class ScreenState { Tap = 0, Environment = 1, Productive = 2 };
-
 // Holds the current screen and, every fixed step, makes the scene match it:
 // one camera live, the right arrows, the property menu and the lore text.
-// Lives on "DisplayHolder".
-class ScreenManager : public Component {
+// Lives on "DisplayHolder". Its screenState and the three requests are its
+// ScreenFlags, which the rules below tapping read.
+class ScreenManager : public Component, public ScreenFlags {
 public:
     using ScreenState = regrow::ScreenState;
-
-    ScreenState screenState = ScreenState::Tap;
-    // Requests written by the change operations; applied at the next fixed step.
-    bool tapActive = true;
-    bool envActive = false;
-    bool proActive = false;
 
     ObjectRef propertyMenu;
     ObjectRef tapLeftButton;

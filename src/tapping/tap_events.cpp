@@ -11,7 +11,7 @@
 #include "platform/input/input.h"
 #include "records/keys.h"
 #include "records/saving.h"
-#include "shell/play_named.h"
+#include "services/play_named.h"
 #include "tapping/reward_cash.h"
 #include "tapping/screen_manager.h"
 #include "tapping/ui_stats.h"

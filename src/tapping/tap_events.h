@@ -9,6 +9,7 @@
 #include "platform/ui/ui.h"
 #include "records/data.h"
 #include "records/saved_record.h"
+#include "services/tap_tally.h"
 
 namespace regrow {
 
@@ -25,10 +26,9 @@ class ScreenManager;
 // Where touches enter the game: counts taps ("MyTapData"), credits tap
 // income on the tap screen, shows the reward coins at their milestones and
 // handles taps on resources and buildings.
-class TapEvents : public Component, public SavedRecord {
+class TapEvents : public Component, public SavedRecord, public TapTally {
 public:
-    int tapCount = 0;
-    float timeBetweenTaps = 0;
+    // tapCount and timeBetweenTaps are its TapTally, read below tapping.
     ObjectRef tapEffect;
     ObjectRef tapEffectHolder;
     Ref<Text> tapCountText;  // its object is also the floating label's template

@@ -5,7 +5,7 @@
 
 #include "economy/cash_system.h"
 #include "economy/unlock_seed_area.h"
-#include "plants/check_seed.h"
+#include "economy/check_seed.h"
 #include "platform/store/record_json.h"
 #include "records/keys.h"
 #include "shell/audio_manager.h"

@@ -7,7 +7,7 @@
 #include "content/species.h"
 #include "economy/inventory.h"
 #include "economy/shop_events.h"
-#include "plants/check_seed.h"
+#include "economy/check_seed.h"
 #include "plants/plant_system.h"
 #include "plants/resow_system.h"
 #include "plants/seed_button.h"

@@ -10,10 +10,10 @@
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
 #include "records/keys.h"
+#include "records/stats_file.h"
 #include "records/travel/import_check.h"
 #include "records/travel/save_file.h"
 #include "records/travel/save_transfer.h"
-#include "stats/stats_file.h"
 #include "support/reliability_support.h"
 
 namespace regrow {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "records/keys.h"
+#include "records/stats_file.h"
 #include "stats/stat_names.h"
-#include "stats/stats_file.h"
 #include "support/shipped_game.h"
 
 namespace regrow {

@@ -5,7 +5,7 @@
 #include "autoplay/autoplay_runner.h"
 #include "content/game_scene.h"
 #include "platform/store/memory_store.h"
-#include "stats/stats_file.h"
+#include "records/stats_file.h"
 #include "support/reliability_support.h"
 
 namespace regrow::test {

@@ -4,8 +4,8 @@
 
 #include "platform/services/whole_file.h"
 #include "records/keys.h"
+#include "records/stats_file.h"
 #include "records/travel/import_check.h"
-#include "stats/stats_file.h"
 
 namespace regrow::travel {
 namespace {

@@ -1,4 +1,4 @@
-#include "stats/stats_file.h"
+#include "records/stats_file.h"
 
 #include <algorithm>
 #include <filesystem>
