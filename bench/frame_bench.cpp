@@ -11,9 +11,11 @@
 
 #if defined(REGROW_HAVE_SDL)
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/sdl_resources.h"
 #include "platform/store/memory_store.h"
+#include "platform/store/sqlite_store.h"
 
 namespace {
 
@@ -146,6 +149,64 @@ BENCHMARK(BM_EnterGameSoftware)
     ->Args({1080, 1920, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// The game scene as a new game enters it, untouched, for 20 s of frames at a
+// phone's output (1170x2532), its save in a SQLite file as the game keeps it:
+// each frame stepped, then drawn only when its record changed. The first 5 s
+// hold the tap indicator's drain, the rest a scene at rest. Counters (ms):
+// step_median (the rules and the store's flush), record_median (layout and
+// the record's comparison, in frames not drawn), work_median and work_p95
+// (all of a frame); shown_first5s and shown_rest, the per cent of frames
+// drawn.
+void BM_IdleGameFrame(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("regrow-idle-bench-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (auto _ : state) {
+        regrow::DebugLog openLog;
+        auto store = regrow::SqliteStore::Open((dir / "save.db").string(), &openLog);
+        if (!store) return state.SkipWithError("no store");
+        regrow::HeadlessDriver driver{*store, 1};
+        driver.log().KeepLines(false);
+        regrow::content::RegisterScenes(driver.engine());
+        driver.LoadScene("Game");
+        regrow::sdl::Offscreen out(1170, 2532, 1080, 1920, &driver.log());
+        if (!out.ok()) return state.SkipWithError(SDL_GetError());
+        auto& renderer = out.sceneRenderer();
+        for (int i = 0; i < 3; ++i) {  // past the entering
+            driver.Frame(1.0f / 60);
+            renderer.Draw(driver.engine().scene(), nullptr);
+        }
+        constexpr int kIdle = 1200, kDrain = 300;
+        std::vector<double> step, record, work;
+        int shownDrain = 0, shownRest = 0;
+        for (int i = 0; i < kIdle; ++i) {
+            const auto t0 = Clock::now();
+            driver.Frame(1.0f / 60);
+            const auto t1 = Clock::now();
+            const bool drawn = renderer.DrawIfChanged(driver.engine().scene(), nullptr);
+            const auto t2 = Clock::now();
+            if (drawn)
+                ++(i < kDrain ? shownDrain : shownRest);
+            else
+                record.push_back(Ms(t2 - t1));
+            step.push_back(Ms(t1 - t0));
+            work.push_back(Ms(t2 - t0));
+        }
+        auto at = [](std::vector<double> v, double q) {
+            std::sort(v.begin(), v.end());
+            return v[static_cast<std::size_t>(q * (v.size() - 1))];
+        };
+        state.counters["step_median"] = at(step, 0.5);
+        if (!record.empty()) state.counters["record_median"] = at(record, 0.5);
+        state.counters["work_median"] = at(work, 0.5);
+        state.counters["work_p95"] = at(work, 0.95);
+        state.counters["shown_first5s"] = 100.0 * shownDrain / kDrain;
+        state.counters["shown_rest"] = 100.0 * shownRest / (kIdle - kDrain);
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_IdleGameFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_TapScreenWindow(benchmark::State& state) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return state.SkipWithError(SDL_GetError());

@@ -6,7 +6,9 @@
 //     menu until everything made ahead is ready, NEW GAME, and 5 s of the
 //     game scene untouched (from its fourth frame): per part the median, p95
 //     and worst frame and the frames over 50 ms and over 16.7 ms; the
-//     entering frame against the game's ordinary ones;
+//     entering frame against the game's ordinary ones; for the game, the
+//     steps a frame ran (as many as the display's pace asks), the frames
+//     drawn and the work a step;
 //   - unthrottled: CPU per wall-clock second at rest on the menu and in the
 //     game scene (5 s each), of all chromium's processes and of the page's
 //     main thread alone, with the game frames stepped and shown a second.
@@ -14,8 +16,8 @@
 //   cmake --build --preset web --target regrow_test_page && node scripts/web/bench_frames.js
 // `--web DIR` measures the test page in DIR instead (an older build's, for a
 // figure before a change); REGROW_BENCH_DUMP=FILE keeps the throttled run's
-// frames as JSON ([ms, scene, frames shown so far] each). The machine's load
-// shows in every figure: read them against `uptime`.
+// frames as JSON ([ms, scene, frames shown so far, steps so far] each). The
+// machine's load shows in every figure: read them against `uptime`.
 'use strict';
 const { execSync } = require('child_process');
 const fs = require('fs');
@@ -85,8 +87,10 @@ async function open(dir, fn) {
           m.preMainLoop = () => { t0 = performance.now(); };
           m.postMainLoop = () => {
             const ms = performance.now() - t0;
-            const shown = /shown=(\d+)/.exec(ask('frames'));  // an older page may not say
-            frames.push([ms, ask('scene'), shown ? Number(shown[1]) : -1]);
+            const counts = ask('frames');
+            const shown = /shown=(\d+)/.exec(counts);  // an older page may not say
+            const stepped = /stepped=(\d+)/.exec(counts);
+            frames.push([ms, ask('scene'), shown ? Number(shown[1]) : -1, stepped ? Number(stepped[1]) : -1]);
           };
         },
       });
@@ -130,10 +134,16 @@ async function throttled() {
     const frames = await page.evaluate(() => regrowFrames);
     const at = frames.findIndex((f) => f[1] === 'Game');
     if (process.env.REGROW_BENCH_DUMP) fs.writeFileSync(process.env.REGROW_BENCH_DUMP, JSON.stringify(frames));
-    const game = frames.slice(at + 3).map((f) => f[0]);  // past the entering
+    const gameFrames = frames.slice(at + 3);  // past the entering
+    const game = gameFrames.map((f) => f[0]);
     const ordinary = stats(game).median;
+    // The steps each of those frames ran (the display's pace decides how many),
+    // the frames drawn among them, and the work a game step costs on average.
+    const last = gameFrames[gameFrames.length - 1], before = frames[at + 2];
+    const steps = last[3] - before[3], drawn = last[2] - before[2];
+    const perStep = steps > 0 ? game.reduce((a, m) => a + m, 0) / steps : NaN;
     return { aheadS, first: frames[0][0], menu: stats(frames.slice(1, at).map((f) => f[0])), game: stats(game),
-             entering: frames.slice(at, at + 3).map((f) => f[0]), ordinary };
+             entering: frames.slice(at, at + 3).map((f) => f[0]), ordinary, steps, drawn, perStep };
   });
 }
 
@@ -171,6 +181,8 @@ async function atRest() {
   console.log(`  first menu frame ${t.first.toFixed(1)} ms; everything ahead ready ${t.aheadS.toFixed(1)} s after it`);
   console.log(`  menu frames: ${show(t.menu)}`);
   console.log(`  game frames, untouched: ${show(t.game)}`);
+  console.log(`    ${(t.steps / t.game.n).toFixed(1)} game steps a frame, ${t.drawn} of ${t.game.n} frames drawn, ` +
+              `${t.perStep.toFixed(2)} ms of work a step`);
   console.log(`  entering: ${t.entering.map((m) => m.toFixed(1)).join(', ')} ms, the first ` +
               `${(t.entering[0] / t.ordinary).toFixed(1)} ordinary frames`);
   const r = await atRest();

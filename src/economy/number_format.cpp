@@ -1,7 +1,10 @@
 #include "economy/number_format.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace regrow {
 
@@ -13,12 +16,47 @@ std::string Printf(const char* format, double x) {
     return std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 
+// The texts last made, by value and form: labels show the same numbers frame
+// after frame, and a printf costs more than the rest of their step.
+class RecentTexts {
+public:
+    template <class Make>
+    std::string Get(double x, int form, Make make) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &x, sizeof bits);
+        Slot& s = slots_[((bits ^ (bits >> 29)) * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(form)) >> 56];
+        if (!s.used || s.bits != bits || s.form != form) {
+            s.text = make(x);  // the slot's string keeps its storage
+            s.bits = bits;
+            s.form = form;
+            s.used = true;
+        }
+        return s.text;
+    }
+
+private:
+    struct Slot {
+        std::uint64_t bits = 0;
+        int form = 0;
+        bool used = false;
+        std::string text;
+    };
+    std::array<Slot, 256> slots_;
+};
+
+RecentTexts& Recent() {
+    thread_local RecentTexts recent;
+    return recent;
+}
+
 // Two decimals, as the platform's fixed-point formatting writes them; a value
 // that rounds to zero never shows a minus sign.
 std::string Fixed2(double x) {
-    std::string s = Printf("%.2f", x);
-    if (s == "-0.00") s = "0.00";
-    return s;
+    return Recent().Get(x, 1, [](double v) {
+        std::string s = Printf("%.2f", v);
+        if (s == "-0.00") s = "0.00";
+        return s;
+    });
 }
 
 struct Mantissa {
@@ -31,16 +69,20 @@ Mantissa Split(double x) {
     return {x / std::pow(10.0, a), a};
 }
 
-std::string Exponent(double a) { return Printf("%.0f", a); }
+std::string Exponent(double a) {
+    return Recent().Get(a, 2, [](double v) { return Printf("%.0f", v); });
+}
 
 std::string General(double x, int digits) {
     if (std::isnan(x)) return "NaN";
     if (std::isinf(x)) return x > 0 ? "Infinity" : "-Infinity";
-    char format[8];
-    std::snprintf(format, sizeof format, "%%.%dG", digits);
-    std::string s = Printf(format, x);
-    if (s == "-0") s = "0";
-    return s;
+    return Recent().Get(x, 100 + digits, [digits](double v) {
+        char format[8];
+        std::snprintf(format, sizeof format, "%%.%dG", digits);
+        std::string s = Printf(format, v);
+        if (s == "-0") s = "0";
+        return s;
+    });
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ class TreeUpgrades;
 
 // The life of the tree planted in one seed slot: species, countdown, stage
 // pictures, grow-time bar, oxygen, level prices and the slot's saved state.
-class PlantGrow : public Component {
+class PlantGrow final : public Component {
 public:
     enum class GrowState { sapling = 0, leafy = 1, adult = 2, level2 = 3, level3 = 4 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "economy/number_format.h"
@@ -83,6 +84,28 @@ TEST(RateLabel, NextValueKeepsTheCurrentExponent) {
         EXPECT_EQ(RateLabel(c.v, c.k, tail),
                   std::string("<color=white>") + c.now + "</color> <color=green>> " + c.next + "</color>" + tail)
             << c.v;
+}
+
+// The texts are kept by value and form between calls: values that share a
+// place in that memory, the same value in its other forms and -0 beside 0
+// each still get their own text.
+TEST(ShortNumber, TextsKeptBetweenCallsNeverMixValuesOrForms) {
+    auto fixed = [](double x) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.2f", x);
+        return std::string(buf) == "-0.00" ? std::string("0.00") : std::string(buf);
+    };
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 3000; ++i) {
+            const double x = i * 0.3 - 100;  // up to 800: the fixed form
+            ASSERT_EQ(ShortNumber(x), fixed(x)) << x;
+        }
+    EXPECT_EQ(PlainNumber(0.1), "0.1");
+    EXPECT_EQ(ShortNumber(0.1), "0.10");
+    EXPECT_EQ(PlainNumber(0.1f), "0.1");
+    EXPECT_EQ(PlainNumber(-0.0), "0");
+    EXPECT_EQ(ShortNumber(-0.0), "0.00");
+    EXPECT_EQ(ShortNumber(0.0), "0.00");
 }
 
 }  // namespace

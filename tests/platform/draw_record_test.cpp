@@ -50,7 +50,7 @@ protected:
     // Records a frame as the window would draw it: whether it changed.
     bool Changed() {
         record.Begin();
-        record.AddItems(layout.Layout(w.scene(), held), held);
+        record.AddItems(layout, layout.Layout(w.scene(), held), held, pixelsPerUnit);
         return record.End();
     }
 
@@ -64,6 +64,7 @@ protected:
     Button* button;
     Animator* pulse;
     const Button* held = nullptr;
+    float pixelsPerUnit = 1;
 };
 
 TEST_F(Redraw, EveryVisibleChangeIsANewPictureAndNothingElseIs) {
@@ -96,8 +97,9 @@ TEST_F(Redraw, EveryVisibleChangeIsANewPictureAndNothingElseIs) {
         {"and let go", [&] { held = nullptr; }},
         {"a button disabled", [&] { button->SetEnabled(false); }},
         {"a button dimmed", [&] { button->look = ButtonLook::Unaffordable; }},
-        {"an animation playing", [&] { pulse->SetBool("pulse", true), w.Frames(1); }},
-        {"and on the next frame", [&] { w.Frames(1); }},
+        // A frame's growth is a third of a pixel here: a few frames make one.
+        {"an animation playing", [&] { pulse->SetBool("pulse", true), w.Frames(5); }},
+        {"and a few frames on", [&] { w.Frames(5); }},
         {"and stopped", [&] { pulse->SetBool("pulse", false), w.Frames(1); }},
         {"an object created", [&] { w.scene().Create("Leaf", tree).Add<SpriteRenderer>().sprite = &Sprite("leaf"); }},
     };
@@ -122,6 +124,43 @@ TEST_F(Redraw, ChangesThatShowNothingAreNoNewPicture) {
     tree->name = "Renamed";
     tree->tag = "Tagged";
     EXPECT_FALSE(Changed());
+}
+
+// The record is taken at the output's pixels: a change that moves no pixel
+// (a fill draining by a fraction of one, a drift of a fifth) skips the frame,
+// one that crosses a pixel draws it, at whatever scale the output has.
+TEST_F(Redraw, AChangeDrawsOnlyWhenItMovesAnOutputPixel) {
+    struct Case {
+        const char* what;
+        float pixelsPerUnit;
+        std::function<void()> from, to;
+        bool drawn;
+    };
+    auto fillAt = [&](float f) { return [this, f] { fill->SetFillAmount(f); }; };
+    auto treeAt = [&](float x) { return [this, x] { tree->localPosition.x = x; }; };
+    auto alpha = [&](float a) { return [this, a] { fill->color.a = a; }; };
+    auto text = [&](const char* t) { return [this, t] { label->text = t; }; };
+    // The bar is 100 logical pixels wide, the tree's edges at 250 and 350.
+    const Case cases[] = {
+        {"a fill draining a third of a pixel", 1, fillAt(0.5f), fillAt(0.497f), false},
+        {"a fill whose edge crosses a pixel", 1, fillAt(0.5f), fillAt(0.494f), true},
+        {"the same third on a phone's three pixels to one", 3, fillAt(0.5f), fillAt(0.497f), true},
+        {"0.6 logical pixels on a half-size window", 0.5f, fillAt(0.5f), fillAt(0.494f), false},
+        {"an empty fill draining on", 1, fillAt(0.001f), fillAt(0), false},
+        {"a picture drifting a fifth of a pixel", 1, treeAt(300), treeAt(300.2f), false},
+        {"a picture moved past a pixel's middle", 1, treeAt(300), treeAt(300.6f), true},
+        {"a picture off the screen moving", 1, treeAt(-1000), treeAt(-900), false},
+        {"a colour change under one byte", 1, alpha(1), alpha(0.999f), false},
+        {"a colour change of a byte", 1, alpha(1), alpha(0.99f), true},
+        {"the cash label's text", 0.5f, text("1.98"), text("1.99"), true},
+    };
+    for (const Case& c : cases) {
+        pixelsPerUnit = c.pixelsPerUnit;
+        c.from();
+        Changed();
+        c.to();
+        EXPECT_EQ(Changed(), c.drawn) << c.what;
+    }
 }
 
 }  // namespace

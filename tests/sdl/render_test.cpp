@@ -135,6 +135,45 @@ TEST_F(SmallScene, LabelGlyphsLieInTheirBoxInTheirTagColours) {
     EXPECT_NEAR(white.minX - 120, 420 - blue.maxX, 6);
 }
 
+// The cash changes every frame: once the label cache is full, the texture of
+// the label it drops takes the new one's pixels. What shows must be the new
+// text, as a renderer that never drew the old ones draws it.
+TEST_F(SmallScene, ALabelChangingEveryFrameShowsItsLatestTextOnceTheCacheIsFull) {
+    auto cashLabel = [](test::TestWorld& world, SceneObject* parent) -> Text& {
+        SceneObject& label = world.scene().Create("Cash", parent);
+        label.localPosition = {540, 960, 0};
+        label.size = {1000, 140};
+        auto& t = label.Add<Text>();
+        t.fontSize = 110;
+        t.outline = {0, 0, 0, 1};
+        t.outlineWidth = 7;
+        return t;
+    };
+    Text& cash = cashLabel(w, canvas);
+    char text[16];
+    for (int i = 0; i < 400; ++i) {  // far more than the cache holds at this size
+        std::snprintf(text, sizeof text, "%d.%02d", 10 + i / 100, i % 100);
+        cash.text = text;
+        out.Draw(w.scene());
+    }
+    test::TestWorld fresh;
+    SceneObject& freshCamera = fresh.scene().Create("Camera");
+    freshCamera.localPosition = {540, 960, -10};
+    freshCamera.Add<regrow::Camera>().background = kBg;
+    SceneObject& freshCanvas = fresh.scene().Create("Canvas");
+    freshCanvas.Add<Canvas>();
+    cashLabel(fresh, &freshCanvas).text = text;
+    sdl::Offscreen once{540, 960, 1080, 1920, &fresh.log};
+    once.Draw(fresh.scene());
+    int differing = 0;
+    for (int y = 0; y < 960; ++y)
+        for (int x = 0; x < 540; ++x) {
+            const SDL_Color a = out.Pixel(x, y), b = once.Pixel(x, y);
+            differing += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+    EXPECT_EQ(differing, 0) << "the last text was " << text;
+}
+
 TEST_F(SmallScene, AnOutlinedLabelRimsEveryLetterInItsOutlineColour) {
     Picture(canvas, {540, 960}, {1080, 400}, Block({1, 1, 1, 1}));  // white behind white text
     SceneObject& label = w.scene().Create("Label", canvas);

@@ -408,9 +408,14 @@ TEST(FrameClock, SixtyGameFramesASecondWhateverTheDisplay) {
     };
     const double p = 1.0 / 60;
     const Case cases[] = {
-        {"60 Hz", {p}, 1},        {"60 Hz with jitter", {p * 0.8, p * 1.2, p * 0.9, p * 1.1}, 1},
-        {"30 Hz", {2 * p}, 2},    {"120 Hz", {p / 2}, 1},
-        {"75 Hz", {1.0 / 75}, 1}, {"50 Hz", {1.0 / 50}, 2},
+        {"60 Hz", {p}, 1},
+        {"60 Hz with jitter", {p * 0.8, p * 1.2, p * 0.9, p * 1.1}, 1},
+        {"30 Hz", {2 * p}, 2},
+        {"120 Hz", {p / 2}, 1},
+        {"75 Hz", {1.0 / 75}, 1},
+        {"50 Hz", {1.0 / 50}, 2},
+        {"a slow phone's 10 Hz", {0.1}, 6},
+        {"4 Hz", {0.25}, 15},
     };
     for (const Case& k : cases) {
         sdl::FrameClock clock;
@@ -442,7 +447,7 @@ TEST(FrameClock, SpeedMultipliesAndALongStallIsNotMadeUp) {
     sdl::FrameClock clock;
     clock.Advance(0);
     EXPECT_EQ(clock.Advance(3 * p), 3) << "a short hiccup is caught up";
-    EXPECT_LE(clock.Advance(2.0), 4) << "two seconds away are dropped";
+    EXPECT_EQ(clock.Advance(2.0), 20) << "two seconds away are cut to the engine's longest frame";
     EXPECT_EQ(clock.Advance(p), 1) << "and the pace goes on as before";
 }
 

@@ -80,6 +80,15 @@ Decimal Shortest(F a) {
     };
     int lo = 1, hi = std::numeric_limits<F>::max_digits10;
     Decimal best = Nearest(a, hi);
+    // What changes between frames is mostly a sum of small steps (the cash, a
+    // timer), which needs all but a digit or two: looking there first, such a
+    // value takes two rounds of printf and strtod rather than four or five.
+    if (Decimal d; fits(hi - 2, d)) {
+        best = d;
+        hi -= 2;
+    } else {
+        lo = hi - 1;
+    }
     while (lo < hi) {  // reading back is monotonic in the digit count
         const int mid = (lo + hi) / 2;
         Decimal d;

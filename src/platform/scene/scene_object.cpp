@@ -20,6 +20,8 @@ SceneObject::SceneObject(Scene& scene, std::string objName) : name(std::move(obj
 
 SceneObject::~SceneObject() = default;
 
+const std::type_info& SceneObject::TypeOf(const Component& c) { return typeid(c); }
+
 bool SceneObject::IsRemoved(const Component& c) { return c.core_.removed; }
 
 void SceneObject::Attach(std::unique_ptr<Component> c) {

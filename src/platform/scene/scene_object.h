@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -62,8 +64,15 @@ public:
     }
     template <class T>
     T* Get() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsRemoved(*c)) return t;
+        for (auto& c : components_) {
+            T* t = nullptr;
+            // A final class is found by its exact type, far cheaper than a cast.
+            if constexpr (std::is_final_v<T>)
+                t = TypeOf(*c) == typeid(T) ? static_cast<T*>(c.get()) : nullptr;
+            else
+                t = dynamic_cast<T*>(c.get());
+            if (t && !IsRemoved(*c)) return t;
+        }
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -76,6 +85,7 @@ private:
     friend class Scene;
     void Attach(std::unique_ptr<Component> c);
     static bool IsRemoved(const Component& c);
+    static const std::type_info& TypeOf(const Component& c);
     void RefreshLive(bool parentLive);
 
     Scene* scene_;

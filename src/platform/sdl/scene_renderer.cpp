@@ -46,7 +46,10 @@ bool SceneRenderer::LayOut(const Scene& scene, const Button* held) {
     record_.Add(oh);
     record_.Add(res_.pixelScale());
     record_.Add(background_);
-    record_.AddItems(items_, held);
+    // The logical screen's scale onto the output, as the renderer letterboxes it.
+    const float k =
+        std::min(static_cast<float>(ow) / static_cast<float>(w_), static_cast<float>(oh) / static_cast<float>(h_));
+    record_.AddItems(layout_, items_, held, k);
     return record_.End();
 }
 

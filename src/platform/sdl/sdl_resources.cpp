@@ -407,6 +407,26 @@ SDL_Surface* Resources::RenderRich(const Text& text, float boxWidth, int& fullWi
     return out;
 }
 
+SDL_Texture* Resources::ReuseOldestText(const SDL_Surface& surf) {
+    // A label that changes every frame (the cash) would otherwise make a
+    // texture a frame and free one: when the cache is full and the label it
+    // would drop has the same size, its texture takes the new pixels instead.
+    if (textAges_.empty()) return nullptr;
+    const std::size_t bytes = 4 * static_cast<std::size_t>(surf.w) * surf.h;
+    if (texts_.size() < kMaxTexts && textBytes_ + bytes <= TextBudget()) return nullptr;
+    auto it = texts_.find(textAges_.back());
+    if (it == texts_.end() || it->second.w != surf.w || it->second.h != surf.h) return nullptr;
+    SDL_Texture* tex = it->second.texture;
+    Uint32 format = 0;
+    if (SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) != 0 || format != surf.format->format ||
+        SDL_UpdateTexture(tex, nullptr, surf.pixels, surf.pitch) != 0)
+        return nullptr;
+    textBytes_ -= 4 * static_cast<std::size_t>(it->second.w) * it->second.h;
+    texts_.erase(it);
+    textAges_.pop_back();
+    return tex;
+}
+
 Resources::TextImage Resources::Label(const Text& text, float boxWidth) {
     if (text.text.empty()) return {};
     // Every label is looked up every frame it shows: its key is the style's
@@ -441,7 +461,8 @@ Resources::TextImage Resources::Label(const Text& text, float boxWidth) {
         if (surf && kept_) kept_->KeepLabel(keptKey, *surf, left, fullW);
     }
     if (!surf) return {};
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surf);
+    SDL_Texture* tex = ReuseOldestText(*surf);
+    if (!tex) tex = SDL_CreateTextureFromSurface(renderer_, surf);
     TextImage img{tex, surf->w, surf->h, left, fullW};
     SDL_FreeSurface(surf);
     if (!tex) return {};

@@ -101,6 +101,9 @@ private:
     void StartAhead();
     TTF_Font* Font(int pixelSize, bool bold, int outline = 0);
     SDL_Surface* RenderRich(const Text& text, float boxWidth, int& fullWidth, int& leftPx);
+    // The texture of the label the full cache would drop next, holding these
+    // pixels now; null when there is none of their size.
+    SDL_Texture* ReuseOldestText(const SDL_Surface& surf);
 
     SDL_Renderer* renderer_;
     float scale_;

@@ -54,8 +54,10 @@ int FrameClock::Advance(double elapsed) {
     // sleeping or vsynced loop never gives a frame of two steps and one of none.
     int n = static_cast<int>(std::floor(carry_ / p + 0.25));
     carry_ -= n * p;
-    // A long stall (a dragged window, a debugger) is not made up.
-    const int burst = std::max(4, static_cast<int>(std::ceil(speed_ * 4)));
+    // A slow display still gets every step it owes, up to the engine's
+    // longest frame; a longer stall (a dragged window, a debugger) is not made
+    // up, as the engine caps a frame's time.
+    const int burst = std::max(1, static_cast<int>(std::lround(speed_ * FrameTime::kMaxFrame / p)));
     if (n > burst) {
         n = burst;
         carry_ = 0;

@@ -58,7 +58,8 @@ struct LoopHooks {
 };
 
 // The game runs at 60 frames per second of real time whatever the display
-// does: this says how many game frames each shown frame runs.
+// does: this says how many game frames each shown frame runs (at most the
+// engine's longest frame of them, so a slow display never slows the game).
 class FrameClock {
 public:
     static constexpr double kPeriod = 1.0 / 60;

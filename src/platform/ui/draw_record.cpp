@@ -1,16 +1,40 @@
 #include "platform/ui/draw_record.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/ui/ui.h"
 
 namespace regrow {
 
-void DrawRecord::Append(const void* bytes, std::size_t n) {
-    if (n == 0) return;
-    const std::size_t at = now_.size();
-    now_.resize(at + n);
-    std::memcpy(now_.data() + at, bytes, n);
+namespace {
+// A channel as the drawer sends it: one byte.
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+// A picture's colour as drawn: shaded, its alpha faded.
+std::uint32_t Drawn(Color c, float shade, float alpha) {
+    return std::uint32_t{Byte(c.r * shade)} | std::uint32_t{Byte(c.g * shade)} << 8 |
+           std::uint32_t{Byte(c.b * shade)} << 16 | std::uint32_t{Byte(c.a * alpha)} << 24;
+}
+}  // namespace
+
+void DrawRecord::Grow(std::size_t n) { now_.resize(std::max(size_ + n, 2 * now_.size())); }
+
+void DrawRecord::AddPixels(float logical) {
+    // Far off the screen every position looks alike (and stays in range).
+    const float px = std::clamp(logical * k_, -1e7f, 1e7f);
+    Add(static_cast<std::int32_t>(std::floor(px + 0.5f)));
+}
+
+void DrawRecord::AddBox(Vec2 centre, Vec2 size) {
+    const float hw = std::abs(size.x) / 2, hh = std::abs(size.y) / 2;
+    AddPixels(centre.x - hw);
+    AddPixels(centre.x + hw);
+    AddPixels(centre.y - hh);
+    AddPixels(centre.y + hh);
+    Add(static_cast<unsigned char>((size.x < 0 ? 1 : 0) | (size.y < 0 ? 2 : 0)));  // flips
 }
 
 void DrawRecord::AddPicture(const Sprite* sprite) {
@@ -21,35 +45,56 @@ void DrawRecord::AddPicture(const Sprite* sprite) {
     Add(sprite->tint);
 }
 
-void DrawRecord::AddItems(const std::vector<SceneLayout::Item>& items, const Button* held) {
+void DrawRecord::AddFill(const SceneLayout::Item& item, const Image& img) {
+    Add(img.filled);
+    if (!img.filled) return;
+    Add(img.fillMethod);
+    const float f = img.fillAmount();
+    const float w = std::abs(item.size.x), h = std::abs(item.size.y);
+    // Where the fill's edge lies, in output pixels: left to right, bottom up,
+    // or a clock hand's tip along the box's rim.
+    switch (img.fillMethod) {
+        case FillMethod::Horizontal: AddPixels(w * f); break;
+        case FillMethod::Vertical: AddPixels(h * f); break;
+        case FillMethod::Radial: AddPixels(2 * (w + h) * f); break;
+    }
+}
+
+void DrawRecord::AddItems(const SceneLayout& layout, const std::vector<SceneLayout::Item>& items, const Button* held,
+                          float pixelsPerUnit) {
+    k_ = pixelsPerUnit;
     Add(items.size());
     for (const SceneLayout::Item& item : items) {
         const SceneObject& o = *item.object;
         const SceneLayout::Placement& p = item.at;
         Add(&o);
-        Add(p.centre);
-        Add(p.scale);
-        Add(p.alpha);
-        Add(p.shade);
-        Add(p.pictureShade);
-        Add(p.screenSpace);
-        Add(item.size);
+        const bool culled = layout.Culled(item);
+        Add(culled);
+        if (culled) continue;  // nothing of it shows
+        AddBox(p.centre, item.size);
         const auto* button = item.button;
         const bool pressed = button && button == held && button->enabled();
         Add(pressed);
         if (pressed) AddPicture(button->pressedSprite);
+        const float shade = p.shade * p.pictureShade;
+        auto addColour = [&](const Sprite* sprite, Color c) {
+            Add(Drawn(c, shade, p.alpha));
+            // Without a picture file the tint multiplies it.
+            if (sprite)
+                Add(Drawn({c.r * sprite->tint.r, c.g * sprite->tint.g, c.b * sprite->tint.b, c.a * sprite->tint.a},
+                          shade, p.alpha));
+        };
         if (const auto* sr = item.spriteRenderer) {
             AddPicture(sr->sprite);
-            Add(sr->color);
+            addColour(sr->sprite, sr->color);
         }
         if (const auto* img = item.image) {
             AddPicture(img->sprite);
-            Add(img->color);
-            Add(img->filled);
-            Add(img->fillMethod);
-            Add(img->fillAmount());
+            addColour(img->sprite, img->color);
+            AddFill(item, *img);
         }
         if (const auto* text = item.text) {
+            // The label's own image is cached by its text and style.
             AddText(text->text);
             Add(text->color);
             Add(text->fontSize);
@@ -58,16 +103,27 @@ void DrawRecord::AddItems(const std::vector<SceneLayout::Item>& items, const But
             Add(text->outline);
             Add(text->outlineWidth);
             Add(text->shrinkToFit);
-            Add(o.size.x);  // the box its lines wrap in
-            Add(o.worldScale());
+            const float box = std::abs(o.size.x);
+            Add(box);  // the box its lines wrap in
+            Add(text->LetterWidth(box));
+            Add(std::clamp(text->insetLeft, 0.0f, box));
+            // Where its letters land: its scale, in pixels across its box and
+            // its letters' height.
+            const Vec3 ws = o.worldScale();
+            AddPixels(std::abs(ws.x * p.scale.x) * box);
+            AddPixels(std::abs(ws.y * p.scale.y) * static_cast<float>(text->fontSize));
+            Add(Byte(p.shade));
+            Add(Byte(p.alpha));
         }
     }
 }
 
 bool DrawRecord::End() {
-    const bool changed = invalid_ || now_ != last_;
+    const bool changed =
+        invalid_ || size_ != lastSize_ || (size_ > 0 && std::memcmp(now_.data(), last_.data(), size_) != 0);
     invalid_ = false;
     last_.swap(now_);
+    lastSize_ = size_;
     return changed;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -11,10 +12,13 @@ namespace regrow {
 // Everything a drawer reads to draw a frame, as bytes: two frames with equal
 // records look the same, so the second need not be drawn. The game writes its
 // objects' fields directly, so rather than a change counter every frame is
-// recorded again and compared with the last.
+// recorded again and compared with the last. Places, sizes and fills are
+// recorded in the output's pixels and colours in the bytes drawn, so a change
+// too small to move a pixel (a fill draining by a fraction of one) is no new
+// picture.
 class DrawRecord {
 public:
-    void Begin() { now_.clear(); }
+    void Begin() { size_ = 0; }
     template <class T>
     void Add(const T& value) {
         static_assert(std::is_trivially_copyable_v<T>);
@@ -26,7 +30,9 @@ public:
     }
     // The items in drawing order, each with all its drawing reads: placement,
     // pictures, colours, fill, label text and style, a held button's look.
-    void AddItems(const std::vector<SceneLayout::Item>& items, const class Button* held);
+    // `pixelsPerUnit`: output pixels per logical pixel.
+    void AddItems(const SceneLayout& layout, const std::vector<SceneLayout::Item>& items, const class Button* held,
+                  float pixelsPerUnit);
     // Whether this record differs from the one ended before (always after
     // Invalidate).
     bool End();
@@ -34,9 +40,20 @@ public:
     void Invalidate() { invalid_ = true; }
 
 private:
-    void Append(const void* bytes, std::size_t n);
+    void Append(const void* bytes, std::size_t n) {
+        if (size_ + n > now_.size()) Grow(n);
+        std::memcpy(now_.data() + size_, bytes, n);
+        size_ += n;
+    }
+    void Grow(std::size_t n);
     void AddPicture(const class Sprite* sprite);
-    std::vector<unsigned char> last_, now_;
+    void AddPixels(float logical);
+    // A box's edges in output pixels, from its centre and signed size.
+    void AddBox(Vec2 centre, Vec2 size);
+    void AddFill(const SceneLayout::Item& item, const class Image& img);
+    std::vector<unsigned char> last_, now_;  // both kept at their largest
+    std::size_t lastSize_ = 0, size_ = 0;
+    float k_ = 1;
     bool invalid_ = true;
 };
 

@@ -28,6 +28,7 @@ struct Parts {
     const Image* image = nullptr;
     const SpriteRenderer* spriteRenderer = nullptr;
     const Text* text = nullptr;
+    const SortingGroup* sortingGroup = nullptr;
 };
 
 // Each kind's first component on the object, as Get finds it.
@@ -45,6 +46,7 @@ Parts PartsOf(const SceneObject& o) {
         first(p.image, As<Image>(c));
         first(p.spriteRenderer, As<SpriteRenderer>(c));
         first(p.text, As<Text>(c));
+        first(p.sortingGroup, As<SortingGroup>(c));
     }
     return p;
 }
@@ -77,7 +79,7 @@ void SceneLayout::Walk(const SceneObject& o, const Placement& parent, Vec3 paren
         p.scale = {p.scale.x * pose.scale.x, p.scale.y * pose.scale.y};
         p.alpha *= pose.alpha;
     }
-    if (auto* group = o.Get<SortingGroup>()) p.order = group->order;
+    if (const SortingGroup* group = parts.sortingGroup) p.order = group->order;
     const Button* b = parts.button;
     if (b) {
         if (!b->enabled())

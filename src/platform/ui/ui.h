@@ -78,7 +78,7 @@ public:
 // Draws its object and everything under it at this order among the world's
 // pictures (a sprite renderer's own order still counts for itself): what
 // must read over its neighbours' pictures, whatever was made after it.
-class SortingGroup : public Cloneable<SortingGroup> {
+class SortingGroup final : public Cloneable<SortingGroup> {
 public:
     int order = 0;
 };
