@@ -55,6 +55,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/RegrowIcons.cmake)
 find_program(REGROW_NODE NAMES node nodejs REQUIRED)
 find_program(REGROW_BROTLI brotli REQUIRED)
 
+# For profiling the start: the wasm keeps its functions' names, so that the
+# browser's profiler names them (a larger wasm: never for the folder shipped).
+option(REGROW_WEB_PROFILE_FUNCS "Keep function names in the wasm, for the browser's profiler" OFF)
+
 # The page and what it loads, in one folder, and the game alone, ready to
 # upload, in its dist/:
 #   regrow_web_app(<target> <folder> <test hook ON|OFF> <sources>...)
@@ -68,16 +72,24 @@ function(regrow_web_app target dir hook)
   # take the dollar signs.
   file(WRITE "${CMAKE_BINARY_DIR}/library_funcs.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
   set(exports "['_main','_regrow_web_sync','_regrow_web_back']")
+  # Only the test page also runs under node (the same session as natively);
+  # the page players load carries no code for it.
+  set(environment "web")
   if(hook)
+    set(environment "web,node")
     target_compile_definitions(${target} PRIVATE REGROW_WEB_TEST_HOOK=1)
     set(exports "['_main','_regrow_web_sync','_regrow_web_back','_regrow_test_command']")
   endif()
   target_link_options(${target} PRIVATE
-    "-sALLOW_MEMORY_GROWTH=1" "-sINITIAL_MEMORY=67108864" "-sENVIRONMENT=web,node"
+    "-sALLOW_MEMORY_GROWTH=1" "-sINITIAL_MEMORY=67108864" "-sENVIRONMENT=${environment}"
+    "$<$<BOOL:${REGROW_WEB_PROFILE_FUNCS}>:--profiling-funcs>"
+    # SDL's renderer enables what it needs itself; every extension enabled
+    # at once costs the start a round of calls to the GPU.
+    "-sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0"
     "-sEXPORTED_FUNCTIONS=${exports}"
     "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','addRunDependency','removeRunDependency']"
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library_funcs.json"
-    "--pre-js=${web}/save_guard.js" "--pre-js=${web}/save_glue.js"
+    "--pre-js=${web}/save_guard.js" "--pre-js=${web}/save_glue.js" "--pre-js=${web}/kept_pictures.js"
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=*.md"
     "--preload-file=${REGROW_WEB_FONT_DIR}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
     "--preload-file=${REGROW_WEB_FONT_DIR}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
@@ -91,7 +103,8 @@ function(regrow_web_app target dir hook)
     list(APPEND pagefiles "${web}/${f}")
   endforeach()
   # The page's files relink, so that the step after the link makes dist/ anew.
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web}/save_guard.js" "${web}/save_glue.js" ${pagefiles}
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web}/save_guard.js" "${web}/save_glue.js"
+                                                             "${web}/kept_pictures.js" ${pagefiles}
                                                              "${CMAKE_SOURCE_DIR}/scripts/web/dist.js")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND "${REGROW_NODE}" "${CMAKE_SOURCE_DIR}/scripts/web/dist.js" "${dir}" "${dir}/dist" --brotli "${REGROW_BROTLI}"

@@ -64,6 +64,46 @@
   };
   if (params.get('seed')) Module.arguments.push('--seed', params.get('seed'));
 
+  // What the last start of this build kept of its first frame
+  // (web/kept_pictures.js), read while the game downloads: { db, kept, revision }.
+  // Only a build whose names are hashed keeps any, those names being its
+  // revision; what another build kept is dropped.
+  function readKept(revision) {
+    var out = { db: null, kept: new Map(), revision: revision };
+    return new Promise(function (resolve) {
+      var over = false;
+      function done() { if (!over) { over = true; resolve(out); } }
+      setTimeout(done, 3000);  // storage that does not answer: start without them
+      var req;
+      try { req = indexedDB.open('regrow-pictures', 1); } catch (e) { done(); return; }
+      req.onupgradeneeded = function () { req.result.createObjectStore('pictures'); };
+      req.onerror = req.onblocked = done;
+      req.onsuccess = function () {
+        var db = out.db = req.result;
+        // Another page deletes or upgrades it: let it.
+        db.onversionchange = function () { db.close(); out.db = null; };
+        try {
+          var tx = db.transaction('pictures', 'readwrite');
+          tx.oncomplete = tx.onerror = tx.onabort = done;
+          tx.objectStore('pictures').openCursor().onsuccess = function (e) {
+            var c = e.target.result;
+            if (!c) return;
+            if (keptWhole(c.value, revision)) out.kept.set(c.key, c.value);
+            else c.delete();
+            c.continue();
+          };
+        } catch (e) { done(); }
+      };
+    });
+  }
+  // shape: width, height, SDL pixel format and the image's two numbers.
+  function keptWhole(r, revision) {
+    return r && typeof r === 'object' && r.revision === revision && r.pixels instanceof ArrayBuffer &&
+           Array.isArray(r.shape) && r.shape.length === 5 && r.shape.every(Number.isInteger) &&
+           r.shape[0] > 0 && r.shape[1] > 0 && r.pixels.byteLength === 4 * r.shape[0] * r.shape[1];
+  }
+  if (BUILD.sizes.wasm && window.indexedDB) Module.regrowKept = readKept(BUILD.wasm + ' ' + BUILD.data);
+
   // The wasm and the data come down counted, for the progress bar; the wasm
   // compiles as it arrives.
   var got = { wasm: 0, data: 0 }, total = { wasm: BUILD.sizes.wasm || 0, data: BUILD.sizes.data || 0 };

@@ -26,7 +26,8 @@
 // and bench_music_bench, and tests/web's node_modules:
 //   cmake --build --preset web --target regrow_web_bench regrow_test_page && node scripts/web/bench.js
 // `--enter DIR` times only the entering, in the test page in DIR; `--phone`
-// gives only the phone's figures.
+// gives only the phone's figures; `--starts DIR` only a phone's first visit
+// and repeat starts of the deployable folder DIR.
 'use strict';
 const { spawnSync } = require('child_process');
 const fs = require('fs');
@@ -301,18 +302,27 @@ async function phoneFrames(dir) {
   }
 }
 
-async function phone() {
-  const starts = await phoneStarts(path.join(root, 'build/web/dist'));
-  const frames = await phoneFrames(path.join(root, 'build/web-test/dist'));
-  const kb = (n) => (n / 1000).toFixed(1) + ' KB', f = (n) => n.toFixed(1);
-  console.log('As a phone (CPU 4x, 1.6 Mbit/s, 150 ms):');
+function printStarts(starts) {
+  const kb = (n) => (n / 1000).toFixed(1) + ' KB';
   console.log(`  first visit: ${(starts.firstBytes / 1e6).toFixed(2)} MB on the wire (the offline copy included), ` +
               `first menu frame ${(starts.firstMs / 1000).toFixed(2)} s`);
   console.log(`  repeat start (3 runs): ${starts.repeat.map((r) => kb(r.bytes)).join(', ')} on the wire, first menu frame ` +
               `${starts.repeat.map((r) => (r.ms / 1000).toFixed(2) + ' s').join(', ')}`);
+  // Since the navigation: the data read, the wasm compiled, the runtime
+  // ready, the game's main entered, its store open, the menu built, the
+  // menu's first frame shown.
   const r = starts.repeat[1].parts, t = (n) => (n / 1000).toFixed(2);
-  console.log(`  the middle repeat start: data ${t(r.data)} s, wasm compiled ${t(r.wasm)} s, runtime ready ` +
-              `${t(r.runtime)} s, first menu frame ${t(r.firstFrame)} s`);
+  console.log('  the middle repeat start, each part done at (s): ' +
+              ['data', 'wasm', 'runtime', 'main', 'store', 'menu', 'firstFrame'].filter((k) => k in r)
+                .map((k) => `${k} ${t(r[k])}`).join(', '));
+}
+
+async function phone() {
+  const starts = await phoneStarts(path.join(root, 'build/web/dist'));
+  const frames = await phoneFrames(path.join(root, 'build/web-test/dist'));
+  const f = (n) => n.toFixed(1);
+  console.log('As a phone (CPU 4x, 1.6 Mbit/s, 150 ms):');
+  printStarts(starts);
   for (const [what, st] of [['menu', frames.menu], ['game scene, idle', frames.game], ['every frame', frames.all]])
     console.log(`  the game's work per frame, ${what}: median ${f(st.median)} ms, p95 ${f(st.p95)}, max ${f(st.max)}, ` +
                 `${st.over50} of ${st.n} over 50 ms, ${st.over16} over 16.7 ms`);
@@ -321,6 +331,12 @@ async function phone() {
 }
 
 (async () => {
+  const startsOf = process.argv.indexOf('--starts');
+  if (startsOf >= 0) {
+    console.log(`As a phone (CPU 4x, 1.6 Mbit/s, 150 ms), ${process.argv[startsOf + 1]}:`);
+    printStarts(await phoneStarts(path.resolve(process.argv[startsOf + 1])));
+    return;
+  }
   if (process.argv.includes('--phone')) {
     await phone();
     return;

@@ -42,7 +42,7 @@ std::string DefaultSavePath() {
     return (dir / "regrow.db").string();
 }
 
-// The player's settings (guide, volumes, full screen) live beside the save,
+// The player's settings (guide, volumes, full screen, the window's place) live beside the save,
 // never in it; a run on a memory store keeps them in memory too.
 std::string SettingsPath(const regrow::Options& o) {
     if (o.memoryStore) return {};
@@ -50,8 +50,10 @@ std::string SettingsPath(const regrow::Options& o) {
     return (std::filesystem::path(save).parent_path() / "regrow-settings.ini").string();
 }
 
-// `refusal` says why the game must not run on the save at all.
-std::unique_ptr<regrow::PrefsStore> OpenStore(const regrow::Options& o, regrow::DebugLog* log, std::string& refusal) {
+// Nothing when the game must not run on the save at all: why is then said on
+// stderr and left in `refusal`.
+std::unique_ptr<regrow::PrefsStore> OpenStore(const regrow::Options& o, regrow::DebugLog* log,
+                                              std::string* refusal = nullptr) {
     if (o.memoryStore) return std::make_unique<regrow::MemoryStore>();
     if (!o.savePath.empty()) {
         std::error_code ec;
@@ -59,19 +61,17 @@ std::unique_ptr<regrow::PrefsStore> OpenStore(const regrow::Options& o, regrow::
             std::filesystem::create_directories(folder, ec);
     }
     auto store = regrow::SqliteStore::Open(o.savePath.empty() ? DefaultSavePath() : o.savePath, log);
-    refusal = store->refusal();
-    return store;
+    if (store->refusal().empty()) return store;
+    std::cerr << "regrow: " << store->refusal() << "\n";
+    if (refusal) *refusal = store->refusal();
+    return nullptr;
 }
 
 int RunHeadless(const regrow::Options& o) {
     regrow::DebugLog bootLog;
     bootLog.EchoTo(stderr);
-    std::string refusal;
-    auto store = OpenStore(o, &bootLog, refusal);
-    if (!refusal.empty()) {
-        std::cerr << "regrow: " << refusal << "\n";
-        return 1;
-    }
+    auto store = OpenStore(o, &bootLog);
+    if (!store) return 1;
     regrow::HeadlessDriver driver(*store, o.seed, SettingsPath(o));
     regrow::content::RegisterScenes(driver.engine());
     driver.LoadScene("0");
@@ -144,29 +144,22 @@ int main(int argc, char** argv) {
 #if defined(__EMSCRIPTEN__)
     if (!o.headless && regrow::web::InBrowser())
         return regrow::RunBrowser(
-            o,
-            [&o](regrow::DebugLog* log) {
-                std::string refusal;
-                auto store = OpenStore(o, log, refusal);
-                if (!refusal.empty()) std::cerr << "regrow: " << refusal << "\n";
-                return refusal.empty() ? std::move(store) : nullptr;
-            },
-            SettingsPath(o));
+            o, [&o](regrow::DebugLog* log) { return OpenStore(o, log); }, SettingsPath(o));
 #elif defined(REGROW_HAVE_SDL)
     if (!o.headless) {
         regrow::DebugLog bootLog;
         bootLog.EchoTo(stderr);
         std::string refusal;
-        auto store = OpenStore(o, &bootLog, refusal);
-        if (!refusal.empty()) {
-            std::cerr << "regrow: " << refusal << "\n";
+        auto store = OpenStore(o, &bootLog, &refusal);
+        if (!store) {
             regrow::sdl::ShowError("regrow", refusal);
             return 1;
         }
         // A player whose game will not be saved is told before playing.
         for (const std::string& line : bootLog.lines())
             if (line.starts_with("saves are kept in memory only")) regrow::sdl::ShowError("regrow", line);
-        // Window size and place are program settings: a file beside the save, never a store key.
+        // Window size and place are program settings, never store keys: older builds kept them in a file
+        // of their own beside the save.
         std::string save = o.savePath.empty() ? DefaultSavePath() : o.savePath;
         return regrow::RunWindowed(
             o, *store, (std::filesystem::path(save).parent_path() / "regrow-window.ini").string(), SettingsPath(o));

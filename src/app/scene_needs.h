@@ -33,6 +33,29 @@ struct SceneNeeds {
 // after a step or two. (The window keeps what was made ahead for fewer frames
 // than it claims pictures in.)
 inline constexpr int kSceneNeedsFrames = 4;
+// The same found out a piece at a time (a scene's building, then each of its
+// frames), for a driver that has only its frames' spare time for it.
+class SceneNeedsFinder {
+public:
+    // Scene `index` on a store holding these entries, with a copy of these
+    // settings (both read now).
+    SceneNeedsFinder(int index, const std::vector<std::pair<std::string, std::string>>& entries,
+                     const PlayerSettings* settings);
+    // The game scene as the menu leads to it (see NeedsOfGame).
+    static SceneNeedsFinder OfGame(const PrefsStore& save, const PlayerSettings* settings);
+    SceneNeedsFinder(SceneNeedsFinder&&) noexcept;
+    ~SceneNeedsFinder();
+    // One piece; false once nothing is left.
+    bool Step();
+    // What was found, the pieces left done first.
+    SceneNeeds Take();
+
+private:
+    struct Aside;
+    std::vector<std::unique_ptr<Aside>> asides_;  // the game's, then a fresh one's
+    std::size_t next_ = 0;
+};
+
 // Scene `index` on a store holding these entries (a copy of a save's), with a
 // copy of the player's settings (the guide's progress decides what it shows).
 SceneNeeds NeedsOfScene(int index, const std::vector<std::pair<std::string, std::string>>& entries = {},

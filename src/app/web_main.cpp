@@ -48,8 +48,8 @@ struct BrowserGame {
     std::unique_ptr<Engine> engine;
     TouchTracker touches;
     std::unique_ptr<web::SaveSync> sync;
-    SceneNeeds game;                          // what the game scene's building and first frame need
-    std::unique_ptr<GameNeedsSteps> finding;  // them, a piece a frame
+    SceneNeeds game;                            // what the game scene's building and first frame need
+    std::unique_ptr<SceneNeedsFinder> finding;  // finding it out, a piece a quiet frame
     std::size_t spritesRead = 0;
     std::vector<std::string> effects = EffectClipNames();
     std::size_t effectsMade = 0;
@@ -60,6 +60,10 @@ BrowserGame* gGame = nullptr;
 // clang-format off
 EM_JS(void, TellPageSceneShown, (int index), {
     if (Module.regrowSceneShown) Module.regrowSceneShown(index);
+});
+// For the start's figures (scripts/web/bench.js): when each part was done.
+EM_JS(void, MarkStart, (const char* part), {
+    if (Module.startMs) Module.startMs[UTF8ToString(part)] = performance.now();
 });
 // clang-format on
 
@@ -79,6 +83,7 @@ std::uint64_t ClockSeed() {
 
 int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>(DebugLog*)>& openStore,
                const std::string& settingsPath) {
+    MarkStart("main");
     auto* g = new BrowserGame;
     gGame = g;
     // Every line is written; the browser's console shows them only when
@@ -88,12 +93,14 @@ int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>
     g->random.Seed(o.seedGiven ? o.seed : ClockSeed());
     g->store = openStore(&g->log);
     if (!g->store) return 1;
+    MarkStart("store");
     g->settings = std::make_unique<PlayerSettings>(settingsPath);
     g->audio = MakeGameAudio(&g->log, false);
     g->engine = std::make_unique<Engine>(Services{g->store.get(), &g->random, &g->log, &g->input, g->audio.get(),
                                                   &g->browser, &g->assets, g->settings.get(), &g->files});
     content::RegisterScenes(*g->engine);
     g->engine->LoadScene(0);
+    MarkStart("menu");
     g->sync = std::make_unique<web::SaveSync>([g] {
         g->engine->FlushNow();
         g->store->Checkpoint(true);
@@ -112,8 +119,9 @@ int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>
     // The game scene shows most of the art and many labels at once:
     // prepared while the menu shows, they cost its first frame nothing.
     hooks.ahead = [g](web::Ahead& ahead) {
-        if (!g->finding) g->finding = std::make_unique<GameNeedsSteps>(*g->store, g->settings.get(), true);
-        if (!g->finding->Step()) return false;
+        if (!g->finding)
+            g->finding = std::make_unique<SceneNeedsFinder>(SceneNeedsFinder::OfGame(*g->store, g->settings.get()));
+        if (g->finding->Step()) return false;
         g->game = g->finding->Take();
         g->finding.reset();
         // First the menu's own pressed buttons: the press that leads to the

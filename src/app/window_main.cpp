@@ -50,7 +50,7 @@ private:
 };
 }  // namespace
 
-int RunWindowed(const Options& o, PrefsStore& store, const std::string& placementPath,
+int RunWindowed(const Options& o, PrefsStore& store, const std::string& olderPlacementPath,
                 const std::string& settingsPath) {
     sdl::Session sdlSession;  // outlives the audio and the window below
     DebugLog log;
@@ -84,7 +84,8 @@ int RunWindowed(const Options& o, PrefsStore& store, const std::string& placemen
         SceneNeeds game = NeedsOfGame(store, &settings);
         cfg.prerasterise = std::move(game.pictures);
         for (const LabelStyle& s : game.labelStyles) cfg.warmFonts.push_back({s.fontSize, s.bold, s.outlineWidth});
-        cfg.placementPath = placementPath;
+        cfg.rememberPlace = true;
+        cfg.olderPlaceFile = olderPlacementPath;
         sdl::LoopHooks hooks;
         hooks.onBack = [&] {
             // Back leaves a page for what opened it, the game for the menu, and the menu for good.

@@ -5,8 +5,9 @@
 
 namespace regrow {
 class PrefsStore;
-// Plays the game in a window until it is closed; `placementPath` is the
-// small file beside the save that remembers the window's size and place.
-int RunWindowed(const Options& options, PrefsStore& store, const std::string& placementPath,
+// Plays the game in a window until it is closed. The window's size and place
+// are kept in the settings file; `olderPlacementPath` is the file of their
+// own that older builds kept them in, taken over once.
+int RunWindowed(const Options& options, PrefsStore& store, const std::string& olderPlacementPath,
                 const std::string& settingsPath);
 }  // namespace regrow

@@ -2,7 +2,9 @@
 // a tap that earned nothing, the first-run guide, the "?" page of every
 // screen, and the bar's own legend. None of it is a control the rules know,
 // and none of it covers one.
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "content/first_run_guide.h"
 #include "content/game_scene.h"
@@ -137,42 +139,44 @@ void WireFirstRunGuide(GameLayout& g) {
     guide.freeSlotAt = {GameLayout::kTapX + slot.x, GameLayout::kCentreY + slot.y};  // seen through its camera
 }
 
-HelpPages::Page TapPage() {
-    return {"TAP SCREEN",
-            "Tap the garbage pile for cash. UPGRADES raise the cash for every tap and the cash that comes by "
-            "itself each second.\n\n"
-            "The bar over the pile is the indicator: every tap fills it, time drains it; about four taps a "
-            "second hold it. Its stars say how much of the oxygen your trees make is kept: none without a "
-            "star, 40% with one, 80% with two, all of it with three.\n\n"
-            "Coins come out at 1251, 2501, 4001, 6001 and 10001 taps: press one for a prize that grows with "
-            "your income.\n\n"
-            "The SEED SHOP sells seeds, the SEED BAG holds them. Only one of them opens at a time, and while "
-            "either is open taps earn nothing: close it with its X."};
-}
+// The "?" page of each screen, in the order of the screens; "{}" stands for
+// the one figure a page shows, worked out from the rules.
+struct HelpText {
+    const char* title;
+    const char* body;
+};
+constexpr HelpText kHelpTexts[] = {
+    {"TAP SCREEN",
+     "Tap the garbage pile for cash. UPGRADES raise the cash for every tap and the cash that comes by "
+     "itself each second.\n\n"
+     "The bar over the pile is the indicator: every tap fills it, time drains it; about four taps a "
+     "second hold it. Its stars say how much of the oxygen your trees make is kept: none without a "
+     "star, 40% with one, 80% with two, all of it with three.\n\n"
+     "Coins come out at 1251, 2501, 4001, 6001 and 10001 taps: press one for a prize that grows with "
+     "your income.\n\n"
+     "The SEED SHOP sells seeds, the SEED BAG holds them. Only one of them opens at a time, and while "
+     "either is open taps earn nothing: close it with its X."},
+    {"YOUR WORLD",
+     "The box at the bottom shows the oxygen rate, in O2/sec. Grown trees raise it every second, and "
+     "the bar at the top shows it against {} O2/sec, which fills the bar. At 20% the world turns Balanced, "
+     "at 45% Standart, at 75% Productive: new pictures, music and words. A full bar wins the game.\n\n"
+     "Quests come as the world improves: take one once your cash reaches its CASH NEEDED (it "
+     "costs nothing) and its animals or plants join the world.\n\n"
+     "Tap the trees and stones here for wood and stone, and the cabin to build it up. They are "
+     "counted for the fun of it: nothing is bought with them."},
+    {"GARDEN",
+     "Press a free slot, then a seed, to plant it. A tree grows on a timer (Mushro 5 min, Sakura 15, "
+     "Wisteria 30); once adult it raises the oxygen rate every second. A seed's Oxygen Affect is what "
+     "its tree adds on every frame: a Mushro's 5 raises the rate by {} O2/sec each second.\n\n"
+     "A green arrow over a tree: raise its level (a third more oxygen, then half as much again) or "
+     "resow it with a better species.\n\n"
+     "NEW SEED AREA opens three more slots."},
+};
 
-HelpPages::Page EnvironmentPage(const std::string& full) {
-    return {"YOUR WORLD",
-            "The box at the bottom shows the oxygen rate, in O2/sec. Grown trees raise it every second, and "
-            "the bar at the top shows it against " +
-                full +
-                " O2/sec, which fills the bar. At 20% the world turns Balanced, at 45% Standart, at 75% "
-                "Productive: new pictures, music and words. A full bar wins the game.\n\n"
-                "Quests come as the world improves: take one once your cash reaches its CASH NEEDED (it "
-                "costs nothing) and its animals or plants join the world.\n\n"
-                "Tap the trees and stones here for wood and stone, and the cabin to build it up. They are "
-                "counted for the fun of it: nothing is bought with them."};
-}
-
-HelpPages::Page ProductivePage(const std::string& mushro) {
-    return {"GARDEN",
-            "Press a free slot, then a seed, to plant it. A tree grows on a timer (Mushro 5 min, Sakura 15, "
-            "Wisteria 30); once adult it raises the oxygen rate every second. A seed's Oxygen Affect is what "
-            "its tree adds on every frame: a Mushro's 5 raises the rate by " +
-                mushro +
-                " O2/sec each second.\n\n"
-                "A green arrow over a tree: raise its level (a third more oxygen, then half as much again) or "
-                "resow it with a better species.\n\n"
-                "NEW SEED AREA opens three more slots."};
+HelpPages::Page Filled(const HelpText& text, const std::string& figure) {
+    std::string body = text.body;
+    if (const auto at = body.find("{}"); at != std::string::npos) body.replace(at, 2, figure);
+    return {text.title, std::move(body)};
 }
 
 void WireHelpPages(GameLayout& g) {
@@ -198,8 +202,10 @@ void WireHelpPages(GameLayout& g) {
     help.page = &page;
 
     const auto species = species::Ensure(g.assets);
-    help.pages = {TapPage(), EnvironmentPage(ShortNumber(oxygen_words::FullRate(oxygen_words::kBarScale))),
-                  ProductivePage(ShortNumber(oxygen_words::RiseEachSecond(species[0]->plantPower)))};
+    const std::string figures[] = {"", ShortNumber(oxygen_words::FullRate(oxygen_words::kBarScale)),
+                                   ShortNumber(oxygen_words::RiseEachSecond(species[0]->plantPower))};
+    static_assert(std::size(kHelpTexts) == std::tuple_size_v<decltype(help.pages)>, "a page for each screen");
+    for (std::size_t k = 0; k < help.pages.size(); ++k) help.pages[k] = Filled(kHelpTexts[k], figures[k]);
 }
 
 }  // namespace

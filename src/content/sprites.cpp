@@ -90,20 +90,6 @@ const std::set<std::string, std::less<>>& SpriteNames() {
 
 bool HasSprite(std::string_view name) { return SpriteNames().count(name) > 0; }
 
-bool ReadSpriteSizes(std::size_t count) {
-    std::size_t read = 0;
-    for (const std::string& name : SpriteNames()) {
-        const std::string file = AssetDir() + "/sprites/" + name + ".svg";
-        {
-            std::lock_guard<std::mutex> lock(gSizesMutex);
-            if (Sizes().count(file)) continue;
-        }
-        if (read++ == count) return true;
-        ReadSvgSize(file);
-    }
-    return false;
-}
-
 std::vector<Sprite> AllSprites() {
     std::vector<Sprite> all;
     for (const std::string& name : SpriteNames()) {

@@ -21,11 +21,6 @@ const Sprite* LoadSprite(AssetRegistry& assets, std::string_view name);
 // file slowly.
 bool HasSprite(std::string_view name);
 
-// Reads the sizes of up to `count` pictures of assets/sprites not read yet
-// (each is read once), so that building a scene later reads none: false once
-// every one is read.
-bool ReadSpriteSizes(std::size_t count);
-
 // Every picture of assets/sprites, as LoadSprite would make it (by name),
 // without registering any: for a driver to rasterise them ahead of need.
 std::vector<Sprite> AllSprites();

@@ -1,10 +1,8 @@
 // An ended game seen again from the menu, on the real binary: each CONTINUE
 // must show the result the game ended with, not a longer or tappier one.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,11 +11,10 @@
 #include "records/data.h"
 #include "records/keys.h"
 #include "platform/store/record_json.h"
+#include "support/temp_folder.h"
 
 namespace regrow {
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string RunCommand(const std::string& command) {
     std::string out;
@@ -38,13 +35,8 @@ std::vector<std::string> Summaries(const std::string& dump) {
 }
 
 TEST(EndedGameResult, ThreeContinuesOfAWonGameShowTheSameSecondsAndTaps) {
-    struct Folder {
-        fs::path path = fs::temp_directory_path() / ("regrow-ended-" + std::to_string(::getpid()));
-        Folder() { fs::create_directories(path); }
-        ~Folder() { fs::remove_all(path); }
-    } folder;
-    const fs::path& dir = folder.path;
-    const std::string save = (dir / "regrow.db").string();
+    test::TempFolder dir;
+    const std::string save = dir / "regrow.db";
     {
         auto store = SqliteStore::Open(save, nullptr);
         ASSERT_TRUE(store);
@@ -70,7 +62,7 @@ TEST(EndedGameResult, ThreeContinuesOfAWonGameShowTheSameSecondsAndTaps) {
         script +=
             "touch 540 920\npress Canvas/MainMenu/Continue\nframes 2\nwait 6\ndump Canvas/TimerText\n"
             "press Canvas/TimerText/HomeButton\nframes 2\n";
-    const std::string scriptPath = (dir / "continue.txt").string();
+    const std::string scriptPath = dir / "continue.txt";
     std::ofstream(scriptPath) << script;
 
     const std::string dump =

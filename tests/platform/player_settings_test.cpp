@@ -4,40 +4,34 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <unistd.h>
+
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 namespace regrow {
 namespace {
 
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(PlayerSettings, ValuesSurviveARestartAndUnknownKeysAreKept) {
-    auto dir = std::filesystem::temp_directory_path() / ("regrow-settings-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    auto file = dir / "regrow-settings.ini";
+    test::TempFolder dir;
+    const std::string file = dir / "regrow-settings.ini";
     {
         std::ofstream out(file);
         out << "# written by a later build\nfuture.key = kept as it is\nbroken line\n=no key\n";
     }
     {
-        PlayerSettings s(file.string());
+        PlayerSettings s(file);
         EXPECT_EQ(s.Get("future.key"), "kept as it is");
         s.SetBool("guide", false);
         s.SetNumber("music.volume", 0.25);
         s.Set("name", "two\nlines");
     }
-    PlayerSettings again(file.string());
+    PlayerSettings again(file);
     EXPECT_FALSE(again.GetBool("guide", true));
     EXPECT_DOUBLE_EQ(again.GetNumber("music.volume", 1), 0.25);
     EXPECT_EQ(again.Get("future.key"), "kept as it is");
     EXPECT_EQ(again.Get("name"), "two lines");
-    EXPECT_EQ(ReadAll(file), "future.key=kept as it is\nguide=0\nmusic.volume=0.25\nname=two lines\n");
-    EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
-    std::filesystem::remove_all(dir);
+    EXPECT_EQ(test::ReadFile(file), "future.key=kept as it is\nguide=0\nmusic.volume=0.25\nname=two lines\n");
+    EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
 }
 
 TEST(PlayerSettings, OddValuesFallBackAndOnlyChangesCount) {
@@ -55,6 +49,25 @@ TEST(PlayerSettings, OddValuesFallBackAndOnlyChangesCount) {
     s.Erase("volume");
     EXPECT_FALSE(s.Has("volume"));
     EXPECT_GT(s.revision(), rev);
+}
+
+TEST(PlayerSettings, ACopyIsBoundToNoFileAndNeverWritesIt) {
+    test::TempFolder dir;
+    const std::string file = dir / "regrow-settings.ini";
+    PlayerSettings s(file);
+    s.SetAll({{"guide", "0"}, {"guide.done", "3"}});
+    const std::string written = test::ReadFile(file);
+    EXPECT_EQ(written, "guide=0\nguide.done=3\n");
+
+    PlayerSettings copy = s.InMemoryCopy();
+    EXPECT_TRUE(copy.path().empty());
+    EXPECT_EQ(copy.Text(), s.Text());
+    copy.Set("guide", "1");
+    copy.SetAll({{"fullscreen", "1"}});
+    copy.Erase("guide.done");
+    EXPECT_EQ(test::ReadFile(file), written);
+    EXPECT_EQ(s.Get("guide"), "0") << "the settings it was copied from are their own";
+    EXPECT_EQ(copy.Text(), "guide=1\nfullscreen=1\n");
 }
 
 TEST(PlayerSettings, AnUnwritableFolderKeepsTheSettingsInMemory) {

@@ -9,13 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <string>
 
 #include "platform/store/sqlite_store.h"
 #include "support/child_process.h"
+#include "support/file_bytes.h"
 #include "support/player_user.h"
+#include "support/save_folder.h"
 #include "support/save_rows.h"
 
 namespace regrow {
@@ -23,12 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ChildProcess;
+using test::ReadFile;
 using test::ReadRows;
-
-std::string Bytes(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // What a store said and showed, one line per fact, for a child to report.
 std::string Summary(const SqliteStore& s, const DebugLog& log) {
@@ -38,19 +35,8 @@ std::string Summary(const SqliteStore& s, const DebugLog& log) {
     return out;
 }
 
-class StoreGuard : public ::testing::Test {
+class StoreGuard : public test::SaveFolder {
 protected:
-    void SetUp() override {
-        char name[] = "/tmp/regrow-guard-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-        path = dir + "/save.db";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir, ec);
-    }
     void Seed(const std::string& cash) {
         SqliteStoreConfig once;
         once.commitEverySeconds = 0;
@@ -90,8 +76,6 @@ protected:
         EXPECT_EQ(child.Wait(), 0) << said;
         return said;
     }
-
-    std::string dir, path;
 };
 
 // The lock as the fast tests see it: a second store on a held save is
@@ -157,7 +141,7 @@ TEST_F(StoreGuard, ALockThatCannotBeTakenNeverLetsTheSaveBeWritten) {
         fs::remove(path + ".lock");
         test::GiveToPlayer(dir);
         c.make(path + ".lock");
-        const std::string before = Bytes(path);
+        const std::string before = ReadFile(path);
         const std::string said = AsPlayer([&] {
             DebugLog logA, logB;
             SqliteStoreConfig eager;
@@ -179,9 +163,9 @@ TEST_F(StoreGuard, ALockThatCannotBeTakenNeverLetsTheSaveBeWritten) {
             EXPECT_EQ(ReadRows(path)["cash"], "8");
             continue;
         }
-        EXPECT_TRUE(Bytes(path) == before) << "the save was written\n" << said;
+        EXPECT_TRUE(ReadFile(path) == before) << "the save was written\n" << said;
         EXPECT_EQ(ReadRows(path)["cash"], "7");
-        EXPECT_EQ(Bytes(dir + "/mine.txt"), "my notes");
+        EXPECT_EQ(ReadFile(dir + "/mine.txt"), "my notes");
         for (const char* who : {"A: cash=8 saving=0 refused=0\nsaves are kept in memory only: the lock file ",
                                 "B: cash=9 saving=0 refused=0\nsaves are kept in memory only: the lock file "})
             EXPECT_NE(said.find(who), std::string::npos) << said;
@@ -328,7 +312,7 @@ TEST_F(StoreGuard, AReadableSaveInAReadOnlyFolderContinuesItsGame) {
         test::GiveToPlayer(dir);
         fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
         std::map<std::string, std::string> files;
-        for (auto& e : fs::directory_iterator(dir)) files[e.path().string()] = Bytes(e.path().string());
+        for (auto& e : fs::directory_iterator(dir)) files[e.path().string()] = ReadFile(e.path().string());
         const std::string said = AsPlayer([&] {
             DebugLog log;
             SqliteStoreConfig eager;
@@ -344,7 +328,7 @@ TEST_F(StoreGuard, AReadableSaveInAReadOnlyFolderContinuesItsGame) {
                                      " saving=0 lines=1\nsaves are kept in memory only: "))
             << said;
         std::map<std::string, std::string> after;
-        for (auto& e : fs::directory_iterator(dir)) after[e.path().string()] = Bytes(e.path().string());
+        for (auto& e : fs::directory_iterator(dir)) after[e.path().string()] = ReadFile(e.path().string());
         EXPECT_TRUE(after == files) << "the folder is left as it was";
     }
 }
@@ -366,13 +350,13 @@ TEST_F(StoreGuard, AFrameLogThatIsALinkIsNeverWrittenThrough) {
         std::ofstream(dir + "/notes.txt") << "my notes";
         const std::string target =
             toBackup ? (fs::exists(path + ".bak-0") ? "save.db.bak-0" : "save.db.bak-1") : "notes.txt";
-        const std::string kept = Bytes(dir + "/" + target);
+        const std::string kept = ReadFile(dir + "/" + target);
         ASSERT_FALSE(kept.empty());
         fs::remove(path + "-frames");
         fs::create_symlink(target, path + "-frames");
         KillWithFramesWaiting();
-        EXPECT_TRUE(Bytes(dir + "/" + target) == kept) << "written through the link";
-        EXPECT_EQ(Bytes(dir + "/notes.txt"), "my notes");
+        EXPECT_TRUE(ReadFile(dir + "/" + target) == kept) << "written through the link";
+        EXPECT_EQ(ReadFile(dir + "/notes.txt"), "my notes");
         DebugLog log;
         auto s = SqliteStore::Open(path, &log);
         EXPECT_EQ(s->GetString("cash"), "40") << "the killed run's frames went into a log of its own";

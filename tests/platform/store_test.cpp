@@ -20,6 +20,8 @@
 
 #include "platform/store/sqlite_store.h"
 #include "support/child_process.h"
+#include "support/file_bytes.h"
+#include "support/save_folder.h"
 #include "support/save_rows.h"
 #include "support/stale_log.h"
 
@@ -87,32 +89,17 @@ void ScrambleIndex(const std::string& path, std::mt19937& rng) {
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-class StoreFolder : public ::testing::Test {
+class StoreFolder : public test::SaveFolder {
 protected:
-    void SetUp() override {
-        char name[] = "/tmp/regrow-store-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-        path = dir + "/save.db";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        for (auto& e : fs::directory_iterator(dir, ec))
-            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir, ec);
-    }
     std::unique_ptr<SqliteStore> Open(const SqliteStoreConfig& config = {}) {
         return SqliteStore::Open(path, &log, config);
     }
     std::vector<std::string> FilesStartingWith(const std::string& prefix) const {
-        std::vector<std::string> names;
-        for (auto& e : fs::directory_iterator(dir))
-            if (e.path().filename().string().starts_with(prefix)) names.push_back(e.path().string());
-        return names;
+        std::vector<std::string> paths;
+        for (const std::string& name : folder().Starting(prefix)) paths.push_back(folder() / name);
+        return paths;
     }
 
-    std::string dir, path;
     DebugLog log;
 };
 
@@ -530,10 +517,7 @@ TEST_F(StoreDamagedFile, AnotherProgramsDatabaseIsRefusedAndLeftAlone) {
     sqlite3_exec(db, "CREATE TABLE notes(id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes(text) VALUES('mine')",
                  nullptr, nullptr, nullptr);
     sqlite3_close(db);
-    const std::string bytes = [&] {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }();
+    const std::string bytes = test::ReadFile(path);
     {
         auto s = Open();
         EXPECT_NE(s->refusal().find("not a save of this game"), std::string::npos) << s->refusal();
@@ -543,8 +527,7 @@ TEST_F(StoreDamagedFile, AnotherProgramsDatabaseIsRefusedAndLeftAlone) {
         s->Backup();
         s->Checkpoint(true);
     }
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
+    EXPECT_EQ(test::ReadFile(path), bytes);
     EXPECT_FALSE(fs::exists(path + "-wal"));
     EXPECT_TRUE(FilesStartingWith("save.db.bak").empty());
 }

@@ -5,7 +5,6 @@
 #include <sqlite3.h>
 
 #include <atomic>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <thread>
@@ -13,11 +12,10 @@
 
 #include "platform/store/note_queue.h"
 #include "platform/store/sqlite_store.h"
+#include "support/temp_folder.h"
 
 namespace regrow {
 namespace {
-
-namespace fs = std::filesystem;
 
 TEST(StoreThreads, NotesFromEveryThreadReachTheLogOnceEachInTheirOrder) {
     constexpr int kThreads = 3, kLines = 2000;
@@ -44,9 +42,9 @@ TEST(StoreThreads, NotesFromEveryThreadReachTheLogOnceEachInTheirOrder) {
 // The frame thread backs up (on an erase, at quit) while the background
 // thread does on its timer: every backup stays a whole, numbered save.
 TEST(StoreThreads, BackupsFromBothThreadsStayWhole) {
-    char name[] = "/tmp/regrow-threads-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    const std::string dir = name, path = dir + "/save.db";
+    test::TempFolder dir;
+    ASSERT_FALSE(dir.path().empty());
+    const std::string path = dir / "save.db";
     {
         SqliteStoreConfig busy;
         busy.backupEverySeconds = 0.001;
@@ -74,8 +72,6 @@ TEST(StoreThreads, BackupsFromBothThreadsStayWhole) {
         sqlite3_finalize(stmt);
         sqlite3_close(db);
     }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 }  // namespace

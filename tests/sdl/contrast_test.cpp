@@ -11,16 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "content/game_scene.h"
 #include "environment/environment_changer.h"
 #include "environment/oxygen_affect.h"
 #include "environment/oxygen_indicator.h"
-#include "platform/headless/headless_driver.h"
 #include "platform/sdl/scene_renderer.h"
-#include "platform/store/memory_store.h"
 #include "platform/ui/rich_text.h"
 #include "platform/ui/ui.h"
 #include "quests/reward_upgrades.h"
+#include "support/drawn_game.h"
 #include "support/sdl_test_support.h"
 #include "tapping/screen_manager.h"
 
@@ -103,19 +101,9 @@ Measured Contrast(const Pixels& with, const Pixels& marked, SDL_Color mark) {
     return m;
 }
 
-struct World {
-    MemoryStore store;
-    HeadlessDriver driver{store, 3};
-    sdl::Offscreen out{1080, 1920, 1080, 1920, nullptr};
-    World() {
-        content::RegisterScenes(driver.engine());
-        driver.LoadScene("Game");
-        Frames(10);
-    }
-    Scene& scene() { return driver.engine().scene(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) driver.Frame(1.0f / 60);
-    }
+// Measured at the logical screen's own size.
+struct World : test::DrawnGame {
+    World() : DrawnGame(1080, 1920) {}
 };
 
 // The labels a player reads over the world, by screen.

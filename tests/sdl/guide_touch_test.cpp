@@ -5,35 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "content/game_scene.h"
 #include "economy/cash_system.h"
-#include "platform/headless/headless_driver.h"
 #include "platform/sdl/scene_renderer.h"
-#include "platform/store/memory_store.h"
 #include "platform/ui/ui.h"
+#include "support/drawn_game.h"
 #include "support/sdl_test_support.h"
 
 namespace regrow {
 namespace {
 
-struct World {
-    MemoryStore store;
-    HeadlessDriver driver{store, 3};
-    sdl::Offscreen out{540, 960, 1080, 1920, nullptr};
-    World() {
-        content::RegisterScenes(driver.engine());
-        driver.LoadScene("Game");
-        Frames(10);
-    }
-    Scene& scene() { return driver.engine().scene(); }
-    void Frames(int n, float dt = 1.0f / 60) {
-        for (int i = 0; i < n; ++i) driver.Frame(dt);
-    }
-    void Press(const std::string& path) {
-        std::string why;
-        EXPECT_TRUE(driver.Press(path, &why)) << why;
-        Frames(2);
-    }
+struct World : test::DrawnGame {
     // Every point of the object's drawn rectangle where a button would have
     // had the finger without it, but does not with it.
     std::vector<Vec2> TakenTouches(const std::string& path) {

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "content/game_scene.h"
 #include "platform/input/touch_tracker.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/services/player_settings.h"
 #include "platform/ui/ui.h"
+#include "support/temp_folder.h"
 #include "support/test_world.h"
 
 namespace regrow {
@@ -42,9 +41,8 @@ std::string TextAt(Engine& e, const char* path) {
 TEST(SettingsWindow, TheWindowsSettingsComeBackInTheNextWindow) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const auto dir = std::filesystem::temp_directory_path() / ("regrow_settings_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string file = (dir / "regrow-settings.ini").string();
+    test::TempFolder dir;
+    const std::string file = dir / "regrow-settings.ini";
     RunMenuWindow(file, [](Engine& e, long long frame) {
         if (frame == 3) {
             EXPECT_TRUE(Press(e, "Canvas/MainMenu/Settings"));
@@ -68,7 +66,6 @@ TEST(SettingsWindow, TheWindowsSettingsComeBackInTheNextWindow) {
     });
     EXPECT_EQ(effects, "90%");
     EXPECT_EQ(motion, "REDUCE MOTION: ON");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

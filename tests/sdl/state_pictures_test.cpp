@@ -4,40 +4,19 @@
 #include <cstdlib>
 #include <string>
 
-#include "content/game_scene.h"
 #include "environment/environment_changer.h"
 #include "environment/oxygen_affect.h"
 #include "economy/cash_system.h"
 #include "platform/ui/ui.h"
-#include "platform/headless/headless_driver.h"
-#include "platform/store/memory_store.h"
 #include "quests/reward_upgrades.h"
 #include "tapping/screen_manager.h"
+#include "support/drawn_game.h"
 #include "support/sdl_test_support.h"
 
 namespace regrow {
 namespace {
 
-struct World {
-    MemoryStore store;
-    HeadlessDriver driver{store, 3};
-    sdl::Offscreen out{540, 960, 1080, 1920, nullptr};
-    World() {
-        content::RegisterScenes(driver.engine());
-        driver.LoadScene("Game");
-        for (int i = 0; i < 10; ++i) driver.Frame(1.0f / 60);
-    }
-    Scene& scene() { return driver.engine().scene(); }
-    void Frames(int n, float dt = 1.0f / 60) {
-        for (int i = 0; i < n; ++i) driver.Frame(dt);
-    }
-    bool Press(const std::string& path) {
-        std::string why;
-        bool ok = driver.Press(path, &why);
-        EXPECT_TRUE(ok) << why;
-        Frames(2);
-        return ok;
-    }
+struct World : test::DrawnGame {
     void Fill(float fill) {
         scene().FindSingle<OxygenAffect>()->oxygenAffect = fill / 7.5e-8f;
         Frames(5);

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,8 @@
 #include "platform/sdl/window_placement.h"
 #include "platform/services/player_settings.h"
 #include "platform/ui/ui.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 #include "support/test_world.h"
 
 namespace regrow {
@@ -474,6 +477,13 @@ TEST(WindowPlacement, TheFirstWindowIsPortraitAtMostOfTheUsableHeight) {
     }
 }
 
+// Settings read from "key=value" text, in memory.
+PlayerSettings SettingsOf(std::string_view text) {
+    PlayerSettings s;
+    s.SetAll(PlayerSettings::Parse(text));
+    return s;
+}
+
 TEST(WindowPlacement, ARememberedPlaceComesBackOnlyWhereItCanStillBeReached) {
     const std::vector<sdl::WindowRect> displays = {{0, 0, 1920, 1040}, {1920, 0, 1280, 1000}};
     struct Case {
@@ -482,43 +492,90 @@ TEST(WindowPlacement, ARememberedPlaceComesBackOnlyWhereItCanStillBeReached) {
         std::optional<sdl::WindowRect> expected;
     };
     const Case cases[] = {
-        {"as left", "x=100\ny=50\nw=600\nh=900\n", sdl::WindowRect{100, 50, 600, 900}},
-        {"on the second display", "x=2000\ny=20\nw=500\nh=800\n", sdl::WindowRect{2000, 20, 500, 800}},
-        {"taller than that display: shrunk to it", "x=2000\ny=0\nw=500\nh=1400\n", sdl::WindowRect{2000, 0, 500, 1000}},
-        {"on a display unplugged since", "x=4000\ny=100\nw=600\nh=900\n", std::nullopt},
-        {"title bar above every display", "x=100\ny=-300\nw=600\nh=900\n", std::nullopt},
-        {"too small to use", "x=100\ny=50\nw=10\nh=900\n", std::nullopt},
-        {"a line missing", "x=100\ny=50\nw=600\n", std::nullopt},
-        {"not numbers", "x=a\ny=50\nw=600\nh=900\n", std::nullopt},
-        {"empty", "", std::nullopt},
+        {"as left", "window.x=100\nwindow.y=50\nwindow.w=600\nwindow.h=900\n", sdl::WindowRect{100, 50, 600, 900}},
+        {"on the second display", "window.x=2000\nwindow.y=20\nwindow.w=500\nwindow.h=800\n",
+         sdl::WindowRect{2000, 20, 500, 800}},
+        {"taller than that display: shrunk to it", "window.x=2000\nwindow.y=0\nwindow.w=500\nwindow.h=1400\n",
+         sdl::WindowRect{2000, 0, 500, 1000}},
+        {"on a display unplugged since", "window.x=4000\nwindow.y=100\nwindow.w=600\nwindow.h=900\n", std::nullopt},
+        {"title bar above every display", "window.x=100\nwindow.y=-300\nwindow.w=600\nwindow.h=900\n", std::nullopt},
+        {"too small to use", "window.x=100\nwindow.y=50\nwindow.w=10\nwindow.h=900\n", std::nullopt},
+        {"a line missing", "window.x=100\nwindow.y=50\nwindow.w=600\n", std::nullopt},
+        {"not numbers", "window.x=a\nwindow.y=50\nwindow.w=600\nwindow.h=900\n", std::nullopt},
+        {"the old file's lines are not the settings' keys", "x=100\ny=50\nw=600\nh=900\n", std::nullopt},
+        {"none", "", std::nullopt},
     };
-    for (const Case& k : cases) EXPECT_EQ(sdl::RememberedWindow(k.text, displays), k.expected) << k.what;
-    sdl::WindowRect r{3, 4, 500, 600};
-    EXPECT_EQ(sdl::RememberedWindow(sdl::PlacementText(r), displays), r);
+    for (const Case& k : cases) EXPECT_EQ(sdl::RememberedWindow(SettingsOf(k.text), displays), k.expected) << k.what;
+    PlayerSettings s;
+    const sdl::WindowRect r{3, 4, 500, 600};
+    sdl::RememberWindow(s, r);
+    EXPECT_EQ(sdl::RememberedWindow(s, displays), r);
 }
 
-TEST(WindowLoop, RemembersTheWindowsSizeAndPlaceInAFileBesideTheSave) {
-    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
-    auto dir = std::filesystem::temp_directory_path() / ("regrow_place_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string file = (dir / "regrow-window.ini").string();
+// A window run on a settings file, with the file older builds kept the
+// window's place in.
+void RunPlacedWindow(const std::string& settingsPath, const std::string& oldPath) {
     test::TestWorld w;
-    w.scene().Create("Nothing");
+    PlayerSettings settings(settingsPath);
+    Engine engine(Services{&w.store, &w.random, &w.log, &w.input, &w.audio, &w.browser, &w.assets, &settings});
+    engine.scene().Create("Nothing");
     TouchTracker touches;
     sdl::WindowConfig cfg;
     cfg.maxFrames = 2;
-    cfg.placementPath = file;
-    ASSERT_EQ(sdl::RunWindow(w.engine, touches, cfg, {}), 0);
-    auto first = sdl::ReadPlacementFile(file);
-    ASSERT_TRUE(first) << "the first run leaves the file";
-    // A place written by a run (or by hand) is where the next run opens
-    // (the dummy display is 1024x768).
-    ASSERT_TRUE(sdl::WritePlacementFile(file, {40, 30, 400, 700}));
-    ASSERT_EQ(sdl::RunWindow(w.engine, touches, cfg, {}), 0);
-    auto second = sdl::ReadPlacementFile(file);
-    ASSERT_TRUE(second);
-    EXPECT_NE(second->find("x=40\ny=30\nw=400\nh=700"), std::string::npos) << *second;
-    std::filesystem::remove_all(dir);
+    cfg.rememberPlace = true;
+    cfg.olderPlaceFile = oldPath;
+    ASSERT_EQ(sdl::RunWindow(engine, touches, cfg, {}), 0);
+}
+
+TEST(WindowLoop, RemembersTheWindowsPlaceInTheSettingsAndTakesOverAnOlderBuildsFile) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    test::TempFolder dir;
+    const std::string settings = dir / "regrow-settings.ini", old = dir / "regrow-window.ini";
+    std::ofstream(settings) << "guide=0\n";
+    std::ofstream(old) << "x=40\ny=30\nw=400\nh=700\n";
+    // The dummy display (1024x768) keeps a window where it was put.
+    RunPlacedWindow(settings, old);
+    EXPECT_EQ(test::ReadFile(settings), "guide=0\nwindow.x=40\nwindow.y=30\nwindow.w=400\nwindow.h=700\n");
+    EXPECT_FALSE(std::filesystem::exists(old)) << "read once, then the settings hold the place";
+
+    // From then on the settings are what is read and written.
+    std::ofstream(settings) << "window.x=60\nwindow.y=20\nwindow.w=300\nwindow.h=500\n";
+    RunPlacedWindow(settings, old);
+    EXPECT_EQ(test::ReadFile(settings), "window.x=60\nwindow.y=20\nwindow.w=300\nwindow.h=500\n");
+    EXPECT_FALSE(std::filesystem::exists(old));
+}
+
+TEST(WindowPlacement, AnOlderBuildsFileIsTakenOnlyBySettingsWithNoPlace) {
+    test::TempFolder dir;
+    const std::string old = dir / "regrow-window.ini";
+    const std::string oldText = "x=40\ny=30\nw=400\nh=700\n";
+    struct Case {
+        const char* what;
+        const char* oldFile;   // nothing: no such file
+        const char* settings;  // the settings file before
+        bool bound;            // the settings are bound to their file
+        const char* expected;  // the settings after
+        bool oldStays;
+    };
+    const Case cases[] = {
+        {"a place of their own already", "x=40\ny=30\nw=400\nh=700\n", "window.w=500\n", true, "window.w=500\n", true},
+        {"an old file of no use: left as it is", "x=40\nw=400\n", "", true, "", true},
+        {"settings that cannot be kept on disk", "x=40\ny=30\nw=400\nh=700\n", "", false,
+         "window.x=40\nwindow.y=30\nwindow.w=400\nwindow.h=700\n", true},
+        {"no old file", nullptr, "guide=1\n", true, "guide=1\n", false},
+    };
+    for (const Case& k : cases) {
+        std::filesystem::remove(old);
+        if (k.oldFile) std::ofstream(old) << k.oldFile;
+        const std::string file = dir / "regrow-settings.ini";
+        std::ofstream(file) << k.settings;
+        PlayerSettings bound(file);
+        PlayerSettings settings = k.bound ? std::move(bound) : bound.InMemoryCopy();
+        sdl::TakeOverPlacementFile(settings, old);
+        EXPECT_EQ(settings.Text(), k.expected) << k.what;
+        EXPECT_EQ(test::ReadFile(file), k.settings) << k.what;
+        EXPECT_EQ(std::filesystem::exists(old), k.oldStays) << k.what;
+    }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "records/keys.h"
 #include "shell/audio_manager.h"
 #include "shell/menu.h"
-#include "support/reliability_support.h"
+#include "support/temp_folder.h"
 
 namespace regrow {
 namespace {

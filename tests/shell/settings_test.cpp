@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 #include "shell/settings.h"
+#include "support/temp_folder.h"
 
 namespace regrow {
 namespace {
@@ -28,19 +26,17 @@ TEST(Settings, LinesOverrideOnlyTheKeysTheyName) {
 }
 
 TEST(Settings, LaterFilesWinAndMissingFilesAreSkipped) {
-    auto dir = std::filesystem::temp_directory_path() / ("regrow_settings_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    auto a = dir / "a.ini", b = dir / "b.ini";
+    test::TempFolder dir;
+    const std::string a = dir / "a.ini", b = dir / "b.ini";
     std::ofstream(a) << "facebook=https://a.test\ninstagram=https://a.test/ig\n";
     std::ofstream(b) << "facebook=https://b.test\n";
 
-    Settings s = LoadSettings({(dir / "missing.ini").string(), a.string(), b.string()});
+    Settings s = LoadSettings({dir / "missing.ini", a, b});
     EXPECT_EQ(s.facebook, "https://b.test");
     EXPECT_EQ(s.instagram, "https://a.test/ig");
     EXPECT_EQ(s.linkedin, Settings{}.linkedin);
 
     EXPECT_EQ(LoadSettings({}).facebook, Settings{}.facebook);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -21,49 +21,12 @@
 #include "platform/store/record_json.h"
 #include "records/data.h"
 #include "records/planted_trees.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 namespace regrow::test {
 
 namespace fs = std::filesystem;
-
-// A fresh folder under /tmp, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        char name[] = "/tmp/regrow-reliability-XXXXXX";
-        if (::mkdtemp(name)) path_ = name;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-    // Names in the folder that start with `prefix`.
-    std::vector<std::string> Starting(const std::string& prefix) const {
-        std::vector<std::string> names;
-        std::error_code ec;
-        for (auto& e : fs::directory_iterator(path_, ec))
-            if (e.path().filename().string().starts_with(prefix)) names.push_back(e.path().filename().string());
-        return names;
-    }
-
-private:
-    std::string path_;
-};
-
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 inline int CountOf(const std::string& text, const std::string& what) {
     int n = 0;

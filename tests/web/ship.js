@@ -129,6 +129,15 @@ async function open(browser, url, { wait = true } = {}) {
   return page;
 }
 
+// The menu once it rests, how many pictures its start rasterised, and how
+// many pictures and labels it took from and kept in the browser's storage.
+async function restingMenu(page) {
+  await sleep(1500);
+  const pictures = await page.evaluate(() => Module.ccall('regrow_test_command', 'string', ['string'], ['pictures']));
+  const { taken, kept } = await page.evaluate(() => Module.regrowPictures.counts());
+  return { atdraw: Number(/atdraw=(\d+)/.exec(pictures)[1]), taken, kept, shot: await page.screenshot() };
+}
+
 const installed = (page) => page.waitForFunction(async () => {
   const r = await navigator.serviceWorker.getRegistration();
   const names = (await caches.keys()).filter((k) => k.startsWith('regrow-'));
@@ -147,6 +156,7 @@ async function offlineFirst(dist, check, launch) {
     let page = await open(browser, url);
     await installed(page);
     await sleep(500);
+    const firstLook = await restingMenu(page);  // rasterised, and kept
     const br = fs.readdirSync(dist, { recursive: true }).filter((f) => f.endsWith('.br'))
       .reduce((n, f) => n + fs.statSync(path.join(dist, f)).size, 0);
     const first = s.sent();
@@ -160,6 +170,14 @@ async function offlineFirst(dist, check, launch) {
     await sleep(1000);
     const repeat = s.sent() - before;
     check(repeat <= 50000, `a repeat start downloads ${repeat} B (at most 50 KB)`);
+    // The menu's pictures come from what the first visit kept; dropped, the
+    // next start rasterises them again, to the same pixels.
+    const kept = await restingMenu(page);
+    await page.evaluate(() => new Promise((resolve, reject) => {
+      const req = indexedDB.deleteDatabase('regrow-pictures');
+      req.onsuccess = resolve;
+      req.onerror = () => reject(req.error);
+    }));
     await browser.close();
     stop(s.server);
 
@@ -174,6 +192,14 @@ async function offlineFirst(dist, check, launch) {
       });
       check(seen.fcp !== null && seen.fcp < seen.first && seen.scene === 'Menu',
             `with the network stalled the loading screen shows (${seen.fcp && seen.fcp.toFixed(0)} ms), then the cached game (${seen.first.toFixed(0)} ms, ${seen.scene})`);
+      const made = await restingMenu(page);
+      const counts = (l) => `rasterised ${l.atdraw}, taken ${l.taken}, kept ${l.kept}`;
+      // (A save now: the menu shows CONTINUE, whose label is new.)
+      check(firstLook.atdraw > 0 && firstLook.kept > firstLook.atdraw && firstLook.taken === 0 &&
+            kept.atdraw === 0 && kept.taken === firstLook.kept && made.atdraw > 0 && made.taken === 0 &&
+            made.kept === kept.taken + kept.kept && kept.shot.equals(made.shot),
+            `a repeat start draws the menu from the pictures and labels the first visit kept (${counts(firstLook)}; ` +
+            `then ${counts(kept)}; once dropped ${counts(made)}), pixel for pixel as made`);
     } finally {
       await browser.close();
       stalled.close();

@@ -281,10 +281,12 @@ SDL_Texture* Resources::Picture(const Sprite& sprite) {
             return hold(made);
         }
         Prerasteriser::Picture made = ahead_.Take(sprite.file, w, h);
+        if (!made.surface && kept_) made.surface = kept_->Find(sprite.file, w, h, made.opaque);
         if (!made.surface) {
             ++madeAtDraw_;
             made.surface = RasterisePicture(sprite.file, w, h);
             if (made.surface) made.opaque = IsOpaque(made.surface);
+            if (made.surface && kept_) kept_->Keep(sprite.file, w, h, *made.surface, made.opaque);
         }
         if (SDL_Surface* surf = made.surface) {
             tex = SDL_CreateTextureFromSurface(renderer_, surf);
@@ -505,7 +507,18 @@ Resources::TextImage Resources::Label(const Text& text, float boxWidth) {
         return {it->second.texture, it->second.w, it->second.h, it->second.left, it->second.fullW};
     }
     int fullW = 0, left = 0;
-    SDL_Surface* surf = RenderRich(text, boxWidth, fullW, left);
+    SDL_Surface* surf = nullptr;
+    std::string keptKey;
+    if (kept_) {
+        // The scale too: the same label is drawn at another size on another screen.
+        keptKey = k;
+        keptKey.append(reinterpret_cast<const char*>(&scale_), sizeof scale_);
+        surf = kept_->FindLabel(keptKey, left, fullW);
+    }
+    if (!surf) {
+        surf = RenderRich(text, boxWidth, fullW, left);
+        if (surf && kept_) kept_->KeepLabel(keptKey, *surf, left, fullW);
+    }
     if (!surf) return {};
     SDL_Texture* tex = ReuseOldestText(*surf);
     if (!tex) tex = SDL_CreateTextureFromSurface(renderer_, surf);

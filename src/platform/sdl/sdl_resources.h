@@ -14,6 +14,7 @@
 
 #include "platform/assets/asset.h"
 #include "platform/sdl/font_style.h"
+#include "platform/sdl/kept_pictures.h"
 #include "platform/sdl/prerasteriser.h"
 #include "platform/ui/ui.h"
 
@@ -73,6 +74,9 @@ public:
     // A picture's texture size in pixels for its size in logical pixels.
     std::pair<int, int> PicturePixels(Vec2 logical) const;
     SDL_Texture* Picture(const Sprite& sprite);
+    // Pictures rasterised at their first draw, and labels, are looked for
+    // there first, and kept there once made (null: none).
+    void KeepPicturesIn(KeptPictures* kept) { kept_ = kept; }
     // Pictures stay until their bytes pass a budget (for a 1080x1920 window,
     // 56 MB: the menu and a late game's art together); then those drawn
     // longest ago go, never one drawn in the last two seconds. A world that
@@ -155,6 +159,7 @@ private:
     std::vector<Sprite> aheadSprites_;
     int ordinaryFrames_ = 0;
     int madeAtDraw_ = 0;
+    KeptPictures* kept_ = nullptr;
     Prerasteriser ahead_;
     // Textures made ahead, by file and pixel size, until a sprite is drawn.
     std::map<std::pair<std::string, std::pair<int, int>>, SDL_Texture*> aheadTextures_;

@@ -118,23 +118,24 @@ std::vector<WindowRect> UsableDisplays() {
 }
 
 // Where the last run left the window, or the first window's place.
-WindowRect InitialPlace(const WindowConfig& cfg) {
+WindowRect InitialPlace(PlayerSettings& settings, const WindowConfig& cfg) {
     auto displays = UsableDisplays();
-    if (!cfg.placementPath.empty())
-        if (auto text = ReadPlacementFile(cfg.placementPath))
-            if (auto r = RememberedWindow(*text, displays)) return *r;
+    if (cfg.rememberPlace) {
+        TakeOverPlacementFile(settings, cfg.olderPlaceFile);
+        if (auto r = RememberedWindow(settings, displays)) return *r;
+    }
     if (displays.empty()) return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg.logicalW / 2, cfg.logicalH / 2};
     return FirstWindow(displays.front(), cfg.logicalW, cfg.logicalH);
 }
 
-void RememberPlace(SDL_Window* win, const WindowConfig& cfg) {
-    if (cfg.placementPath.empty()) return;
+void RememberPlace(SDL_Window* win, PlayerSettings& settings, const WindowConfig& cfg) {
+    if (!cfg.rememberPlace) return;
     // A maximised or full-screen window keeps the place it had before.
     if (SDL_GetWindowFlags(win) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) return;
     WindowRect r;
     SDL_GetWindowPosition(win, &r.x, &r.y);
     SDL_GetWindowSize(win, &r.w, &r.h);
-    WritePlacementFile(cfg.placementPath, r);
+    RememberWindow(settings, r);
 }
 }  // namespace
 
@@ -175,7 +176,7 @@ bool OpenWindow(Engine& engine, const WindowConfig& cfg, OpenedWindow& out) {
         return false;
     }
     SDL_SetEventFilter(Filter, nullptr);
-    const WindowRect place = InitialPlace(cfg);
+    const WindowRect place = InitialPlace(engine.settings(), cfg);
     out.win = SDL_CreateWindow(cfg.title.c_str(), place.x, place.y, place.w, place.h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!out.win) {
@@ -336,7 +337,7 @@ int RunWindow(Engine& engine, TouchTracker& touches, const WindowConfig& cfg, co
             Pace(frameStart, deadline, period, visible && w.vsynced);
         }
     }
-    RememberPlace(w.win, cfg);
+    RememberPlace(w.win, engine.settings(), cfg);
     SDL_DestroyRenderer(w.ren);
     CloseVideo(w.win);
     if (!cfg.screenshotPath.empty() && !saved && !SaveScreenshot(engine, cfg.screenshotPath)) {

@@ -43,7 +43,9 @@ struct WindowConfig {
     std::vector<Sprite> prerasterise;
     // The fonts of the labels to come, opened once the pictures are done.
     std::vector<FontStyle> warmFonts;
-    std::string placementPath;  // where the window's size and place are remembered (empty: nowhere)
+    // The window's size and place, remembered in the player's settings.
+    bool rememberPlace = false;
+    std::string olderPlaceFile;  // where an older build kept them, taken over once
 };
 
 struct LoopHooks {

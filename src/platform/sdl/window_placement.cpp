@@ -1,11 +1,13 @@
 #include "platform/sdl/window_placement.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string_view>
+#include <utility>
+
+#include "platform/services/player_settings.h"
 
 namespace regrow::sdl {
 
@@ -13,11 +15,26 @@ namespace {
 constexpr int kMinSide = 120;   // smaller than this is no usable window
 constexpr int kMinShown = 100;  // pixels of the window that must stay on a display
 
+// The settings' keys, and the old file's, in the order x, y, w, h.
+constexpr std::array<std::string_view, 4> kKeys = {"window.x", "window.y", "window.w", "window.h"};
+constexpr std::array<std::string_view, 4> kOldKeys = {"x", "y", "w", "h"};
+
 std::optional<int> Number(std::string_view v) {
     int n = 0;
     auto r = std::from_chars(v.data(), v.data() + v.size(), n);
     if (r.ec != std::errc() || r.ptr != v.data() + v.size()) return std::nullopt;
     return n;
+}
+
+// All four numbers under `keys`, or nothing.
+std::optional<WindowRect> Read(const PlayerSettings& s, const std::array<std::string_view, 4>& keys) {
+    std::array<int, 4> v{};
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        auto n = Number(s.Get(keys[i]));
+        if (!n) return std::nullopt;
+        v[i] = *n;
+    }
+    return WindowRect{v[0], v[1], v[2], v[3]};
 }
 
 int Overlap(int a0, int a1, int b0, int b1) { return std::max(0, std::min(a1, b1) - std::max(a0, b0)); }
@@ -35,29 +52,11 @@ WindowRect FirstWindow(const WindowRect& usable, int logicalW, int logicalH) {
     return {usable.x + (usable.w - w) / 2, usable.y + (usable.h - h) / 2, w, h};
 }
 
-std::optional<WindowRect> RememberedWindow(std::string_view text, const std::vector<WindowRect>& displays) {
-    std::optional<int> x, y, w, h;
-    while (!text.empty()) {
-        auto end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        auto eq = line.find('=');
-        if (eq == std::string_view::npos) continue;
-        std::string_view key = line.substr(0, eq);
-        auto value = Number(line.substr(eq + 1));
-        if (key == "x")
-            x = value;
-        else if (key == "y")
-            y = value;
-        else if (key == "w")
-            w = value;
-        else if (key == "h")
-            h = value;
-    }
-    if (!x || !y || !w || !h || *w < kMinSide || *h < kMinSide) return std::nullopt;
+std::optional<WindowRect> RememberedWindow(const PlayerSettings& settings, const std::vector<WindowRect>& displays) {
+    const auto saved = Read(settings, kKeys);
+    if (!saved || saved->w < kMinSide || saved->h < kMinSide) return std::nullopt;
     for (const WindowRect& d : displays) {
-        WindowRect r{*x, *y, std::min(*w, d.w), std::min(*h, d.h)};
+        WindowRect r{saved->x, saved->y, std::min(saved->w, d.w), std::min(saved->h, d.h)};
         int shownW = Overlap(r.x, r.x + r.w, d.x, d.x + d.w);
         int shownH = Overlap(r.y, r.y + r.h, d.y, d.y + d.h);
         // Its top edge (where it is dragged) must be on the display.
@@ -67,33 +66,26 @@ std::optional<WindowRect> RememberedWindow(std::string_view text, const std::vec
     return std::nullopt;
 }
 
-std::string PlacementText(const WindowRect& r) {
-    return "x=" + std::to_string(r.x) + "\ny=" + std::to_string(r.y) + "\nw=" + std::to_string(r.w) +
-           "\nh=" + std::to_string(r.h) + "\n";
+void RememberWindow(PlayerSettings& settings, const WindowRect& r) {
+    const int v[] = {r.x, r.y, r.w, r.h};
+    std::vector<std::pair<std::string, std::string>> values;
+    for (std::size_t i = 0; i < kKeys.size(); ++i) values.emplace_back(kKeys[i], std::to_string(v[i]));
+    settings.SetAll(values);
 }
 
-std::optional<std::string> ReadPlacementFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool WritePlacementFile(const std::string& path, const WindowRect& r) {
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << PlacementText(r);
-        if (!out.flush()) return false;
-    }
+void TakeOverPlacementFile(PlayerSettings& settings, const std::string& oldPath) {
+    if (oldPath.empty()) return;
+    for (std::string_view key : kKeys)
+        if (settings.Has(key)) return;
     std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (!ec) return true;
-    std::error_code ignored;
-    std::filesystem::remove(tmp, ignored);
-    return false;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(oldPath, ec))) return;  // not through a link
+    // Both files are "key=value" lines: the old one is read as settings,
+    // and never set, so never written.
+    const PlayerSettings old(oldPath);
+    const auto place = Read(old, kOldKeys);
+    if (!place) return;  // nothing of it can be used: left as the player made it
+    RememberWindow(settings, *place);
+    if (!settings.path().empty() && !settings.writeFailed()) std::filesystem::remove(oldPath, ec);
 }
 
 }  // namespace regrow::sdl

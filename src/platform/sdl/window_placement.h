@@ -1,8 +1,11 @@
 #pragma once
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
+
+namespace regrow {
+class PlayerSettings;
+}
 
 namespace regrow::sdl {
 
@@ -16,16 +19,18 @@ struct WindowRect {
 // about 85 % of the display's usable height, centred in it.
 WindowRect FirstWindow(const WindowRect& usable, int logicalW, int logicalH);
 
-// The place a run remembered, as the next run reads it back. Only a place
-// that still shows enough of itself on one of the displays is taken (a
+// The place a run remembered among the player's settings ("window.x",
+// "window.y", "window.w", "window.h"), as the next run reads it back. Only a
+// place that still shows enough of itself on one of the displays is taken (a
 // monitor unplugged since must not leave the window out of reach), and it
 // never grows beyond that display's usable area.
-std::optional<WindowRect> RememberedWindow(std::string_view text, const std::vector<WindowRect>& displays);
+std::optional<WindowRect> RememberedWindow(const PlayerSettings& settings, const std::vector<WindowRect>& displays);
+// The four values in one write.
+void RememberWindow(PlayerSettings& settings, const WindowRect& r);
 
-// The small settings file beside the save: "x=..", "y=..", "w=..", "h=.." lines.
-std::string PlacementText(const WindowRect& r);
-std::optional<std::string> ReadPlacementFile(const std::string& path);
-// Writes through a temporary file, so a crash never leaves half a file.
-bool WritePlacementFile(const std::string& path, const WindowRect& r);
+// Older builds kept the place in a file of its own ("x=", "y=", "w=", "h="
+// lines). Settings with no place yet take it over; once they hold it on disk
+// the old file is removed, so that it is never read again.
+void TakeOverPlacementFile(PlayerSettings& settings, const std::string& oldPath);
 
 }  // namespace regrow::sdl

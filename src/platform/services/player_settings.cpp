@@ -88,21 +88,40 @@ double PlayerSettings::GetNumber(std::string_view key, double fallback) const {
     return fallback;
 }
 
+PlayerSettings PlayerSettings::InMemoryCopy() const {
+    PlayerSettings copy;
+    copy.entries_ = entries_;
+    return copy;
+}
+
 void PlayerSettings::Set(std::string_view key, std::string_view value) {
-    if (!ValidKey(key)) return;
+    if (!Put(key, value)) return;
+    ++revision_;
+    Write();
+}
+
+void PlayerSettings::SetAll(const std::vector<std::pair<std::string, std::string>>& values) {
+    bool changed = false;
+    for (const auto& [key, value] : values) changed = Put(key, value) || changed;
+    if (!changed) return;
+    ++revision_;
+    Write();
+}
+
+bool PlayerSettings::Put(std::string_view key, std::string_view value) {
+    if (!ValidKey(key)) return false;
     std::string v(value);
     std::replace(v.begin(), v.end(), '\n', ' ');
     std::replace(v.begin(), v.end(), '\r', ' ');
     v = std::string(Trim(v));
     auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == key; });
     if (it != entries_.end()) {
-        if (it->second == v) return;
+        if (it->second == v) return false;
         it->second = std::move(v);
     } else {
         entries_.emplace_back(std::string(key), std::move(v));
     }
-    ++revision_;
-    Write();
+    return true;
 }
 
 void PlayerSettings::SetNumber(std::string_view key, double value) {

@@ -14,6 +14,14 @@ class PlayerSettings {
 public:
     PlayerSettings() = default;
     explicit PlayerSettings(std::string path);
+    // A plain copy would write to the same file: a copy is asked for by name.
+    PlayerSettings(const PlayerSettings&) = delete;
+    PlayerSettings& operator=(const PlayerSettings&) = delete;
+    PlayerSettings(PlayerSettings&&) = default;
+    PlayerSettings& operator=(PlayerSettings&&) = default;
+
+    // The same settings bound to no file: changing the copy never writes.
+    PlayerSettings InMemoryCopy() const;
 
     const std::string& path() const { return path_; }
     bool Has(std::string_view key) const;
@@ -25,6 +33,8 @@ public:
     // crash never leaves half a file. Keys are [A-Za-z0-9_.-]; a line break
     // in a value is stored as a space.
     void Set(std::string_view key, std::string_view value);
+    // Several values in one write, so they change together.
+    void SetAll(const std::vector<std::pair<std::string, std::string>>& values);
     void SetBool(std::string_view key, bool value) { Set(key, value ? "1" : "0"); }
     void SetNumber(std::string_view key, double value);
     void Erase(std::string_view key);
@@ -39,6 +49,7 @@ public:
     static std::vector<std::pair<std::string, std::string>> Parse(std::string_view text);
 
 private:
+    bool Put(std::string_view key, std::string_view value);  // whether it changed anything
     void Write();
 
     std::string path_;

@@ -14,6 +14,7 @@
 #include "platform/sdl/sdl_resources.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/services/debug_log.h"
+#include "platform/web/browser_pictures.h"
 #include "platform/web/save_sync.h"
 
 namespace regrow::web {
@@ -37,7 +38,9 @@ public:
           ren_(ren),
           res_(ren, PixelScale(), &engine.log()),
           renderer_(ren, res_, kW, kH),
-          pointers_(kW, kH) {}
+          pointers_(kW, kH) {
+        res_.KeepPicturesIn(&pictures_);
+    }
 
     void Frame() {
         const double start = emscripten_get_now();
@@ -101,6 +104,7 @@ public:
         if (quiet && drawn_) Prepare(start);
         if (!drawn_) {
             drawn_ = true;
+            pictures_.FirstFrameShown();
             EM_ASM({
                 if (Module.onFirstFrame) Module.onFirstFrame();
             });
@@ -110,8 +114,9 @@ public:
 
     bool Back() { return hooks_.onBack ? hooks_.onBack() : false; }
     PictureCounts Pictures() const {
-        return {!hooks_.ahead && res_.prerasterised() && res_.fontsWarm() && res_.labelsWarm(), res_.madeAtDraw(),
-                madeEntering_};
+        // Not before what is ahead is found out (a piece a frame).
+        const bool ready = !hooks_.ahead && res_.prerasterised() && res_.fontsWarm() && res_.labelsWarm();
+        return {ready, res_.madeAtDraw(), madeEntering_};
     }
     void SyncNow() { sync_.Now(); }
     FrameCounts Frames() const { return {static_cast<long long>(engine_.time().frame), shown_}; }
@@ -130,7 +135,7 @@ private:
     void Prepare(double start) {
         if (hooks_.ahead) {
             Ahead ahead;
-            if (!hooks_.ahead(ahead)) return;  // a piece of finding it out was this frame's
+            if (!hooks_.ahead(ahead)) return;  // this frame's piece
             hooks_.ahead = nullptr;
             res_.Prerasterise(std::move(ahead.pictures));
             res_.WarmFonts(std::move(ahead.fonts));
@@ -153,6 +158,7 @@ private:
     SaveSync& sync_;
     BrowserHooks hooks_;
     SDL_Renderer* ren_;
+    BrowserPictures pictures_;  // before res_, which draws from them
     sdl::Resources res_;
     sdl::SceneRenderer renderer_;
     sdl::PointerInput pointers_;

@@ -32,9 +32,9 @@ struct BrowserHooks {
     // ahead is then prepared, one piece a frame, in frames that have time to
     // spare. Unset: always.
     std::function<bool()> quietFrame;
-    // Asked in each quiet frame after the first frame was shown until it
-    // fills in what is ahead and gives true: finding it out is done a piece
-    // a frame, never before the page shows.
+    // Asked in quiet frames from the one after the first frame was shown,
+    // a piece each (finding it out takes a while: never before the page
+    // shows, nor all in one frame), until it returns true with what is ahead.
     std::function<bool(Ahead&)> ahead;
     // The caller's own piece of preparation in such frames; false once it
     // has nothing left.

@@ -1,0 +1,19 @@
+#pragma once
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace regrow::test {
+
+// A file's bytes, whole; nothing for a file that cannot be read.
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace regrow::test
