@@ -39,8 +39,15 @@ const root = path.resolve(__dirname, '../..');
 const puppeteer = require(path.join(root, 'tests/web/node_modules/puppeteer-core'));
 const { serve } = require('./serve.js');
 
-function launch(profile) {
-  const args = ['--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required', '--no-first-run'];
+// Headless chromium composites in software here: the page's main thread reads
+// every WebGL frame back (a 1170x2532 canvas), which caps the frame rate and
+// so piles several game steps into each frame. A phone composites on its GPU;
+// these flags give headless chromium that path (SwiftShader as the GPU).
+const GPU_COMPOSITING = ['--ignore-gpu-blocklist', '--use-gl=angle', '--use-angle=swiftshader'];
+
+function launch(profile, gpu = false) {
+  const args = ['--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required', '--no-first-run',
+                ...(gpu ? GPU_COMPOSITING : [])];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
                             userDataDir: profile, args, protocolTimeout: 300000 });
@@ -268,10 +275,10 @@ const stats = (list) => {
 
 // The game's own work per frame at 4x, in the test page: the menu from its
 // first frame for 5 s, then NEW GAME and 8 s of the untouched game scene.
-async function phoneFrames(dir) {
+async function phoneFrames(dir, gpu) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'regrow-bench-'));
   const s = await countedServer(dir);
-  const browser = await launch(profile);
+  const browser = await launch(profile, gpu);
   try {
     const page = await asPhone(browser);
     await page.goto(s.url + 'index.html');
@@ -319,15 +326,18 @@ function printStarts(starts) {
 
 async function phone() {
   const starts = await phoneStarts(path.join(root, 'build/web/dist'));
-  const frames = await phoneFrames(path.join(root, 'build/web-test/dist'));
   const f = (n) => n.toFixed(1);
   console.log('As a phone (CPU 4x, 1.6 Mbit/s, 150 ms):');
   printStarts(starts);
-  for (const [what, st] of [['menu', frames.menu], ['game scene, idle', frames.game], ['every frame', frames.all]])
-    console.log(`  the game's work per frame, ${what}: median ${f(st.median)} ms, p95 ${f(st.p95)}, max ${f(st.max)}, ` +
-                `${st.over50} of ${st.n} over 50 ms, ${st.over16} over 16.7 ms`);
-  console.log(`  entering the game: its first frame ${f(frames.entering)} ms (then ${f(frames.next)}): ` +
-              `${frames.enteringFrames.toFixed(1)} ordinary frames`);
+  for (const gpu of [true, false]) {
+    const frames = await phoneFrames(path.join(root, 'build/web-test/dist'), gpu);
+    console.log(gpu ? '  composited on the GPU, as a phone does:' : '  composited in software (the page reads each frame back):');
+    for (const [what, st] of [['menu', frames.menu], ['game scene, idle', frames.game], ['every frame', frames.all]])
+      console.log(`    the game's work per frame, ${what}: median ${f(st.median)} ms, p95 ${f(st.p95)}, max ${f(st.max)}, ` +
+                  `${st.over50} of ${st.n} over 50 ms, ${st.over16} over 16.7 ms`);
+    console.log(`    entering the game: its first frame ${f(frames.entering)} ms (then ${f(frames.next)}): ` +
+                `${frames.enteringFrames.toFixed(1)} ordinary frames`);
+  }
 }
 
 (async () => {

@@ -34,6 +34,10 @@ const arg = (name, fallback) => {
 };
 const webDir = path.resolve(arg('--web', path.join(root, 'build/web-test')));
 const rate = Number(arg('--rate', '4'));
+// Headless chromium composites in software unless told otherwise: its main
+// thread then reads every WebGL frame back, as a phone's GPU compositor does
+// not. `--compositor software` measures that way.
+const gpu = arg('--compositor', 'gpu') === 'gpu';
 const VIEW = { width: 390, height: 844 };
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const ticks = Number(execSync('getconf CLK_TCK').toString().trim()) || 100;
@@ -65,7 +69,8 @@ function tapAt(page, x, y) {  // logical 1080x1920 (y from the bottom), letterbo
 async function open(dir, fn) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'regrow-frames-'));
   const server = await serve(dir);
-  const args = ['--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required', '--no-first-run'];
+  const args = ['--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required', '--no-first-run',
+                ...(gpu ? ['--ignore-gpu-blocklist', '--use-gl=angle', '--use-angle=swiftshader'] : [])];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
                                            userDataDir: profile, args, protocolTimeout: 300000 });
@@ -177,7 +182,7 @@ async function atRest() {
 
 (async () => {
   const t = await throttled();
-  console.log(`CPU throttled ${rate}x (${path.relative(root, webDir) || webDir}):`);
+  console.log(`CPU throttled ${rate}x (${path.relative(root, webDir) || webDir}, composited ${gpu ? 'on the GPU' : 'in software'}):`);
   console.log(`  first menu frame ${t.first.toFixed(1)} ms; everything ahead ready ${t.aheadS.toFixed(1)} s after it`);
   console.log(`  menu frames: ${show(t.menu)}`);
   console.log(`  game frames, untouched: ${show(t.game)}`);
