@@ -184,7 +184,7 @@ TEST_F(StoreBasics, FlushWritesOnlyTheKeysWhoseTextChanged) {
              s.EraseAll();
              s.SetString("k0", "v");
          },
-         11 + 1},
+         10 + 1},  // the others deleted, k0 rewritten where it is
         {"nothing", [](SqliteStore&) {}, 0},
     };
     SqliteStoreConfig everyFlush;  // every flush a transaction, so its rows can be counted
@@ -484,6 +484,45 @@ TEST_F(StoreDamagedFile, AnEmptySaveBesideABackupOfAGameIsRestored) {
         }
         EXPECT_EQ(ReadRows(path)["taps"], "1");
     }
+}
+
+// NEW GAME's erase reaches the frame log like any frame: its first frames
+// commit nothing, and a kill after them finds the old world gone, not back.
+TEST_F(StoreCrash, AnEraseFlushedBetweenCommitsSurvivesAKill) {
+    {
+        SqliteStoreConfig once;
+        once.commitEverySeconds = 0;
+        auto s = Open(once);
+        s->SetString("cash", "500");
+        s->SetString("tree", "adult");
+    }
+    ChildProcess child([&](int out) {
+        DebugLog childLog;
+        SqliteStoreConfig rarely;
+        rarely.commitEverySeconds = 1e9;
+        auto s = SqliteStore::Open(path, &childLog, rarely);
+        s->SetString("cash", "600");  // the old world's last frame, in the other slot
+        s->Flush();
+        s->EraseAll();
+        s->SetString("cash", "0");
+        s->Flush();
+        ChildProcess::Say(out, Numbered("rows written ", static_cast<long long>(s->rowsWritten())));
+        for (;;) pause();
+        return 0;
+    });
+    ASSERT_TRUE(child.started());
+    std::string said;
+    for (char ch; said.size() < 14 && ::read(child.fd(), &ch, 1) == 1;) said += ch;
+    child.Kill();
+    child.Wait();
+    EXPECT_EQ(said, "rows written 0");
+    EXPECT_EQ(ReadRows(path), (std::map<std::string, std::string>{{"cash", "500"}, {"tree", "adult"}}));
+    auto s = Open();
+    EXPECT_EQ(s->GetString("cash"), "0");
+    EXPECT_EQ(s->GetString("tree"), "");
+    EXPECT_TRUE(log.lines().empty());
+    s.reset();
+    EXPECT_EQ(ReadRows(path), (std::map<std::string, std::string>{{"cash", "0"}})) << "committed once read";
 }
 
 // Two backups are kept; an emptied or new game never rotates out the fuller

@@ -117,7 +117,7 @@ TEST(KillLoop, KilledAtRandomMomentsTheGameAlwaysContinuesWhereItWas) {
 
         std::error_code ec;
         largestLog = std::max(largestLog, fs::exists(save + "-wal") ? fs::file_size(save + "-wal", ec) : 0);
-        const test::StoreSnapshot snap = test::ReadStore(save, dir / "check");
+        const test::StoreSnapshot snap = test::ReadPlayed(save, dir / "check");
         ASSERT_TRUE(snap.opened) << "the save does not open: " << snap.check;
         ASSERT_TRUE(dir.Starting("s.db.corrupt-").empty()) << "a start found the save damaged";
         const std::string said = test::ReadFile(err);
@@ -165,7 +165,7 @@ TEST(KillLoop, KilledAtRandomMomentsTheGameAlwaysContinuesWhereItWas) {
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << test::ReadFile(err);
     EXPECT_EQ(test::ReadFile(out).find("did not end"), std::string::npos);
     DebugLog log;
-    const Progress last = ProgressOf(test::ReadStore(save, dir / "check"), log);
+    const Progress last = ProgressOf(test::ReadPlayed(save, dir / "check"), log);
     EXPECT_EQ(last.taps, before.taps) << "an ended game counts no taps";
     EXPECT_EQ(last.trees, before.trees);
 }

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/services/debug_log.h"
+#include "platform/store/frame_log.h"
 #include "platform/store/record_json.h"
 #include "records/data.h"
 #include "records/planted_trees.h"
@@ -182,6 +184,31 @@ inline StoreSnapshot ReadStore(const std::string& db, const std::string& scratch
         sqlite3_finalize(stmt);
     }
     sqlite3_close(conn);
+    return snap;
+}
+
+// What the next start plays: the rows with the frame log flushed after
+// them on top, when it follows exactly that commit of that file (a new
+// game's erase is in the log until its first commit).
+inline StoreSnapshot ReadPlayed(const std::string& db, const std::string& scratch) {
+    StoreSnapshot snap = ReadStore(db, scratch);
+    if (!snap.opened) return snap;
+    sqlite3* conn = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    std::uint32_t version = 0;
+    if (sqlite3_open_v2((scratch + "/copy.db").c_str(), &conn, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(conn, "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        version = static_cast<std::uint32_t>(sqlite3_column_int64(stmt, 0));
+    sqlite3_finalize(stmt);
+    sqlite3_close(conn);
+    struct stat st {};
+    const auto slot = FrameLog::ReadOnly(db + "-frames");
+    if (!slot || ::stat(db.c_str(), &st) != 0 || slot->base != version ||
+        slot->fileId != static_cast<std::uint64_t>(st.st_ino))
+        return snap;
+    if (slot->erased) snap.rows.clear();
+    for (const auto& [key, value] : slot->changes) snap.rows[key] = value;
     return snap;
 }
 

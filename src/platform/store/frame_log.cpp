@@ -11,6 +11,9 @@ namespace regrow {
 namespace {
 
 constexpr std::uint32_t kMagic = 0x52474632;  // "RGF2"
+// The same slot on top of an erased database: a new game's first frames
+// reach the log without a commit of their own. An older build ignores it.
+constexpr std::uint32_t kMagicErased = 0x52474532;  // "RGE2"
 // magic, payload bytes, seq, base, file id, count; the payload; its checksum.
 constexpr std::size_t kHeader = 4 + 4 + 8 + 4 + 8 + 4;
 
@@ -68,9 +71,9 @@ FrameLog::~FrameLog() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-void FrameLog::Begin(std::uint32_t base, std::uint64_t fileId) {
+void FrameLog::Begin(std::uint32_t base, std::uint64_t fileId, bool erased) {
     buf_.clear();
-    Put(buf_, kMagic, 4);
+    Put(buf_, erased ? kMagicErased : kMagic, 4);
     Put(buf_, 0, 4);  // payload bytes, filled in by Write
     Put(buf_, seq_ + 1, 8);
     Put(buf_, base, 4);
@@ -118,7 +121,9 @@ std::optional<FrameLog::Slot> FrameLog::ReadFrom(int fd) {
     for (int s = 0; s < 2; ++s) {
         unsigned char head[kHeader];
         const off_t at = static_cast<off_t>(s * kSlotBytes);
-        if (::pread(fd, head, kHeader, at) != static_cast<ssize_t>(kHeader) || Get(head, 4) != kMagic) continue;
+        if (::pread(fd, head, kHeader, at) != static_cast<ssize_t>(kHeader)) continue;
+        const std::uint64_t magic = Get(head, 4);
+        if (magic != kMagic && magic != kMagicErased) continue;
         const std::uint64_t payload = Get(head + 4, 4);
         if (kHeader + payload + 8 > kSlotBytes) continue;
         slot.resize(kHeader + payload + 8);
@@ -129,6 +134,7 @@ std::optional<FrameLog::Slot> FrameLog::ReadFrom(int fd) {
         out.seq = Get(p + 8, 8);
         out.base = static_cast<std::uint32_t>(Get(p + 16, 4));
         out.fileId = Get(p + 20, 8);
+        out.erased = magic == kMagicErased;
         const std::uint64_t count = Get(p + 28, 4);
         std::size_t i = kHeader;
         const std::size_t end = kHeader + payload;

@@ -19,6 +19,7 @@ public:
         std::uint64_t seq = 0;
         std::uint32_t base = 0;    // the database's commit number the changes go on top of
         std::uint64_t fileId = 0;  // which database file (its inode)
+        bool erased = false;       // every row of the database goes before the changes apply
         std::vector<std::pair<std::string, std::string>> changes;
     };
     static constexpr std::size_t kSlotBytes = 256u << 10;
@@ -33,7 +34,7 @@ public:
     const std::string& error() const { return error_; }
     // Starts a slot; Add each change, then Write. False when it does not fit
     // or cannot be written: the caller commits instead.
-    void Begin(std::uint32_t base, std::uint64_t fileId);
+    void Begin(std::uint32_t base, std::uint64_t fileId, bool erased = false);
     void Add(std::string_view key, std::string_view value);
     bool Write();
     // After a commit: no slot holds anything the database lacks.

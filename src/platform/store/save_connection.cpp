@@ -25,7 +25,7 @@ bool IsAccessError(int rc) {
 }
 
 SaveConnection::~SaveConnection() {
-    for (auto* stmt : {begin, commit, rollback, upsert, clear, vacuum}) sqlite3_finalize(stmt);
+    for (auto* stmt : {begin, commit, rollback, upsert, remove, vacuum}) sqlite3_finalize(stmt);
     sqlite3_close(conn);
 }
 
@@ -134,7 +134,7 @@ bool SaveConnection::SetUp() {
         !Prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2)"
                  " ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                  &upsert) ||
-        !Prepare("DELETE FROM prefs", &clear) || !Prepare("VACUUM INTO ?1", &vacuum))
+        !Prepare("DELETE FROM prefs WHERE key = ?1", &remove) || !Prepare("VACUUM INTO ?1", &vacuum))
         return false;
     sqlite3_db_config(conn, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, static_cast<int*>(nullptr));
     return true;

@@ -40,7 +40,7 @@ public:
     sqlite3_stmt* commit = nullptr;
     sqlite3_stmt* rollback = nullptr;
     sqlite3_stmt* upsert = nullptr;
-    sqlite3_stmt* clear = nullptr;
+    sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* vacuum = nullptr;
     int rc = 0;  // why opening or the last write failed (SQLITE_OK when nothing did)
     std::string error;

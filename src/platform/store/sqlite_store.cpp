@@ -191,7 +191,7 @@ bool SqliteStore::ReadSaved() {
     sqlite3_finalize(stmt);
     if (auto slot = FrameLog::ReadOnly(path_ + "-frames");
         slot && slot->base == version && slot->fileId == InodeOf(path_))
-        for (auto& [key, value] : slot->changes) SetString(key, value);
+        Apply(*slot);
     return true;
 }
 
@@ -201,8 +201,13 @@ bool SqliteStore::ReadSaved() {
 void SqliteStore::Recover() {
     auto slot = frames_ ? frames_->Read() : FrameLog::ReadOnly(path_ + "-frames");
     if (!slot || slot->base != generation_ || slot->fileId != fileId_) return;
-    for (auto& [key, value] : slot->changes) SetString(key, value);
+    Apply(*slot);
     Commit();
+}
+
+void SqliteStore::Apply(const FrameLog::Slot& slot) {
+    if (slot.erased) EraseAll();
+    for (auto& [key, value] : slot.changes) SetString(key, value);
 }
 
 // A save written with 4 KB pages, rewritten once with 1 KB pages; a backup
@@ -248,6 +253,9 @@ std::vector<std::pair<std::string, std::string>> SqliteStore::Entries() const {
 }
 
 void SqliteStore::EraseAll() {
+    // The rows to delete at the commit: those the new values do not replace.
+    for (auto& [key, e] : entries_)
+        if (e.inDb) erased_.push_back(key);
     entries_.clear();
     changed_.clear();
     dirty_ = 0;
@@ -266,15 +274,24 @@ void SqliteStore::FlushNow(bool last) {
         DrainNotes();
         return;
     }
-    if (frames_ && !last && !unsaved_ && !erasePending_ && Clock::now() < nextCommit_) {
+    // An erase goes into the log too, and the commit clock starts at the
+    // first change logged, not at the last commit: NEW GAME after a while on
+    // the menu commits nothing in the frames that enter the game, and a kill
+    // after them still finds the world erased.
+    const auto now = Clock::now();
+    if (frames_ && !logged_ && now >= nextCommit_) nextCommit_ = now + Seconds(config_.commitEverySeconds);
+    if (frames_ && !last && !unsaved_ && now < nextCommit_) {
         std::size_t bytes = 0;
         for (auto* changed : changed_)
             if (changed->second.dirty) bytes += changed->first.size() + changed->second.value.size();
         if (bytes <= config_.commitAboveBytes) {
-            frames_->Begin(generation_, fileId_);
+            frames_->Begin(generation_, fileId_, erasePending_);
             for (auto* changed : changed_)
                 if (changed->second.dirty) frames_->Add(changed->first, changed->second.value);
-            if (frames_->Write()) return;
+            if (frames_->Write()) {
+                logged_ = true;
+                return;
+            }
         }
     }
     Commit();
@@ -309,7 +326,14 @@ bool SqliteStore::Write() {
     SaveConnection& db = *db_;
     const auto before = sqlite3_total_changes64(db.conn);
     int r = db.Run(db.begin);
-    if (r == SQLITE_OK && erasePending_) r = db.Run(db.clear);
+    // Clearing the table would free every page and allocate them again for
+    // the rows written next; only rows nothing replaces are deleted.
+    for (std::size_t i = 0; r == SQLITE_OK && erasePending_ && i < erased_.size(); ++i) {
+        const std::string& key = erased_[i];
+        if (entries_.find(key) != entries_.end()) continue;
+        sqlite3_bind_text(db.remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        r = db.Run(db.remove);
+    }
     // The commit number tells a frame log which commit it follows; it moves
     // on even while there is no log, so an old slot never matches again.
     if (r == SQLITE_OK) {
@@ -344,8 +368,10 @@ bool SqliteStore::Write() {
     changed_.clear();
     dirty_ = 0;
     erasePending_ = false;
+    erased_.clear();
     ++generation_;
     if (frames_) frames_->Clear();
+    logged_ = false;
     return true;
 }
 

@@ -78,6 +78,7 @@ private:
     bool Write();
     bool Commit();
     void Recover();
+    void Apply(const FrameLog::Slot& slot);
     void Unsaved(const std::string& why);
     void Note(std::string line) { notes_.Add(std::move(line)); }
     void DrainNotes() { notes_.Drain(log_); }
@@ -100,6 +101,8 @@ private:
     Clock::time_point nextCommit_;
     std::size_t dirty_ = 0;
     bool erasePending_ = false;
+    bool logged_ = false;              // the frame log holds changes the database lacks
+    std::vector<std::string> erased_;  // keys in the file when erased; pending with erasePending_
     bool unsaved_ = false;
     bool toldUnsaved_ = false, toldSavedAgain_ = false;
     bool retry_ = true;
