@@ -239,7 +239,7 @@
   // leaves the page at once. So the page holds a history entry of its own
   // only while the game scene shows.
   var pushed = false, ignorePop = false;
-  Module.regrowSceneShown = function (index) {
+  function sceneShown(index) {
     if (index !== 0 && !pushed) {
       history.pushState({ regrow: 'game' }, '');
       pushed = true;
@@ -248,6 +248,11 @@
       ignorePop = true;
       history.back();
     }
+  }
+  // Told inside the frame that shows the scene; the history entry costs a
+  // phone several ms, so it is made just after that frame.
+  Module.regrowSceneShown = function (index) {
+    setTimeout(function () { sceneShown(index); }, 0);
   };
   window.addEventListener('popstate', function (e) {
     if (ignorePop) {

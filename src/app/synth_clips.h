@@ -25,6 +25,14 @@ inline std::vector<std::string> EffectClipNames() {
     return effects;
 }
 
+// The themes, which stream.
+inline std::vector<std::string> ThemeClipNames() {
+    std::vector<std::string> themes;
+    for (std::string_view name : content::kSynthClipNames)
+        if (content::sound::IsTheme(name)) themes.emplace_back(name);
+    return themes;
+}
+
 // The game's sounds as the window and the page both play them: the themes
 // stream their two-minute arrangements as they are synthesised; the effects
 // are made whole, on a worker thread from the start where `effectsAhead`

@@ -53,6 +53,8 @@ struct BrowserGame {
     std::size_t spritesRead = 0;
     std::vector<std::string> effects = EffectClipNames();
     std::size_t effectsMade = 0;
+    std::vector<std::string> themes = ThemeClipNames();
+    std::size_t themesArranged = 0;
 };
 BrowserGame* gGame = nullptr;
 
@@ -139,7 +141,8 @@ int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>
     };
     // Its building reads every picture's size from its file: read ahead, a
     // few a frame, into the run's assets, where the building finds them.
-    // Then the sound effects, one a frame.
+    // Then the sound effects, one a frame, and the themes' arrangements,
+    // one a frame: the game scene's first frames start one.
     hooks.prepare = [g] {
         const auto& names = g->game.spriteNames;
         if (g->spritesRead < names.size()) {
@@ -147,8 +150,12 @@ int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>
                 content::LoadSprite(g->assets, names[g->spritesRead++]);
             return true;
         }
-        if (g->effectsMade < g->effects.size()) g->audio->MakeAhead(g->effects[g->effectsMade++]);
-        return g->effectsMade < g->effects.size();
+        if (g->effectsMade < g->effects.size()) {
+            g->audio->MakeAhead(g->effects[g->effectsMade++]);
+            return true;
+        }
+        if (g->themesArranged < g->themes.size()) content::ArrangeTheme(g->themes[g->themesArranged++]);
+        return g->themesArranged < g->themes.size();
     };
     return web::StartBrowserLoop(*g->engine, g->touches, *g->sync, std::move(hooks)) ? 0 : 3;
 }

@@ -4,8 +4,12 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <tuple>
+#include <utility>
 
 namespace regrow::content::sound {
 namespace {
@@ -357,22 +361,49 @@ namespace {
 using sound::Event;
 using sound::Ramp;
 
+// A theme's arrangement with its notes in the order they start, at one
+// sample rate: the same for every stream of it, so arranged once (on the
+// page ahead of the game scene, whose first frames start a theme) and shared.
+struct ArrangedTheme {
+    ArrangedTheme(sound::Score s, int rate) : score(std::move(s)) {
+        period = std::max(1L, std::lround(score.seconds * rate));
+        starts.reserve(score.events.size());
+        order.reserve(score.events.size());
+        // Tails that run past the end start again at the beginning, so the
+        // repeat joins without a seam.
+        for (std::size_t i = 0; i < score.events.size(); ++i) {
+            starts.push_back(((std::lround(score.events[i].start * rate) % period) + period) % period);
+            order.push_back(i);
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return starts[a] < starts[b]; });
+    }
+    sound::Score score;
+    long period = 1;
+    std::vector<long> starts;
+    std::vector<std::size_t> order;
+};
+
+std::shared_ptr<const ArrangedTheme> Arranged(std::string_view name, int rate) {
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, int>, std::shared_ptr<const ArrangedTheme>> themes;
+    std::lock_guard lock(mutex);
+    auto& theme = themes[{std::string(name), rate}];
+    if (!theme) theme = std::make_shared<const ArrangedTheme>(sound::ThemeArrangement(name), rate);
+    return theme;
+}
+
 // Plays a score by synthesising each note while it sounds: a few hundred
 // bytes per sounding voice, never the rendered piece.
 class ThemeStream : public PcmStream {
 public:
-    ThemeStream(sound::Score score, int rate) : score_(std::move(score)), rate_(rate) {
-        period_ = std::max(1L, std::lround(score_.seconds * rate_));
-        starts_.reserve(score_.events.size());
-        order_.reserve(score_.events.size());
-        // Tails that run past the end start again at the beginning, so the
-        // repeat joins without a seam.
-        for (std::size_t i = 0; i < score_.events.size(); ++i) {
-            starts_.push_back(((std::lround(score_.events[i].start * rate_) % period_) + period_) % period_);
-            order_.push_back(i);
-        }
-        std::stable_sort(order_.begin(), order_.end(),
-                         [&](std::size_t a, std::size_t b) { return starts_[a] < starts_[b]; });
+    ThemeStream(std::shared_ptr<const ArrangedTheme> theme, int rate)
+        : theme_(std::move(theme)),
+          score_(theme_->score),
+          rate_(rate),
+          period_(theme_->period),
+          starts_(theme_->starts),
+          order_(theme_->order) {
         voices_.reserve(kMaxVoices);
         mix_.resize(kBlock);
         shakeC_ = 1.0 - std::exp(-2.0 * sound::kPi * 2500.0 / rate_);
@@ -535,11 +566,12 @@ private:
         return static_cast<std::int16_t>(std::lround(x < 0 ? -y : y));
     }
 
-    sound::Score score_;
+    std::shared_ptr<const ArrangedTheme> theme_;
+    const sound::Score& score_;
     int rate_;
-    long period_ = 1;
-    std::vector<long> starts_;
-    std::vector<std::size_t> order_;
+    long period_;
+    const std::vector<long>& starts_;
+    const std::vector<std::size_t>& order_;
     std::size_t next_ = 0;
     long base_ = 0;  // samples of the whole repeats before this one
     long pos_ = 0;
@@ -552,7 +584,11 @@ private:
 
 std::unique_ptr<PcmStream> StreamTheme(std::string_view name, int sampleRate) {
     if (!sound::IsTheme(name) || sampleRate < 8000 || sampleRate > 192000) return nullptr;
-    return std::make_unique<ThemeStream>(sound::ThemeArrangement(name), sampleRate);
+    return std::make_unique<ThemeStream>(Arranged(name, sampleRate), sampleRate);
+}
+
+void ArrangeTheme(std::string_view name, int sampleRate) {
+    if (sound::IsTheme(name) && sampleRate >= 8000 && sampleRate <= 192000) Arranged(name, sampleRate);
 }
 
 }  // namespace regrow::content

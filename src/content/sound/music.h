@@ -44,5 +44,8 @@ namespace regrow::content {
 // A theme's arrangement as a stream that synthesises each note as it
 // sounds; null for a name that is no theme.
 std::unique_ptr<PcmStream> StreamTheme(std::string_view name, int sampleRate = 44100);
+// Arranges the theme now, so that its first stream starts at once; every
+// stream of it shares that arrangement.
+void ArrangeTheme(std::string_view name, int sampleRate = 44100);
 
 }  // namespace regrow::content

@@ -1,6 +1,7 @@
 #include "platform/store/frame_log.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -58,6 +59,12 @@ FrameLog::FrameLog(std::string path) : path_(std::move(path)) {
         fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd_ < 0) error_ = std::strerror(errno);
     if (auto last = Read()) seq_ = last->seq;
+    // Sized once (sparse where the file system can): a frame's write then
+    // never grows the file, which in the browser's in-memory files copies it
+    // whole, in the frame that enters the game.
+    struct stat st {};
+    if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && st.st_size < static_cast<off_t>(kSlotBytes + kSlotRoom))
+        (void)::ftruncate(fd_, static_cast<off_t>(kSlotBytes + kSlotRoom));
 }
 
 std::optional<FrameLog::Slot> FrameLog::ReadOnly(const std::string& path) {

@@ -23,6 +23,8 @@ public:
         std::vector<std::pair<std::string, std::string>> changes;
     };
     static constexpr std::size_t kSlotBytes = 256u << 10;
+    // What the second slot usually takes; more grows the file as it must.
+    static constexpr std::size_t kSlotRoom = 64u << 10;
 
     explicit FrameLog(std::string path);
     ~FrameLog();
