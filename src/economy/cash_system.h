@@ -16,7 +16,7 @@ class EndFlag;
 // The one cash ledger of the game scene, on "GameManager". Others change
 // cash, cashPerSecond and cashPerTap directly; the ledger only clamps,
 // accrues, shows and stores them ("MyData").
-class CashSystem : public Component, public SavedRecord {
+class CashSystem final : public Component, public SavedRecord {
 private:
     EndFlag* endGame = nullptr;
 

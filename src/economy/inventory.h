@@ -16,7 +16,7 @@ class ShopEvents;
 
 // The seed bag: two parallel lists (name, count), one entry per species ever
 // bought, in the order of first purchase. Stored under "MyInventoryData".
-class Inventory : public Component, public SavedRecord {
+class Inventory final : public Component, public SavedRecord {
 private:
     ShopEvents* shop = nullptr;
 

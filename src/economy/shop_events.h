@@ -17,7 +17,7 @@ struct SeedPrice;
 
 // The seed shop: buy buttons pay a species' price, raise it and put a seed
 // into the bag. Stores the seeds held (itemCount) under "MyUpgradeShop".
-class ShopEvents : public Component, public SavedRecord {
+class ShopEvents final : public Component, public SavedRecord {
 private:
     CashSystem* cash = nullptr;
     Inventory* bag = nullptr;

@@ -18,7 +18,7 @@ struct SaveFields;
 
 // Sells the locked seed areas one by one, in list order, at a growing price.
 // Stored under "MySeedData".
-class UnlockSeedArea : public Component, public SavedRecord {
+class UnlockSeedArea final : public Component, public SavedRecord {
 private:
     CashSystem* cash = nullptr;
 

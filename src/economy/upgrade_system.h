@@ -15,7 +15,7 @@ class CashSystem;
 
 // Sells the two income upgrades of the upgrades page; prices under
 // "MyUpgradeData".
-class UpgradeSystem : public Component, public SavedRecord {
+class UpgradeSystem final : public Component, public SavedRecord {
 private:
     CashSystem* cash = nullptr;
 

@@ -11,7 +11,7 @@ class EnvironmentChanger;
 
 // Ends the game once the bar is full: raises `end`, hides the play objects
 // and disables the play buttons.
-class EndGame : public Component, public EndFlag {
+class EndGame final : public Component, public EndFlag {
 public:
     EnvironmentChanger* environment = nullptr;
     std::vector<ObjectRef> objectsWillBeDestroyed;

@@ -20,7 +20,7 @@ struct ThemeMusics {
 
 // Turns the oxygen bar's fill into the state of the world and applies it:
 // artwork, and each state's theme once per scene load.
-class EnvironmentChanger : public Component {
+class EnvironmentChanger final : public Component {
 public:
     enum class Environment : std::int32_t { Unproductive = 0, Balanced = 1, Standart = 2, Productive = 3 };
     // The bar's fill from which each state after Unproductive holds.

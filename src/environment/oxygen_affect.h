@@ -16,7 +16,7 @@ class CashSystem;
 
 // The oxygen rate (per frame) and the total it adds up to; the bar's fill is
 // the rate times a fixed scale.
-class OxygenAffect : public Component, public SavedRecord {
+class OxygenAffect final : public Component, public SavedRecord {
 public:
     ScreenFlags* screen = nullptr;  // the ScreenManager on "DisplayHolder"
     CashSystem* cash = nullptr;     // on "GameManager"; only for the short number form

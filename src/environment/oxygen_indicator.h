@@ -12,7 +12,7 @@ class OxygenAffect;
 
 // Rewards steady tapping: a level that taps raise and time drains, whose star
 // band decides how much of each frame's oxygen reaches the total.
-class OxygenIndicator : public Component {
+class OxygenIndicator final : public Component {
 public:
     enum class IndicatorLevel : std::int32_t { Fast = 0, Normal = 1, Slow = 2, Base = 3, Decrease = 4 };
     enum class StarLevel : std::int32_t { None = 0, Basic = 1, Normal = 2, Advanced = 3 };

@@ -16,7 +16,7 @@ class OxygenAffect;
 
 // Play time over every run since the last new game, and the summary once the
 // bar is full.
-class Timer : public Component, public SavedRecord {
+class Timer final : public Component, public SavedRecord {
 public:
     TapTally* tap = nullptr;
     OxygenAffect* oxygen = nullptr;

@@ -19,7 +19,7 @@ class CashSystem;
 // The changing values of one species (price, price factor, power, level
 // prices). Starts from the species asset, stored per species every fixed
 // step under "MyShopDataM", "MyShopDataS" or "MyShopDataW".
-class PlantProperties : public Component, public SavedRecord, public SeedPrice {
+class PlantProperties final : public Component, public SavedRecord, public SeedPrice {
 private:
     CashSystem* cash = nullptr;
 

@@ -21,7 +21,7 @@ class ResowSystem;
 
 // Planting: the seed palette, taking a seed from the bag, revealing the
 // slot's tree, and the planting record under "myJsonSeeds".
-class PlantSystem : public Component {
+class PlantSystem final : public Component {
 private:
     Inventory* bag = nullptr;
     ShopEvents* shop = nullptr;

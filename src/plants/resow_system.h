@@ -12,7 +12,7 @@ class CashSystem;
 class PlantSystem;
 
 // The resow menu: gives an adult tree a better species for that species' seed price.
-class ResowSystem : public Component {
+class ResowSystem final : public Component {
 public:
     ObjectRef updateMenu;
     std::vector<ObjectRef> referencePlants;  // PlantProperties objects: 0 Sakura, 1 Wisteria

@@ -6,7 +6,7 @@ namespace regrow {
 class PlantSystem;
 
 // Brings back, every frame, the trees the stored planting record marks as planted.
-class RestorePlants : public Component {
+class RestorePlants final : public Component {
 public:
     PlantSystem* system = nullptr;
 

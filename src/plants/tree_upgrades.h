@@ -13,7 +13,7 @@ class PlantProperties;
 class PlantSystem;
 
 // The level menu: raises an adult tree to level 2 or 3 for cash.
-class TreeUpgrades : public Component {
+class TreeUpgrades final : public Component {
 public:
     ObjectRef updateMenu;
     std::vector<ObjectRef> referencePlants;  // species objects with PlantProperties: Mushro, Sakura, Wisteria

@@ -15,7 +15,7 @@ class Button;
 
 // The five side quests: which are taken, the two countdowns, the offers and
 // the quest scenes. Stored under "MyRewardData".
-class RewardUpgrades : public Component, public SavedRecord {
+class RewardUpgrades final : public Component, public SavedRecord {
 public:
     EnvironmentChanger* environment = nullptr;
 

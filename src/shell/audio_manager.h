@@ -26,7 +26,7 @@ struct Sound {
 // The one sound table: plays and stops by name, survives scene loads, and
 // keeps the first-open flag ("MySoundAudio"). The first six entries of
 // `sounds` are effects, the rest music.
-class AudioManager : public Component, public SavedRecord, public SoundTable {
+class AudioManager final : public Component, public SavedRecord, public SoundTable {
 public:
     // Fixed once the table is created: the two lists point into it.
     std::vector<Sound> sounds;

@@ -18,7 +18,7 @@ class AudioManager;
 
 // The menu scene: continue or new game, credits, the sound switches
 // ("MySound") and the makers' links.
-class Menu : public Component, public SavedRecord {
+class Menu final : public Component, public SavedRecord {
 public:
     ObjectRef mainMenu;
     ObjectRef creditsMenu;

@@ -12,7 +12,7 @@ class Text;
 // The SAVE page of the menu: the whole game out as a file or a line of text,
 // and back in, after the import has checked all of it; UNDO IMPORT brings
 // back the game an import replaced.
-class SavePage : public Component {
+class SavePage final : public Component {
 public:
     ObjectRef panel;
     ObjectRef mainMenu;

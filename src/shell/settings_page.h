@@ -23,7 +23,7 @@ struct VolumeSlider {
 // two sound switches (the menu's own, stored as before), full screen, the
 // first-run guide and fewer moving effects. Everything but the switches goes
 // into the player's settings file.
-class SettingsPage : public Component {
+class SettingsPage final : public Component {
 public:
     ObjectRef panel;
     ObjectRef mainMenu;

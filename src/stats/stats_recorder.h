@@ -20,7 +20,7 @@ class Timer;
 // Counts, in the game scene, what the save does not keep for a lifetime:
 // it only watches the game's components, never changes them, and writes
 // the stats file beside the save every few seconds and when the scene ends.
-class StatsRecorder : public Component {
+class StatsRecorder final : public Component {
 public:
     float saveEverySeconds = 5;
     // Frames in which restored trees settle before their changes count.

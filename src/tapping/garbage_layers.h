@@ -12,7 +12,7 @@ class EnvironmentChanger;
 
 // Thins the garbage artwork: the front layer by tap count, the two back
 // layers by environment state.
-class GarbageLayers : public Component {
+class GarbageLayers final : public Component {
 public:
     std::vector<const Sprite*> garbageSprites;         // front stages 0..5
     std::vector<Ref<SpriteRenderer>> spriteRenderers;  // the two back layers

@@ -10,7 +10,7 @@ class ObjectStats;
 
 // Sets up a tappable resource or building from its ObjectStats and keeps its
 // bar in step with its fill.
-class ObjectPreferences : public Component {
+class ObjectPreferences final : public Component {
 public:
     const ObjectStats* obj = nullptr;
     std::vector<ObjectRef> sprites;

@@ -7,7 +7,7 @@
 namespace regrow {
 
 // Switches the property menu between its bag, shop and upgrades pages.
-class PropertyMenu : public Component {
+class PropertyMenu final : public Component {
 public:
     ObjectRef inventory;
     ObjectRef shop;

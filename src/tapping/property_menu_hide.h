@@ -13,7 +13,7 @@ class Animator;
 
 // Hides and shows the property menu through its animator; the choice is
 // stored under "MyHideMenuData".
-class PropertyMenuHide : public Component, public SavedRecord {
+class PropertyMenuHide final : public Component, public SavedRecord {
 public:
     ObjectRef propertyMenu;
     Ref<Animator> anim;

@@ -10,7 +10,7 @@ class Button;
 class Text;
 
 // The reward coins of the five tap milestones and their cash prize.
-class RewardCash : public Component {
+class RewardCash final : public Component {
 public:
     ObjectRef gameManager;
     CashSystem* cash = nullptr;

@@ -13,7 +13,7 @@ class ResowSystem;
 // one camera live, the right arrows, the property menu and the lore text.
 // Lives on "DisplayHolder". Its screenState and the three requests are its
 // ScreenFlags, which the rules below tapping read.
-class ScreenManager : public Component, public ScreenFlags {
+class ScreenManager final : public Component, public ScreenFlags {
 public:
     using ScreenState = regrow::ScreenState;
 

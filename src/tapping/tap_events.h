@@ -26,7 +26,7 @@ class ScreenManager;
 // Where touches enter the game: counts taps ("MyTapData"), credits tap
 // income on the tap screen, shows the reward coins at their milestones and
 // handles taps on resources and buildings.
-class TapEvents : public Component, public SavedRecord, public TapTally {
+class TapEvents final : public Component, public SavedRecord, public TapTally {
 public:
     // tapCount and timeBetweenTaps are its TapTally, read below tapping.
     ObjectRef tapEffect;

@@ -6,7 +6,7 @@ namespace regrow {
 class Text;
 
 // Wood and stone gathered by tapping resources.
-class UIStats : public Component {
+class UIStats final : public Component {
 public:
     Ref<Text> woodText;
     Ref<Text> stoneText;

@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -36,14 +38,14 @@ public:
     template <class T>
     T* FindSingle() const {
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && IsRunnable(*c)) return t;
+            if (auto* t = As<T>(c); t && IsRunnable(*c)) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindAll() const {
         std::vector<T*> out;
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && IsRunnable(*c)) out.push_back(t);
+            if (auto* t = As<T>(c); t && IsRunnable(*c)) out.push_back(t);
         return out;
     }
     // A live object by name.
@@ -71,6 +73,16 @@ public:
 
 private:
     friend class SceneObject;
+    // A game scene's components find one another as they start, each
+    // through every component: a final class by its exact type, far cheaper
+    // than a cast.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>)
+            return SceneObject::TypeOf(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
     void Register(Component& c);
     void OnBecameLive(std::vector<SceneObject*>& newlyLive);
     void RunLiveHooks(SceneObject& obj);
