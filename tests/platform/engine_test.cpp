@@ -203,6 +203,33 @@ TEST(EngineObjects, KeptObjectsSurviveASceneLoadAndTheRestEnds) {
     EXPECT_EQ(builds, 1);
 }
 
+// An unloaded scene ends at once but its memory goes over the next frames,
+// all of it, not in the frame that builds the next scene.
+TEST(EngineObjects, AnUnloadedScenesObjectsEndAtOnceAndAreFreedOverTheNextFrames) {
+    struct Counted : Component {
+        Counted(int& ended, int& freed) : ended(&ended), freed(&freed) {}
+        ~Counted() override { ++*freed; }
+        void OnDestroyed() override { ++*ended; }
+        int* ended;
+        int* freed;
+    };
+    constexpr int kObjects = 100;
+    int ended = 0, freed = 0;
+    test::TestWorld w;
+    w.engine.AddScene("Menu", [&](Scene& s) {
+        for (int i = 0; i < kObjects; ++i) s.Create("thing").Add<Counted>(ended, freed);
+    });
+    w.engine.AddScene("Game", [](Scene& s) { s.Create("gameThing"); });
+    w.engine.LoadScene("Menu");
+    w.Frames(1);
+    w.engine.LoadScene(1);
+    w.Frames(1);
+    EXPECT_EQ(ended, kObjects);
+    EXPECT_LT(freed, kObjects);
+    w.Frames(10);
+    EXPECT_EQ(freed, kObjects);
+}
+
 TEST(EngineObjects, LookupsFindLiveThingsAndChildrenAlsoWhenHidden) {
     Journal j;  // outlives the world, whose teardown still writes to it
     test::TestWorld w;

@@ -155,6 +155,8 @@ void Scene::RunDueDestructions(double now) {
             if (SceneObject* o = p.obj.get()) DestroyNow(o);
     }
     if (needCompact_) Compact();
+    const auto n = static_cast<std::ptrdiff_t>(std::min(released_.size(), kReleasedPerFrame));
+    released_.erase(released_.begin(), released_.begin() + n);
 }
 
 void Scene::DestroyNow(SceneObject* obj) {
@@ -179,9 +181,16 @@ void Scene::Compact() {
     components_.erase(
         std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->core_.removed; }),
         components_.end());
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [](const std::shared_ptr<SceneObject>& o) { return o->destroyed_; }),
-                   objects_.end());
+    // Ended already; their memory goes a few objects a frame, since an
+    // unloaded scene's hundreds would be freed in the frame that builds the next.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        if (objects_[i]->destroyed_)
+            released_.push_back(std::move(objects_[i]));
+        else if (kept++ != i)
+            objects_[kept - 1] = std::move(objects_[i]);
+    }
+    objects_.resize(kept);
 }
 
 void Scene::UnloadAllButKept() {

@@ -92,6 +92,8 @@ private:
 
     Engine* engine_;
     std::vector<std::shared_ptr<SceneObject>> objects_;
+    std::vector<std::shared_ptr<SceneObject>> released_;  // destroyed, freed a few a frame
+    static constexpr std::size_t kReleasedPerFrame = 16;
     std::vector<SceneObject*> roots_;
     std::vector<Component*> components_;
     struct PendingDestroy {
