@@ -9,7 +9,6 @@
 #include <string>
 
 #include "platform/input/input.h"
-#include "platform/sdl/kept_frame.h"
 #include "platform/sdl/pointer_input.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/sdl_resources.h"
@@ -39,7 +38,6 @@ public:
           ren_(ren),
           res_(ren, PixelScale(), &engine.log()),
           renderer_(ren, res_, kW, kH),
-          kept_(ren, kW, kH),
           pointers_(kW, kH) {
         res_.KeepPicturesIn(&pictures_);
     }
@@ -65,7 +63,6 @@ public:
                 case SDL_RENDER_TARGETS_RESET:
                 case SDL_RENDER_DEVICE_RESET:
                     res_.Clear();
-                    kept_.Drop();
                     renderer_.Invalidate();
                     break;
                 case SDL_KEYDOWN:
@@ -94,15 +91,11 @@ public:
         if (!quiet) res_.OrdinaryFrame();
         const int made = res_.madeAtDraw();
         // A canvas not drawn to keeps showing its last picture: a frame that
-        // would look the same is neither drawn nor presented, and one that
-        // would is drawn where it changed.
-        bool fresh = false;
-        const bool target = kept_.Begin(fresh);
-        renderer_.SetTargetKeepsPixels(target);
-        if (fresh) renderer_.Invalidate();
-        const bool drawn = renderer_.DrawIfChanged(engine_.scene(), pointers_.shownPressed());
-        kept_.End(drawn);
-        if (drawn) {
+        // would look the same is neither drawn nor presented. A changed one is
+        // drawn whole: a render target kept between frames costs more here,
+        // as each switch to it asks WebGL for its framebuffer's status, a
+        // wait for the GPU process (2.9 s of 5 s idle at 4x).
+        if (renderer_.DrawIfChanged(engine_.scene(), pointers_.shownPressed())) {
             SDL_RenderPresent(ren_);
             ++shown_;
         }
@@ -171,7 +164,6 @@ private:
     BrowserPictures pictures_;  // before res_, which draws from them
     sdl::Resources res_;
     sdl::SceneRenderer renderer_;
-    sdl::KeptFrame kept_;
     sdl::PointerInput pointers_;
     sdl::FrameClock clock_;
     double last_ = -1;
