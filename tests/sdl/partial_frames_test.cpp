@@ -80,7 +80,7 @@ private:
 };
 
 // A screen of the kinds of things the game draws, overlapping: a picture
-// file behind it all and a flipped one, a panel under a rimmed label and a
+// file behind it all, a flipped one and an opaque one, a panel under a rimmed label and a
 // veil over it, fills of each kind, a button, a fading block, a block that
 // moves and a far label.
 class PartialFrames : public ::testing::Test {
@@ -88,15 +88,15 @@ protected:
     PartialFrames() {
         dir = std::filesystem::temp_directory_path() / ("regrow_partial_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
-        // Left half orange, right half a see-through blue, rasterised at the
-        // size each is drawn, as the game's art is.
-        auto halves = [&](const char* name, Vec2 size) -> const Sprite* {
+        // Left half orange, right half blue (see-through unless opaque),
+        // rasterised at the size each is drawn, as the game's art is.
+        auto halves = [&](const char* name, Vec2 size, bool opaque = false) -> const Sprite* {
             const auto file = dir / (std::string(name) + ".svg");
-            std::ofstream(file)
-                << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << size.x << "\" height=\"" << size.y
-                << "\" viewBox=\"0 0 2 2\" preserveAspectRatio=\"none\">"
-                << "<rect width=\"1\" height=\"2\" fill=\"#ff4000\"/>"
-                   "<rect x=\"1\" width=\"1\" height=\"2\" fill=\"#2040ff\" fill-opacity=\"0.5\"/></svg>";
+            std::ofstream(file) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << size.x << "\" height=\""
+                                << size.y << "\" viewBox=\"0 0 2 2\" preserveAspectRatio=\"none\">"
+                                << "<rect width=\"1\" height=\"2\" fill=\"#ff4000\"/>"
+                                << "<rect x=\"1\" width=\"1\" height=\"2\" fill=\"#2040ff\" fill-opacity=\""
+                                << (opaque ? 1 : 0.5) << "\"/></svg>";
             auto& s = w.assets.Add<Sprite>(name);
             s.file = file.string();
             s.nativeSize = size;
@@ -126,6 +126,8 @@ protected:
         label->outline = {0, 0, 0, 1};
         label->outlineWidth = 4;
         veil = Picture(canvas, {800, 1740}, {200, 200}, Block({0, 0, 1, 0.6f})).Get<Image>();
+        // An opaque card: what lies under it need not be drawn where it covers.
+        Picture(canvas, {250, 1300}, {300, 300}, halves("card", {300, 300}, true));
         radial = Picture(canvas, {250, 1300}, {240, 240}, Block({1, 1, 0, 1})).Get<Image>();
         radial->filled = true;
         radial->fillMethod = FillMethod::Radial;
@@ -271,6 +273,10 @@ TEST_F(PartialFrames, AChangeInOneItemDrawsOnlyWhatLiesUnderOrOverIt) {
     ASSERT_TRUE(out.DrawChanged(w.scene()));
     EXPECT_FALSE(out.sceneRenderer().drewWhole());
     EXPECT_EQ(out.sceneRenderer().itemsDrawn(), 2) << "the backdrop and the block, of " << all;
+    radial->SetFillAmount(0.6f);  // on the opaque card, which hides the backdrop
+    w.Frames(1);
+    ASSERT_TRUE(out.DrawChanged(w.scene()));
+    EXPECT_EQ(out.sceneRenderer().itemsDrawn(), 2) << "the card and the fill";
     label->text = "1234.56 e7 cash";  // now reaching under the veil
     w.Frames(1);
     ASSERT_TRUE(out.DrawChanged(w.scene()));

@@ -89,10 +89,12 @@ void SceneRenderer::DrawLaidOut(const Button* held) {
     SDL_FRect all{0, 0, static_cast<float>(w_), static_cast<float>(h_)};
     SDL_RenderFillRectF(renderer_, &all);
     covered_.resize(items_.size());
+    solids_.resize(items_.size());
     itemsDrawn_ = 0;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         DrawItem(items_[i], held);
         covered_[i] = cover_;
+        solids_[i] = solid_;
         if (!layout_.Culled(items_[i])) ++itemsDrawn_;
     }
     drewWhole_ = true;
@@ -105,6 +107,7 @@ bool SceneRenderer::DrawDamage(const Button* held) {
         if (!record_.itemChanged(i)) continue;
         Join(damage, covered_[i]);
         covered_[i] = Measure(items_[i], held);
+        solids_[i] = solid_;
         Join(damage, covered_[i]);
     }
     itemsDrawn_ = 0;
@@ -130,16 +133,25 @@ bool SceneRenderer::DrawDamage(const Button* held) {
             if (!exact) return false;
         }
     }
+    // What lies under the topmost item that covers the part with its own
+    // pixels shows nowhere in it.
+    std::size_t first = items_.size();
+    while (first > 0 && !Inside(reach, solids_[first - 1])) --first;
     SDL_RenderSetClipRect(renderer_, &clip);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    const Color bg = background_;
-    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-    const SDL_FRect all{0, 0, static_cast<float>(w_), static_cast<float>(h_)};
-    SDL_RenderFillRectF(renderer_, &all);
-    for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (first == 0) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        const Color bg = background_;
+        SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+        const SDL_FRect all{0, 0, static_cast<float>(w_), static_cast<float>(h_)};
+        SDL_RenderFillRectF(renderer_, &all);
+    } else {
+        --first;
+    }
+    for (std::size_t i = first; i < items_.size(); ++i) {
         if (!Meet(covered_[i], reach)) continue;
         DrawItem(items_[i], held);
         covered_[i] = cover_;
+        solids_[i] = solid_;
         ++itemsDrawn_;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -168,6 +180,7 @@ void SceneRenderer::NoteCut(int srcW, int srcH, const SDL_FRect& dst, bool flipp
 
 void SceneRenderer::DrawItem(const Item& item, const Button* held) {
     cover_ = {};
+    solid_ = {};
     if (layout_.Culled(item)) return;
     const Button* button = item.button;
     bool pressed = button && button == held && button->enabled();
@@ -190,14 +203,16 @@ void SceneRenderer::DrawPicture(const Item& item, const Sprite* sprite, Color co
     SDL_FRect dst = ToSdl(p.centre, item.size);
     int flip = (item.size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (item.size.y < 0 ? SDL_FLIP_VERTICAL : 0);
     int tw = 1, th = 1;
+    bool cover = false;
     if (tex) {
         SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
         SDL_SetTextureColorMod(tex, r, g, b);
         SDL_SetTextureAlphaMod(tex, a);
-        bool cover = a == 255 && res_.Opaque(tex) && !(img && img->filled && img->fillMethod == FillMethod::Radial);
+        cover = a == 255 && res_.Opaque(tex) && !(img && img->filled && img->fillMethod == FillMethod::Radial);
         SDL_SetTextureBlendMode(tex, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     }
     auto copy = [&](const SDL_Rect* src, const SDL_FRect& to) {
+        if (cover) solid_ = to;  // copied, not blended: nothing under it shows
         if (measuring_) {
             Cover(to);
             if (tex) NoteCut(src ? src->w : tw, src ? src->h : th, to, flip != 0);

@@ -79,9 +79,11 @@ private:
     // What each item of the frame drawn last covered, in logical pixels
     // (empty where nothing); valid while the items stay the same.
     std::vector<SDL_FRect> covered_;
+    // And where each covered all under it with its own pixels.
+    std::vector<SDL_FRect> solids_;
     // While measuring: what the item's parts cover, and whether they cut exactly.
     bool measuring_ = false;
-    SDL_FRect cover_{};
+    SDL_FRect cover_{}, solid_{};
     bool cutExact_ = true;
     int itemsDrawn_ = 0;
     bool drewWhole_ = true;
