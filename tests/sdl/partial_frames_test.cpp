@@ -277,6 +277,12 @@ TEST_F(PartialFrames, AChangeInOneItemDrawsOnlyWhatLiesUnderOrOverIt) {
     w.Frames(1);
     ASSERT_TRUE(out.DrawChanged(w.scene()));
     EXPECT_EQ(out.sceneRenderer().itemsDrawn(), 2) << "the card and the fill";
+    mover->localPosition.x -= 10;  // two far changes at once: two small parts
+    label->text = "2.00";
+    w.Frames(1);
+    ASSERT_TRUE(out.DrawChanged(w.scene()));
+    EXPECT_EQ(out.sceneRenderer().itemsDrawn(), 5)
+        << "the backdrop and the block; the backdrop, the panel and the label";
     label->text = "1234.56 e7 cash";  // now reaching under the veil
     w.Frames(1);
     ASSERT_TRUE(out.DrawChanged(w.scene()));

@@ -1,6 +1,7 @@
 #include "platform/sdl/scene_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -102,37 +103,61 @@ void SceneRenderer::DrawLaidOut(const Button* held) {
 
 bool SceneRenderer::DrawDamage(const Button* held) {
     if (!keepsPixels_ || !record_.sameItems() || covered_.size() != items_.size()) return false;
-    SDL_FRect damage{};
+    // Each change's old and new covers, apart while they do not meet: a
+    // label at the top and a pointer at the bottom are two small parts, not
+    // the screen between them.
+    std::array<SDL_FRect, kParts> parts{};
+    std::size_t count = 0;
+    const float m = 2 / k_;  // room for the renderers' rounding, of the items and the clip
     for (std::size_t i = 0; i < items_.size(); ++i) {
         if (!record_.itemChanged(i)) continue;
-        Join(damage, covered_[i]);
+        SDL_FRect box = covered_[i];
         covered_[i] = Measure(items_[i], held);
         solids_[i] = solid_;
-        Join(damage, covered_[i]);
+        Join(box, covered_[i]);
+        if (Empty(box)) continue;
+        const SDL_FRect near{box.x - 2 * m, box.y - 2 * m, box.w + 4 * m, box.h + 4 * m};
+        std::size_t j = 0;
+        while (j < count && !Meet(parts[j], near)) ++j;
+        if (j == count && count < kParts) parts[count++] = {};
+        Join(parts[std::min(j, count - 1)], box);
     }
     itemsDrawn_ = 0;
     drewWhole_ = false;
-    // Whole logical pixels (the clip's unit) around it, with room for the
-    // renderers' rounding of both the items and the clip.
-    const float m = 2 / k_;
-    const int x0 = std::max(0, static_cast<int>(std::floor(damage.x - m)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(damage.y - m)));
-    const int x1 = std::min(w_, static_cast<int>(std::ceil(damage.x + damage.w + m)));
-    const int y1 = std::min(h_, static_cast<int>(std::ceil(damage.y + damage.h + m)));
-    if (Empty(damage) || x1 <= x0 || y1 <= y0) return true;  // nothing that shows changed
-    if (static_cast<float>(x1 - x0) * static_cast<float>(y1 - y0) > kWholeShare * static_cast<float>(w_ * h_))
-        return false;
-    const SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
-    const SDL_FRect reach{x0 - m, y0 - m, clip.w + 2 * m, clip.h + 2 * m};
-    const SDL_FRect within{x0 + m, y0 + m, clip.w - 2 * m, clip.h - 2 * m};
+    // Each in whole logical pixels, the clip's unit.
+    std::array<SDL_Rect, kParts> clips{};
+    float area = 0;
+    std::size_t n = 0;
+    for (std::size_t j = 0; j < count; ++j) {
+        const SDL_FRect& d = parts[j];
+        const int x0 = std::max(0, static_cast<int>(std::floor(d.x - m)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(d.y - m)));
+        const int x1 = std::min(w_, static_cast<int>(std::ceil(d.x + d.w + m)));
+        const int y1 = std::min(h_, static_cast<int>(std::ceil(d.y + d.h + m)));
+        if (x1 <= x0 || y1 <= y0) continue;  // off the screen
+        clips[n++] = {x0, y0, x1 - x0, y1 - y0};
+        area += static_cast<float>(x1 - x0) * static_cast<float>(y1 - y0);
+    }
+    if (area > kWholeShare * static_cast<float>(w_ * h_)) return false;
+    auto reachOf = [m](const SDL_Rect& c) { return SDL_FRect{c.x - m, c.y - m, c.w + 2 * m, c.h + 2 * m}; };
     if (!clipsExactly_) {
-        for (std::size_t i = 0; i < items_.size(); ++i) {
-            if (!Meet(covered_[i], reach) || Inside(covered_[i], within)) continue;
-            bool exact = true;
-            Measure(items_[i], held, &exact);
-            if (!exact) return false;
+        for (std::size_t j = 0; j < n; ++j) {
+            const SDL_FRect reach = reachOf(clips[j]);
+            const SDL_FRect within{clips[j].x + m, clips[j].y + m, clips[j].w - 2 * m, clips[j].h - 2 * m};
+            for (std::size_t i = 0; i < items_.size(); ++i) {
+                if (!Meet(covered_[i], reach) || Inside(covered_[i], within)) continue;
+                bool exact = true;
+                Measure(items_[i], held, &exact);
+                if (!exact) return false;
+            }
         }
     }
+    for (std::size_t j = 0; j < n; ++j) DrawPart(clips[j], reachOf(clips[j]), held);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return true;
+}
+
+void SceneRenderer::DrawPart(const SDL_Rect& clip, const SDL_FRect& reach, const Button* held) {
     // What lies under the topmost item that covers the part with its own
     // pixels shows nowhere in it.
     std::size_t first = items_.size();
@@ -154,8 +179,6 @@ bool SceneRenderer::DrawDamage(const Button* held) {
         solids_[i] = solid_;
         ++itemsDrawn_;
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    return true;
 }
 
 SDL_FRect SceneRenderer::Measure(const Item& item, const Button* held, bool* cutExact) {

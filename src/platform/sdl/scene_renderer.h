@@ -54,6 +54,9 @@ private:
     // Draws again only the part of the screen the changed items cover, old
     // places and new; false (nothing drawn) where the whole is due.
     bool DrawDamage(const Button* held);
+    static constexpr std::size_t kParts = 4;  // more changes than that share the last part
+    // One part, clipped; `reach`: what the clip may touch.
+    void DrawPart(const SDL_Rect& clip, const SDL_FRect& reach, const Button* held);
     void DrawItem(const Item& item, const Button* held);
     // What DrawItem would cover, in logical pixels (nothing drawn), and
     // whether a cut of it by the clip would show as it does whole.
