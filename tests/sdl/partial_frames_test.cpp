@@ -58,14 +58,13 @@ public:
         SDL_FreeSurface(surface_);
     }
     bool Draw(const Scene& scene, const Button* held) {
+        if (!scene_->Changed(scene, held)) return false;
         bool fresh = false;
-        const bool target = kept_->Begin(fresh);
-        scene_->SetTargetKeepsPixels(target);
-        if (fresh) scene_->Invalidate();
-        const bool drawn = scene_->DrawIfChanged(scene, held);
-        kept_->End(drawn);
-        if (drawn) SDL_RenderPresent(ren_);
-        return drawn;
+        scene_->SetTargetKeepsPixels(kept_->Begin(fresh));
+        scene_->DrawChanged(held, fresh);
+        kept_->End(true);
+        SDL_RenderPresent(ren_);
+        return true;
     }
     SDL_Surface* surface() const { return surface_; }
     const sdl::SceneRenderer& renderer() const { return *scene_; }

@@ -59,9 +59,15 @@ void SceneRenderer::Draw(const Scene& scene, const Button* held) {
 }
 
 bool SceneRenderer::DrawIfChanged(const Scene& scene, const Button* held) {
-    if (!LayOut(scene, held)) return false;
-    if (!DrawDamage(held)) DrawLaidOut(held);
+    if (!Changed(scene, held)) return false;
+    DrawChanged(held);
     return true;
+}
+
+bool SceneRenderer::Changed(const Scene& scene, const Button* held) { return LayOut(scene, held); }
+
+void SceneRenderer::DrawChanged(const Button* held, bool whole) {
+    if (whole || !DrawDamage(held)) DrawLaidOut(held);
 }
 
 bool SceneRenderer::LayOut(const Scene& scene, const Button* held) {

@@ -29,6 +29,11 @@ public:
     // its pixels and only some items changed, only the part they cover is
     // drawn again.
     bool DrawIfChanged(const Scene& scene, const Button* held);
+    // The same in two: whether the frame would look other than the last
+    // (laid out and recorded), then drawing it (`whole`: the target's pixels
+    // are new), so a loop can make its target ready only for frames drawn.
+    bool Changed(const Scene& scene, const Button* held);
+    void DrawChanged(const Button* held, bool whole = false);
     // The next DrawIfChanged draws: the target's pixels were lost or resized.
     void Invalidate() { record_.Invalidate(); }
     // Whether the target still shows the last frame drawn when the next

@@ -334,18 +334,14 @@ int RunWindow(Engine& engine, TouchTracker& touches, const WindowConfig& cfg, co
             if (!visible || shoot) renderer.Invalidate();  // shown again, or read back: drawn afresh
             // A frame that would look as the last is neither drawn nor
             // presented; one that would is drawn where it changed.
-            if (visible) {
+            if (visible && renderer.Changed(engine.scene(), pointers.shownPressed())) {
                 bool fresh = false;
-                const bool target = kept.Begin(fresh);
-                renderer.SetTargetKeepsPixels(target);
-                if (fresh) renderer.Invalidate();
-                const bool drawn = renderer.DrawIfChanged(engine.scene(), pointers.shownPressed());
-                kept.End(drawn);
-                if (drawn) {
-                    if (shoot) saved = SaveWindow(w.ren, cfg.screenshotPath);
-                    SDL_RenderPresent(w.ren);
-                    if (hooks.frameShown) hooks.frameShown();
-                }
+                renderer.SetTargetKeepsPixels(kept.Begin(fresh));
+                renderer.DrawChanged(pointers.shownPressed(), fresh);
+                kept.End(true);
+                if (shoot) saved = SaveWindow(w.ren, cfg.screenshotPath);
+                SDL_RenderPresent(w.ren);
+                if (hooks.frameShown) hooks.frameShown();
             }
             Pace(frameStart, deadline, period, visible && w.vsynced);
         }
