@@ -20,22 +20,35 @@ SDL_Rect Join(const SDL_Rect& a, const SDL_Rect& b) {
 
 SDL_Rect Placed(const LabelPiece& p, const SDL_Surface* s) { return s ? SDL_Rect{p.x, p.y, s->w, s->h} : SDL_Rect{}; }
 
-// The first and last pixel where two rows differ, eight bytes at a time.
+Uint32 PixelAt(const Uint8* row, std::size_t x) {
+    Uint32 v;
+    std::memcpy(&v, row + 4 * x, 4);
+    return v;
+}
+
+std::uint64_t Eight(const Uint8* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+// The first and last pixel where two rows differ. The equal run from the
+// left is most of a changing number's row: taken 32 bytes a step.
 bool RowDiffers(const Uint8* a, const Uint8* b, int w, int& first, int& last) {
-    const std::size_t bytes = 4 * static_cast<std::size_t>(w);
+    const std::size_t n = static_cast<std::size_t>(w);
     std::size_t i = 0;
-    for (; i + 8 <= bytes; i += 8) {
-        std::uint64_t x, y;
-        std::memcpy(&x, a + i, 8);
-        std::memcpy(&y, b + i, 8);
-        if (x != y) break;
+    for (; i + 8 <= n; i += 8) {
+        const Uint8 *p = a + 4 * i, *q = b + 4 * i;
+        if (((Eight(p) ^ Eight(q)) | (Eight(p + 8) ^ Eight(q + 8)) | (Eight(p + 16) ^ Eight(q + 16)) |
+             (Eight(p + 24) ^ Eight(q + 24))) != 0)
+            break;
     }
-    while (i < bytes && std::memcmp(a + i, b + i, 4) == 0) i += 4;
-    if (i >= bytes) return false;
-    first = static_cast<int>(i / 4);
-    std::size_t j = bytes;
-    while (j > i && std::memcmp(a + j - 4, b + j - 4, 4) == 0) j -= 4;
-    last = static_cast<int>(j / 4) - 1;
+    while (i < n && PixelAt(a, i) == PixelAt(b, i)) ++i;
+    if (i >= n) return false;
+    std::size_t j = n - 1;
+    while (j > i && PixelAt(a, j) == PixelAt(b, j)) --j;
+    first = static_cast<int>(i);
+    last = static_cast<int>(j);
     return true;
 }
 
