@@ -1,7 +1,6 @@
 // The cash label of a new game, a new number every frame, drawn into its
-// texture by the software renderer at the phone's pixel scale (1170 wide):
-// each frame's label alone, and the same with the rate labels' cache hits
-// a frame of the tap screen also asks for.
+// texture by the software renderer at the phone's pixel scale (1170 wide),
+// and the lookups of a screen's labels that show what they showed before.
 //
 // Needs the window driver: the target must link regrow_sdl.
 #include <benchmark/benchmark.h>
@@ -10,6 +9,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "economy/number_format.h"
 #include "platform/sdl/sdl_resources.h"
@@ -45,21 +45,31 @@ void BM_CashLabel(benchmark::State& state) {
     regrow::sdl::Resources res(d.renderer, kPhone, &d.log);
     if (!res.fontsFound()) return state.SkipWithError("no font");
     regrow::Text cash = Cash();
-    regrow::Text rate;
-    rate.fontSize = 38;
-    regrow::RateLabelInto(rate.text, 1, 2, "\n <color=white>per tap</color>");
     double value = 0;
-    const bool withRates = state.range(0) != 0;
     for (auto _ : state) {
         value += 1.0 / 60;  // one a second
         cash.text = regrow::ShortNumber(value);
         benchmark::DoNotOptimize(res.Label(cash, 1000).texture);
-        if (withRates)
-            for (int i = 0; i < 12; ++i) benchmark::DoNotOptimize(res.Label(rate, 400).texture);
     }
     state.counters["repainted"] = res.repainted();
 }
-BENCHMARK(BM_CashLabel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CashLabel)->Unit(benchmark::kMicrosecond);
+
+// The labels of a screen that show the same as last frame: 40 of them.
+void BM_ShownLabels(benchmark::State& state) {
+    Drawn d;
+    if (!d.renderer) return state.SkipWithError(SDL_GetError());
+    regrow::sdl::Resources res(d.renderer, kPhone, &d.log);
+    if (!res.fontsFound()) return state.SkipWithError("no font");
+    std::vector<regrow::Text> labels(40);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        labels[i].fontSize = 38;
+        regrow::RateLabelInto(labels[i].text, static_cast<double>(i), 2, "\n <color=white>per tap</color>");
+    }
+    for (auto _ : state)
+        for (const regrow::Text& t : labels) benchmark::DoNotOptimize(res.Label(t, 400).texture);
+}
+BENCHMARK(BM_ShownLabels)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 #endif

@@ -254,6 +254,7 @@ void Resources::ClearText() {
     FreePieces(drawn_);
     for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
     texts_.clear();
+    ++textsErased_;
     textBytes_ = 0;
     textAges_.clear();
     for (auto& [k, f] : fonts_)
@@ -480,6 +481,7 @@ SDL_Texture* Resources::ReuseOldestText(const SDL_Surface& surf) {
         return nullptr;
     textBytes_ -= 4 * static_cast<std::size_t>(it->second.w) * it->second.h;
     texts_.erase(it);
+    ++textsErased_;
     textAges_.pop_back();
     return tex;
 }
@@ -515,6 +517,7 @@ std::optional<Resources::TextImage> Resources::Repainted(LabelRepaint& last, con
         SDL_DestroyTexture(it->second.texture);
         textAges_.erase(it->second.age);
         texts_.erase(it);
+        ++textsErased_;
         return std::nullopt;
     }
     // The entry moves to the new key, without a node or a texture made.
@@ -525,14 +528,49 @@ std::optional<Resources::TextImage> Resources::Repainted(LabelRepaint& last, con
     textAges_.splice(textAges_.begin(), textAges_, entry.age);
     entry.left = left;
     entry.fullW = fullW;
+    entry.serial = ++serials_;  // what showed its old text no longer does
     const TextImage img{entry.texture, entry.w, entry.h, left, fullW};
     texts_.insert(std::move(node));
     ++repainted_;
     return img;
 }
 
+bool Resources::Shown::Shows(const Text& t, int box) const {
+    return entry && entry->serial == serial && t.text == text && t.fontSize == fontSize && t.bold == bold &&
+           t.align == align && t.color == color && box == boxWidth && t.outlineWidth == outlineWidth &&
+           t.outline == outline && t.shrinkToFit == shrinkToFit;
+}
+
+void Resources::Remember(const Text& t, float boxWidth, std::unordered_map<std::string, CachedText>::iterator it) {
+    if (it == texts_.end()) return;
+    if (shownErased_ != textsErased_ || shown_.size() >= kShown) {
+        shown_.clear();
+        shownErased_ = textsErased_;
+    }
+    Shown& s = shown_[&t];
+    s.text.assign(t.text);
+    s.fontSize = t.fontSize;
+    s.bold = t.bold;
+    s.align = t.align;
+    s.color = t.color;
+    s.boxWidth = static_cast<int>(boxWidth);
+    s.outlineWidth = t.outlineWidth;
+    s.outline = t.outline;
+    s.shrinkToFit = t.shrinkToFit;
+    s.entry = &it->second;
+    s.serial = it->second.serial;
+}
+
 Resources::TextImage Resources::Label(const Text& text, float boxWidth) {
     if (text.text.empty()) return {};
+    // A label showing what it showed last time needs no key: its entry is
+    // still the cache's while nothing was dropped from it since.
+    if (shownErased_ == textsErased_)
+        if (auto m = shown_.find(&text); m != shown_.end() && m->second.Shows(text, static_cast<int>(boxWidth))) {
+            const CachedText& e = *m->second.entry;
+            textAges_.splice(textAges_.begin(), textAges_, e.age);
+            return {e.texture, e.w, e.h, e.left, e.fullW};
+        }
     // Every label is looked up every frame it shows: its key is the style's
     // bytes and the text, in a string kept between calls.
     std::string& k = labelKey_;
@@ -549,6 +587,7 @@ Resources::TextImage Resources::Label(const Text& text, float boxWidth) {
     k += text.text;
     if (auto it = texts_.find(k); it != texts_.end()) {
         textAges_.splice(textAges_.begin(), textAges_, it->second.age);
+        Remember(text, boxWidth, it);
         return {it->second.texture, it->second.w, it->second.h, it->second.left, it->second.fullW};
     }
     int fullW = 0, left = 0;
@@ -567,6 +606,7 @@ Resources::TextImage Resources::Label(const Text& text, float boxWidth) {
         again = &RepaintOf(&text);
         if (auto done = Repainted(*again, k)) {
             if (kept_) kept_->KeepLabel(keptKey, *again->image(), done->left, done->fullW);
+            Remember(text, boxWidth, texts_.find(k));
             return *done;
         }
         left = plan_.left;
@@ -586,7 +626,7 @@ Resources::TextImage Resources::Label(const Text& text, float boxWidth) {
     if (!tex) return {};
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     textAges_.push_front(k);
-    texts_[k] = CachedText{tex, img.w, img.h, img.left, img.fullW, textAges_.begin()};
+    texts_[k] = CachedText{tex, img.w, img.h, img.left, img.fullW, textAges_.begin(), ++serials_};
     textBytes_ += 4 * static_cast<std::size_t>(img.w) * img.h;
     // Labels that change every frame (the cash, a timer) must not pile up: a
     // wide one at a large scale is near a megabyte.
@@ -596,8 +636,10 @@ Resources::TextImage Resources::Label(const Text& text, float boxWidth) {
         textBytes_ -= 4 * static_cast<std::size_t>(it->second.w) * it->second.h;
         SDL_DestroyTexture(it->second.texture);
         texts_.erase(it);
+        ++textsErased_;
         textAges_.pop_back();
     }
+    Remember(text, boxWidth, texts_.find(k));
     return img;
 }
 

@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <optional>
@@ -131,7 +132,27 @@ private:
         SDL_Texture* texture;
         int w, h, left, fullW;
         std::list<std::string>::iterator age;
+        std::uint64_t serial;  // new with every image it holds
     };
+    std::uint64_t serials_ = 0, textsErased_ = 0;
+    // What each label showed last, and the entry that holds it: most labels
+    // show the same every frame, and then neither key nor lookup is made.
+    struct Shown {
+        std::string text;
+        int fontSize = 0;
+        bool bold = false;
+        TextAlign align = TextAlign::Center;
+        Color color, outline;
+        int boxWidth = 0, outlineWidth = 0;
+        bool shrinkToFit = false;
+        const CachedText* entry = nullptr;
+        std::uint64_t serial = 0;
+        bool Shows(const Text& t, int box) const;
+    };
+    std::unordered_map<const Text*, Shown> shown_;
+    std::uint64_t shownErased_ = 0;  // the drops they were made after
+    static constexpr std::size_t kShown = 2048;
+    void Remember(const Text& t, float boxWidth, std::unordered_map<std::string, CachedText>::iterator it);
     std::unordered_map<std::string, CachedText> texts_;
     std::string labelKey_;
     std::list<std::string> textAges_;
