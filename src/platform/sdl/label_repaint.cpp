@@ -118,8 +118,10 @@ bool LabelRepaint::Repaint(const std::string& key, LabelPlan& plan, std::vector<
     if (changed_.w > 0) {
         SDL_FillRect(image_, &changed_, 0);
         LayPieces(plan, drawn, image_, changed_);
-        const Uint8* from = static_cast<const Uint8*>(image_->pixels) + changed_.y * image_->pitch + 4 * changed_.x;
-        if (SDL_UpdateTexture(texture_, &changed_, from, image_->pitch) != 0) {
+        // Whole rows: a part of a row is first copied out row by row.
+        const SDL_Rect rows{0, changed_.y, image_->w, changed_.h};
+        const Uint8* from = static_cast<const Uint8*>(image_->pixels) + rows.y * image_->pitch;
+        if (SDL_UpdateTexture(texture_, &rows, from, image_->pitch) != 0) {
             Forget();
             return false;
         }
