@@ -32,8 +32,9 @@ public:
 
     // Lays `plan` (of the same size) over the kept image where its pieces
     // differ and updates the texture there; the plan and pieces become this
-    // one's (the caller's are left empty). False when the texture refused
-    // the pixels: all is forgotten then, and the caller keeps its own.
+    // one's (the caller's come back with the old plan to reuse, and no
+    // pieces). False when the texture refused the pixels: all is forgotten
+    // then, and the caller keeps its own.
     bool Repaint(const std::string& key, LabelPlan& plan, std::vector<SDL_Surface*>& drawn);
     // The part the last repaint changed (empty: none).
     const SDL_Rect& changed() const { return changed_; }
