@@ -1,6 +1,7 @@
 #include "plants/plant_properties.h"
 
 #include <array>
+#include <cstring>
 
 #include "economy/cash_system.h"
 #include "economy/number_format.h"
@@ -91,13 +92,28 @@ void PlantProperties::SetValues() {
 }
 
 void PlantProperties::DisplayDescription() {
+    // This runs on every fixed step; bits are compared, so -0 never passes for 0.
     if (Text* t = plantDescription.get()) {
-        // Written into the label's own string: this runs on every fixed step.
-        t->text.clear();
-        t->text.append("Grow Time: ").append(PlainNumber(growTime)).append("s\n Oxygen Affect: ");
-        t->text.append(PlainNumber(plantPower));
+        const bool same = describedOnce_ && std::memcmp(&growTime, &describedGrowTime_, sizeof growTime) == 0 &&
+                          std::memcmp(&plantPower, &describedPower_, sizeof plantPower) == 0 && t->text == described_;
+        if (!same) {
+            t->text.clear();
+            t->text.append("Grow Time: ").append(PlainNumber(growTime)).append("s\n Oxygen Affect: ");
+            t->text.append(PlainNumber(plantPower));
+            describedGrowTime_ = growTime;
+            describedPower_ = plantPower;
+            described_ = t->text;
+            describedOnce_ = true;
+        }
     }
-    if (Text* t = plantNameText.get()) t->text = UpperName(plantName);
+    if (Text* t = plantNameText.get()) {
+        if (!namedOnce_ || plantName != namedFrom_ || t->text != named_) {
+            t->text = UpperName(plantName);
+            namedFrom_ = plantName;
+            named_ = t->text;
+            namedOnce_ = true;
+        }
+    }
 }
 
 void PlantProperties::CheckNull() {
