@@ -126,11 +126,15 @@ void PlantProperties::UpdatePlantPrize() { RaisePrice(); }
 
 void PlantProperties::OnFixedStep() {
     DisplayDescription();
-    if (Text* t = plantPrize.get()) {
+    if (Text* t = plantPrize.get();
+        t && !(pricedOnce_ && std::memcmp(&plantValue, &pricedAt_, sizeof plantValue) == 0 && t->text == priced_)) {
         if (cash)
             cash->CashExponent(plantValue, *t);
         else
             t->text = ShortNumber(plantValue);
+        pricedAt_ = plantValue;
+        priced_ = t->text;
+        pricedOnce_ = true;
     }
     const SpeciesSlot* s = Select(plant);
     if (s) saving::StoreThenCopy(*this, s->key, data, this->*s->json, writtenFrom, s->fields);

@@ -53,6 +53,9 @@ private:
     // something else wrote the label.
     float describedGrowTime_ = 0;
     double describedPower_ = 0;
+    double pricedAt_ = 0;
+    std::string priced_;
+    bool pricedOnce_ = false;
     std::string described_;
     std::string namedFrom_;
     std::string named_;

@@ -119,7 +119,9 @@ TEST(SpeciesValues, LabelsFollowTheirValuesAndMendAnOverwrittenText) {
     s.w.Frames(2, kStep);
     s.name->text = "stale";
     s.description->text = "stale";
+    s.price->text = "stale";
     s.w.Frames(1, kStep);
+    EXPECT_EQ(s.price->text, "150.00");
     EXPECT_EQ(s.name->text, "MUSHRO");
     EXPECT_EQ(s.description->text, "Grow Time: " + PlainNumber(s.p->growTime) + "s\n Oxygen Affect: 5");
     s.p->plantPower = 7.25;
