@@ -244,8 +244,10 @@ bool SameText(std::string_view a, std::string_view b) {
 }  // namespace
 
 void SqliteStore::SetString(std::string_view key, std::string_view value) {
-    auto it = entries_.find(key);
+    Looked& looked = looked_[(reinterpret_cast<std::uintptr_t>(key.data()) >> 3) % looked_.size()];
+    auto it = looked.at && looked.at == key.data() && looked.it->first == key ? looked.it : entries_.find(key);
     if (it == entries_.end()) it = entries_.emplace(std::string(key), Entry{}).first;
+    looked = {key.data(), it};
     Entry& e = it->second;
     if ((e.dirty || e.inDb) && SameText(e.value, value)) return;
     e.value.assign(value);
@@ -274,6 +276,7 @@ std::vector<std::pair<std::string, std::string>> SqliteStore::Entries() const {
 
 void SqliteStore::EraseAll() {
     entries_.clear();
+    ForgetLooked();
     changed_.clear();
     dirty_ = 0;
     erasePending_ = true;
@@ -396,6 +399,7 @@ bool SqliteStore::Load(sqlite3* conn) {
     sqlite3_finalize(all);
     if (r != SQLITE_DONE) return false;
     entries_ = std::move(rows);
+    ForgetLooked();
     return true;
 }
 
