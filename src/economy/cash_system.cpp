@@ -1,5 +1,7 @@
 #include "economy/cash_system.h"
 
+#include <cstring>
+
 #include "economy/number_format.h"
 #include "records/keys.h"
 #include "records/saving.h"
@@ -12,6 +14,16 @@ void SetText(const Ref<Text>& label, std::string text) {
     if (Text* t = label.get()) t->text = std::move(text);
 }
 }  // namespace
+
+bool CashSystem::Shown::Holds(double v, const std::string& now) const {
+    return once && std::memcmp(&v, &value, sizeof v) == 0 && now == text;
+}
+
+void CashSystem::Shown::Took(double v, const std::string& now) {
+    value = v;
+    text = now;
+    once = true;
+}
 
 template <>
 struct SaveFields<CashSystem> {
@@ -48,9 +60,14 @@ void CashSystem::OnStart() {
 void CashSystem::CashSytem() {
     // The cash label shows the value before this frame's accrual.
     if (cashText) CashExponent(cash, cashText);
-    if (Text* t = cashPerTapText.get()) RateLabelInto(t->text, cashPerTap, 2, "\n <color=white>per tap</color>");
-    if (Text* t = cashPerSecondText.get())
+    if (Text* t = cashPerTapText.get(); t && !perTapShown_.Holds(cashPerTap, t->text)) {
+        RateLabelInto(t->text, cashPerTap, 2, "\n <color=white>per tap</color>");
+        perTapShown_.Took(cashPerTap, t->text);
+    }
+    if (Text* t = cashPerSecondText.get(); t && !perSecondShown_.Holds(cashPerSecond, t->text)) {
         RateLabelInto(t->text, cashPerSecond, 2.75, "\n <color=white>per second</color>");
+        perSecondShown_.Took(cashPerSecond, t->text);
+    }
     if (!GameEnded()) cash = cash + cashPerSecond * static_cast<double>(FrameTime());
 }
 
@@ -60,7 +77,10 @@ void CashSystem::OnFrame() {
     saving::CopyThenStore(*this, keys::MyData, data, myJsonString, writtenFrom);
     // After the store: this frame's record still holds the cash before the end.
     if (GameEnded()) cash = 0;
-    if (pSecondText) CashExponent(cashPerSecond, pSecondText);
+    if (Text* t = pSecondText.get(); t && !pSecondShown_.Holds(cashPerSecond, t->text)) {
+        CashExponent(cashPerSecond, *t);
+        pSecondShown_.Took(cashPerSecond, t->text);
+    }
     SetText(sumText, "+");
 }
 

@@ -50,6 +50,19 @@ public:
 protected:
     void OnStart() override;
     void OnFrame() override;
+
+private:
+    // A label as last written from a value: the same value writes the same
+    // text, so it is made again only when the value changed or something
+    // else wrote the label.
+    struct Shown {
+        double value = 0;
+        std::string text;
+        bool once = false;
+        bool Holds(double v, const std::string& now) const;
+        void Took(double v, const std::string& now);
+    };
+    Shown perTapShown_, perSecondShown_, pSecondShown_;
 };
 
 }  // namespace regrow

@@ -49,14 +49,59 @@ RecentTexts& Recent() {
     return recent;
 }
 
+// x·100 rounded to the nearest integer, ties to even, as printf rounds the
+// exact binary value; false where the product would not fit.
+bool Hundredths(double x, std::uint64_t& out) {
+    int e = 0;
+    const double f = std::frexp(std::fabs(x), &e);  // |x| = f·2^e, f in [0.5, 1)
+    if (!(f > 0)) {
+        out = 0;
+        return f == 0;
+    }
+    if (e > 53) return false;
+    const auto m = static_cast<std::uint64_t>(std::ldexp(f, 53));  // exact: 53 bits
+    const std::uint64_t product = m * 100;                         // below 2^60
+    const int shift = 53 - e;                                      // |x|·100 = product / 2^shift
+    if (shift <= 0) {
+        out = product << -shift;
+        return true;
+    }
+    if (shift >= 64) {  // below 2^-4: far from half a hundredth
+        out = 0;
+        return true;
+    }
+    const std::uint64_t whole = product >> shift;
+    const std::uint64_t rest = product & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    out = whole + ((rest > half || (rest == half && (whole & 1))) ? 1 : 0);
+    return true;
+}
+
 // Two decimals, as the platform's fixed-point formatting writes them; a value
-// that rounds to zero never shows a minus sign.
+// that rounds to zero never shows a minus sign. Integer arithmetic where it
+// is exact: the web's printf of a double goes through software long doubles.
 std::string Fixed2(double x) {
-    return Recent().Get(x, 1, [](double v) {
-        std::string s = Printf("%.2f", v);
-        if (s == "-0.00") s = "0.00";
-        return s;
-    });
+    std::uint64_t h = 0;
+    if (!std::isfinite(x) || !Hundredths(x, h))
+        return Recent().Get(x, 1, [](double v) {
+            std::string s = Printf("%.2f", v);
+            if (s == "-0.00") s = "0.00";
+            return s;
+        });
+    char buf[32];
+    char* end = buf + sizeof buf;
+    char* p = end;
+    std::uint64_t whole = h / 100;
+    const auto cents = static_cast<unsigned>(h % 100);
+    *--p = static_cast<char>('0' + cents % 10);
+    *--p = static_cast<char>('0' + cents / 10);
+    *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (std::signbit(x) && h != 0) *--p = '-';
+    return std::string(p, end);
 }
 
 struct Mantissa {

@@ -1,6 +1,7 @@
 #include "plants/plant_properties.h"
 
 #include <array>
+#include <cstring>
 
 #include "economy/cash_system.h"
 #include "economy/number_format.h"
@@ -91,13 +92,28 @@ void PlantProperties::SetValues() {
 }
 
 void PlantProperties::DisplayDescription() {
+    // This runs on every fixed step; bits are compared, so -0 never passes for 0.
     if (Text* t = plantDescription.get()) {
-        // Written into the label's own string: this runs on every fixed step.
-        t->text.clear();
-        t->text.append("Grow Time: ").append(PlainNumber(growTime)).append("s\n Oxygen Affect: ");
-        t->text.append(PlainNumber(plantPower));
+        const bool same = describedOnce_ && std::memcmp(&growTime, &describedGrowTime_, sizeof growTime) == 0 &&
+                          std::memcmp(&plantPower, &describedPower_, sizeof plantPower) == 0 && t->text == described_;
+        if (!same) {
+            t->text.clear();
+            t->text.append("Grow Time: ").append(PlainNumber(growTime)).append("s\n Oxygen Affect: ");
+            t->text.append(PlainNumber(plantPower));
+            describedGrowTime_ = growTime;
+            describedPower_ = plantPower;
+            described_ = t->text;
+            describedOnce_ = true;
+        }
     }
-    if (Text* t = plantNameText.get()) t->text = UpperName(plantName);
+    if (Text* t = plantNameText.get()) {
+        if (!namedOnce_ || plantName != namedFrom_ || t->text != named_) {
+            t->text = UpperName(plantName);
+            namedFrom_ = plantName;
+            named_ = t->text;
+            namedOnce_ = true;
+        }
+    }
 }
 
 void PlantProperties::CheckNull() {
@@ -110,11 +126,15 @@ void PlantProperties::UpdatePlantPrize() { RaisePrice(); }
 
 void PlantProperties::OnFixedStep() {
     DisplayDescription();
-    if (Text* t = plantPrize.get()) {
+    if (Text* t = plantPrize.get();
+        t && !(pricedOnce_ && std::memcmp(&plantValue, &pricedAt_, sizeof plantValue) == 0 && t->text == priced_)) {
         if (cash)
             cash->CashExponent(plantValue, *t);
         else
             t->text = ShortNumber(plantValue);
+        pricedAt_ = plantValue;
+        priced_ = t->text;
+        pricedOnce_ = true;
     }
     const SpeciesSlot* s = Select(plant);
     if (s) saving::StoreThenCopy(*this, s->key, data, this->*s->json, writtenFrom, s->fields);

@@ -46,6 +46,21 @@ public:
 protected:
     void OnStart() override;
     void OnFixedStep() override;
+
+private:
+    // What the two labels were last written from and with: the same values
+    // write the same text, so it is made again only when a value changed or
+    // something else wrote the label.
+    float describedGrowTime_ = 0;
+    double describedPower_ = 0;
+    double pricedAt_ = 0;
+    std::string priced_;
+    bool pricedOnce_ = false;
+    std::string described_;
+    std::string namedFrom_;
+    std::string named_;
+    bool describedOnce_ = false;
+    bool namedOnce_ = false;
 };
 
 }  // namespace regrow

@@ -87,6 +87,21 @@ TEST(CashLedger, AccruesPerSecondIncomeAndShowsItOneFrameLater) {
     EXPECT_DOUBLE_EQ(l.cs->cash, 5);
 }
 
+// The rate labels are made again only when needed: a changed rate, or a
+// label something else wrote over, still shows the ledger's text next frame.
+TEST(CashLedger, RateLabelsFollowTheirRateAndMendAnOverwrittenText) {
+    Ledger l;
+    l.w.Frames(2, 0);
+    l.tapText->text = "stale";
+    l.pSecond->text.clear();
+    l.cs->cashPerSecond = 2000;
+    l.w.Frames(1, 0);
+    EXPECT_EQ(l.tapText->text, "<color=white>1.00</color> <color=green>> 2.00</color>\n <color=white>per tap</color>");
+    EXPECT_EQ(l.secondText->text,
+              "<color=white>2.00e3</color> <color=green>> 5.50e3</color>\n <color=white>per second</color>");
+    EXPECT_EQ(l.pSecond->text, "2.00e3");
+}
+
 TEST(CashLedger, AfterTheEndIncomeStopsAndCashReadsZeroFromTheNextFrame) {
     Ledger l;
     l.cs->cash = 500;

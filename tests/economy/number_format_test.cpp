@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "economy/number_format.h"
 
@@ -106,6 +109,50 @@ TEST(ShortNumber, TextsKeptBetweenCallsNeverMixValuesOrForms) {
     EXPECT_EQ(PlainNumber(-0.0), "0");
     EXPECT_EQ(ShortNumber(-0.0), "0.00");
     EXPECT_EQ(ShortNumber(0.0), "0.00");
+}
+
+// The two decimals are made without printf: they must still be printf's to
+// the last digit, ties (0.125, 2.675 as stored) and all, small or large.
+TEST(ShortNumber, TwoDecimalsAreWhatPrintfWrites) {
+    auto printed = [](double x) {
+        char buf[400];
+        std::snprintf(buf, sizeof buf, "%.2f", x);
+        return std::string(buf) == "-0.00" ? std::string("0.00") : std::string(buf);
+    };
+    std::vector<double> xs = {0.125,
+                              0.375,
+                              2.675,
+                              1.005,
+                              0.005,
+                              0.015,
+                              0.045,
+                              -0.005,
+                              -0.125,
+                              999.995,
+                              1e-300,
+                              5e-324,
+                              -1e-5,
+                              999.999,
+                              1000.0,
+                              -1e14,
+                              -9.99e14,
+                              -450359962737049.5,
+                              -999999999999999.875,
+                              0.0049999999999999999};
+    for (int k = -800; k <= 8000; ++k) xs.push_back(k / 8.0);  // every tie of a hundredth an eighth makes
+    double sum = 0;
+    for (int f = 0; f < 20000; ++f) xs.push_back(sum += 1.0 / 60);  // the cash of an idle minute or five
+    std::uint64_t r = 88172645463325252ull;
+    for (int i = 0; i < 20000; ++i) {
+        r ^= r << 13, r ^= r >> 7, r ^= r << 17;
+        xs.push_back(static_cast<double>(r >> 11) / 9007199254740992.0 * std::pow(10.0, static_cast<int>(r % 19) - 3));
+    }
+    for (double x : xs) {
+        const double y = x > 1000 ? -x : x;  // large ones keep the fixed form only below zero
+        if (y >= -1e15) {
+            ASSERT_EQ(ShortNumber(y), printed(y)) << y;
+        }
+    }
 }
 
 }  // namespace

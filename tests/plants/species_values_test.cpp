@@ -112,6 +112,26 @@ TEST(SpeciesValues, DescriptionUsesFloatGrowTimeAndDoublePower) {
     EXPECT_EQ(s.description->text, "Grow Time: 0.1s\n Oxygen Affect: 2.5");
 }
 
+// The labels are made again only when needed: a changed value, or a label
+// something else wrote over, still shows the species' text on the next step.
+TEST(SpeciesValues, LabelsFollowTheirValuesAndMendAnOverwrittenText) {
+    SpeciesItem s(0);
+    s.w.Frames(2, kStep);
+    s.name->text = "stale";
+    s.description->text = "stale";
+    s.price->text = "stale";
+    s.w.Frames(1, kStep);
+    EXPECT_EQ(s.price->text, "150.00");
+    EXPECT_EQ(s.name->text, "MUSHRO");
+    EXPECT_EQ(s.description->text, "Grow Time: " + PlainNumber(s.p->growTime) + "s\n Oxygen Affect: 5");
+    s.p->plantPower = 7.25;
+    s.p->growTime = 12;
+    s.p->plantName = "Wısterıa";
+    s.w.Frames(1, kStep);
+    EXPECT_EQ(s.description->text, "Grow Time: 12s\n Oxygen Affect: 7.25");
+    EXPECT_EQ(s.name->text, "WISTERIA");
+}
+
 TEST(SpeciesValues, UnknownSpeciesNameLoadsAndStoresNothingButFillsLabels) {
     SpeciesItem s(0);
     Plant& other = s.w.assets.Add<Plant>("Oak");

@@ -48,6 +48,39 @@ void CompareRandomBits(int count, std::uint64_t seed) {
 TEST(Charconv, ShortestFloatTextsMatchTheStandardLibrary) { CompareRandomBits<float, std::uint32_t>(300000, 1); }
 TEST(Charconv, ShortestDoubleTextsMatchTheStandardLibrary) { CompareRandomBits<double, std::uint64_t>(200000, 2); }
 
+// What records change every frame (sums of frame times, cash, rates) is
+// written by exact integer arithmetic rather than the search: each of those
+// texts too, across that range, with its ties and powers of two.
+TEST(Charconv, TextsOfChangingValuesMatchTheStandardLibrary) {
+    std::mt19937_64 gen(3);
+    int mismatches = 0;
+    auto check = [&](auto v) {
+        if (mismatches < 5 && Ours(v) != Standard(v)) {
+            ++mismatches;
+            ADD_FAILURE() << "ours " << Ours(v) << " standard " << Standard(v);
+        }
+    };
+    double cash = 0;
+    float timer = 0;
+    for (int f = 0; f < 100000; ++f) {
+        check(cash += 1.0 / 60);
+        check(timer += 1.0f / 60);
+        check(cash * 2.75);
+    }
+    for (int i = 0; i < 200000; ++i) {
+        const double x = std::ldexp(static_cast<double>(gen() >> 11), static_cast<int>(gen() % 64) - 63);
+        check(x);
+        check(static_cast<float>(x));
+        check(std::nextafter(x, 0.0));
+    }
+    for (int k = -12; k <= 60; ++k) {
+        check(std::ldexp(1.0, k));
+        check(std::ldexp(1.0f, k));
+        check(std::nextafter(std::ldexp(1.0, k), 0.0));
+    }
+    for (double x : {0.001, 0.1, 0.3, 1e15, 9007199254740991.0, 4503599627370495.5, 123456.789, 5e-324}) check(x);
+}
+
 TEST(Charconv, EdgeValuesMatchTheStandardLibrary) {
     std::mt19937_64 gen(3);
     std::uniform_real_distribution<double> game(0, 1e7);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/input/camera.h"
 #include "platform/ui/ui.h"
@@ -161,6 +163,47 @@ TEST_F(Redraw, AChangeDrawsOnlyWhenItMovesAnOutputPixel) {
         c.to();
         EXPECT_EQ(Changed(), c.drawn) << c.what;
     }
+}
+
+// Only the items themselves tell a drawer what to draw again: a change in
+// one flags it alone, while items added, removed or reordered leave nothing
+// to compare with.
+TEST_F(Redraw, AChangedItemIsFlaggedAloneWhileTheItemsStayTheSame) {
+    auto flagged = [&] {
+        std::vector<std::string> out;
+        const auto now = layout.Layout(w.scene(), held);
+        for (std::size_t i = 0; i < now.size(); ++i)
+            if (record.itemChanged(i)) out.push_back(now[i].object->name);
+        return out;
+    };
+    Changed();
+    label->text = "2.00";
+    ASSERT_TRUE(Changed());
+    ASSERT_TRUE(record.sameItems());
+    EXPECT_EQ(flagged(), std::vector<std::string>{"Cash"});
+    tree->localPosition.x += 5;
+    fill->SetFillAmount(0.2f);
+    ASSERT_TRUE(Changed());
+    ASSERT_TRUE(record.sameItems());
+    EXPECT_EQ(flagged(), (std::vector<std::string>{"Tree", "Bar"}));
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } restructured[] = {
+        {"an item added", [&] { w.scene().Create("Leaf", tree).Add<SpriteRenderer>().sprite = &Sprite("leaf"); }},
+        {"an item removed", [&] { tree->Hide(); }},
+        {"and back", [&] { tree->Show(); }},
+        {"two reordered", [&] { world->order = 5; }},
+    };
+    for (const auto& c : restructured) {
+        c.change();
+        EXPECT_TRUE(Changed()) << c.what;
+        EXPECT_FALSE(record.sameItems()) << c.what;
+    }
+    record.Invalidate();
+    EXPECT_TRUE(Changed());
+    EXPECT_FALSE(record.sameItems()) << "the pixels on show were lost";
 }
 
 }  // namespace

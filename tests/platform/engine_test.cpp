@@ -99,6 +99,68 @@ TEST(EngineFrame, HiddenObjectsStartOnlyOnceShown) {
     EXPECT_EQ(j.Joined(), "c.shown");
 }
 
+// The frame loop looks for components to start only after something that can
+// bring one: each way must still start it, on the frame the loop would.
+class ShowsOnStart : public Component {
+public:
+    explicit ShowsOnStart(SceneObject& t) : target(&t) {}
+    SceneObject* target;
+
+protected:
+    void OnStart() override { target->Show(); }
+};
+
+TEST(EngineFrame, EveryWayOfBecomingRunnableStartsTheComponent) {
+    Journal j;  // outlives the world, whose teardown still writes to it
+    test::TestWorld w;
+    auto& early = w.scene().Create("early");
+    early.Hide();
+    early.Add<Spy>(j, "early");  // before the one that shows it
+    w.scene().Create("shower").Add<ShowsOnStart>(early);
+    auto& off = w.scene().Create("off").Add<Spy>(j, "off");
+    off.SetEnabled(false);
+    auto& away = w.scene().Create("away");
+    away.Hide();
+    auto& moved = w.scene().Create("moved", &away);
+    moved.Add<Spy>(j, "moved");
+    j.lines.clear();
+    w.Frames(1, 0.0f);
+    EXPECT_EQ(j.Joined(), "early.create early.shown") << "shown by a later start: it starts next frame";
+    j.lines.clear();
+    w.Frames(1, 0.0f);
+    EXPECT_EQ(j.Joined(), "early.start early.frame early.late");
+    j.lines.clear();
+    off.SetEnabled(true);
+    moved.SetParent(nullptr);
+    w.Frames(1, 0.0f);
+    EXPECT_EQ(j.Joined(),
+              "moved.create moved.shown off.start moved.start early.frame off.frame moved.frame early.late off.late "
+              "moved.late");
+}
+
+// Components that leave a step empty are no longer called for it; the rest
+// keep their order, also when one is added after the lists were made.
+TEST(EngineFrame, StepsLeftEmptyDoNotDisturbTheOthers) {
+    struct LateOnly : Component {
+        explicit LateOnly(Journal& j) : journal(&j) {}
+        Journal* journal;
+        void OnLateFrame() override { journal->lines.push_back("l.late"); }
+    };
+    Journal j;
+    test::TestWorld w;
+    w.scene().Create("a").Add<Spy>(j, "a");
+    w.scene().Create("l").Add<LateOnly>(j);
+    w.scene().Create("quiet").Add<Component>();
+    w.Frames(2, 0.02f);
+    j.lines.clear();
+    w.scene().Create("b").Add<Spy>(j, "b");
+    j.lines.clear();
+    w.Frames(2, 0.02f);
+    EXPECT_EQ(j.Joined(),
+              "b.start a.fixed b.fixed a.frame b.frame a.late l.late b.late "
+              "a.fixed b.fixed a.frame b.frame a.late l.late b.late");
+}
+
 TEST(EngineFrame, ReparentingKeepsTheWorldPosition) {
     test::TestWorld w;
     auto& a = w.scene().Create("a");

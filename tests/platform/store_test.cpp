@@ -132,6 +132,24 @@ TEST_F(StoreBasics, ValuesSurviveReopening) {
     EXPECT_TRUE(log.lines().empty());
 }
 
+// Entries are found again by where their key's text lies: a buffer reused
+// for another key, and keys set again after an erase, still reach their own.
+TEST_F(StoreBasics, AKeyInAReusedBufferReachesItsOwnEntry) {
+    auto s = Open();
+    std::string key = "MyData";
+    s->SetString(key, "a");
+    key.replace(0, key.size(), "MyTapD");  // the same place, another key
+    s->SetString(key, "b");
+    EXPECT_EQ(s->GetString("MyData"), "a");
+    EXPECT_EQ(s->GetString("MyTapD"), "b");
+    s->EraseAll();
+    s->SetString(key, "c");
+    s->Flush();
+    EXPECT_EQ(s->GetString("MyTapD"), "c");
+    EXPECT_EQ(s->GetString("MyData"), "");
+    EXPECT_EQ(ReadRows(path).size(), 1u);
+}
+
 TEST_F(StoreBasics, EraseAllEmptiesTheFileAtTheNextFlush) {
     {
         auto s = Open();

@@ -55,9 +55,61 @@ bool RoundTrips(const Decimal& d, F a) {
     return ReadBack<F>(buf) == a;
 }
 
+// The same by exact integer arithmetic, where the value's bounds scaled by a
+// power of ten fit in 128 bits: 2^-10 <= a < 2^(mantissa bits), which holds
+// what the records change every frame (the cash, timers). The interval of
+// texts that read back as `a` is searched one more decimal place at a time;
+// at the first place with any, the one nearest `a` (ties to even) is taken,
+// as the standard library's shortest form does. False outside that range.
+template <class F>
+bool ShortestExact(F a, Decimal& out) {
+    __extension__ typedef unsigned __int128 U128;
+    constexpr int kBits = std::numeric_limits<F>::digits;
+    int e2 = 0;
+    const F f = std::frexp(a, &e2);  // a = f * 2^e2, f in [0.5, 1)
+    if (e2 < -9 || e2 > kBits) return false;
+    const auto m = static_cast<std::uint64_t>(std::ldexp(f, kBits));  // a = m / 2^(kBits - e2)
+    const int shift = kBits - e2 + 2;                                 // the bounds in quarters of a unit
+    const U128 denominator = U128{1} << shift;
+    const U128 value = U128{m} << 2;
+    // Just above a power of two the gap below is half the gap above.
+    const U128 lower = value - (m == (std::uint64_t{1} << (kBits - 1)) ? 1 : 2);
+    const U128 upper = value + 2;
+    const bool inclusive = m % 2 == 0;  // reading back rounds a tie to the even mantissa
+    U128 scale = 1;
+    for (int place = 0; place <= std::numeric_limits<F>::max_digits10 + 3; ++place, scale *= 10) {
+        const U128 lo = lower * scale, hi = upper * scale, v = value * scale;
+        U128 first = lo >> shift;
+        if ((lo & (denominator - 1)) != 0 || !inclusive) ++first;
+        U128 last = hi >> shift;
+        if ((hi & (denominator - 1)) == 0 && !inclusive) {
+            if (last == 0) continue;
+            --last;
+        }
+        if (first > last) continue;
+        U128 n = v >> shift;
+        const U128 rest = v & (denominator - 1), half = denominator >> 1;
+        if (rest > half || (rest == half && (n & 1) != 0)) ++n;
+        n = n < first ? first : (n > last ? last : n);
+        auto digits = static_cast<std::uint64_t>(n);
+        int count = 0;
+        for (std::uint64_t t = digits; t != 0; t /= 10) ++count;
+        out.exponent = count - 1 - place;
+        while (digits % 10 == 0) {
+            digits /= 10;
+            --count;
+        }
+        out.digits = digits;
+        out.count = count;
+        return true;
+    }
+    return false;
+}
+
 // Shortest digits that read back as a, and among those the nearest to it.
 template <class F>
 Decimal Shortest(F a) {
+    if (Decimal exact; ShortestExact(a, exact)) return exact;
     int exp2 = 0;
     const bool powerOfTwo = std::frexp(a, &exp2) == F(0.5);
     // Just above a power of two the gap below is half the gap above, so the
@@ -109,8 +161,8 @@ Decimal Shortest(F a) {
 
 // Writes d in fixed or exponent form, whichever is shorter.
 std::size_t Format(const Decimal& d, double exact, bool negative, char* out) {
-    char digits[24];
-    const int n = std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(d.digits));
+    char digits[24] = {};
+    const int n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, d.digits).ptr - digits);
     const int e = d.exponent;
     char sci[48], fixed[400];
     std::size_t sl = 0, fl = 0;
@@ -119,8 +171,11 @@ std::size_t Format(const Decimal& d, double exact, bool negative, char* out) {
         sci[sl++] = '.';
         for (int i = 1; i < n; ++i) sci[sl++] = digits[i];
     }
-    sl += static_cast<std::size_t>(
-        std::snprintf(sci + sl, sizeof sci - sl, "e%c%02d", e < 0 ? '-' : '+', e < 0 ? -e : e));
+    sci[sl++] = 'e';
+    sci[sl++] = e < 0 ? '-' : '+';
+    const int magnitude = e < 0 ? -e : e;
+    if (magnitude < 10) sci[sl++] = '0';
+    sl = static_cast<std::size_t>(std::to_chars(sci + sl, sci + sizeof sci, magnitude).ptr - sci);
     if (e >= n - 1) {
         for (int i = 0; i < n; ++i) fixed[fl++] = digits[i];
         for (int i = 0; i < e - n + 1; ++i) fixed[fl++] = '0';
@@ -141,6 +196,9 @@ std::size_t Format(const Decimal& d, double exact, bool negative, char* out) {
     if (useFixed && e >= n - 1) {
         // A whole number is written out exactly, not as its shortest digits
         // padded with zeros (the same length).
+        if (exact < 9223372036854775808.0 && exact == std::trunc(exact))
+            return static_cast<std::size_t>(
+                std::to_chars(out + len, out + len + 24, static_cast<std::uint64_t>(exact)).ptr - out);
         return len + static_cast<std::size_t>(std::snprintf(out + len, 400, "%.0f", exact));
     }
     std::memcpy(out + len, useFixed ? fixed : sci, useFixed ? fl : sl);

@@ -72,12 +72,17 @@ void Engine::Step(float frameSeconds) {
     Scene& s = *scene_;
     const auto& comps = s.components();
 
-    // 1. Start what became live since the last frame.
-    for (std::size_t i = 0; i < comps.size(); ++i) {
-        Component* c = comps[i];
-        if (!c->started() && c->enabled() && s.IsRunnable(*c)) {
-            c->core_.started = true;
-            c->OnStart();
+    // 1. Start what became live since the last frame; nothing can have
+    // unless a component was added or enabled or an object shown.
+    if (s.startChances() != startChancesSeen_) {
+        startChancesSeen_ = s.startChances();  // a start that shows more looks again next frame
+        for (std::size_t i = 0; i < comps.size(); ++i) {
+            Component* c = comps[i];
+            if (!c->started() && c->enabled() && s.IsRunnable(*c)) {
+                c->core_.started = true;
+                s.HooksChanged();
+                c->OnStart();
+            }
         }
     }
 
@@ -89,25 +94,19 @@ void Engine::Step(float frameSeconds) {
     while (fixedAccumulator_ + 1e-6 >= FrameTime::kFixedStep) {
         fixedAccumulator_ -= FrameTime::kFixedStep;
         ++time_.fixedStepsThisFrame;
-        for (std::size_t i = 0; i < comps.size(); ++i) {
-            Component* c = comps[i];
+        for (Component* c : s.WithHook(Component::kFixedHook))
             if (c->started() && c->enabled() && s.IsRunnable(*c)) c->OnFixedStep();
-        }
     }
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
     time_.deltaTime = dt;
 
     // 3. Per-frame steps.
-    for (std::size_t i = 0; i < comps.size(); ++i) {
-        Component* c = comps[i];
+    for (Component* c : s.WithHook(Component::kFrameHook))
         if (c->started() && c->enabled() && s.IsRunnable(*c)) c->OnFrame();
-    }
 
     // 4. Late steps.
-    for (std::size_t i = 0; i < comps.size(); ++i) {
-        Component* c = comps[i];
+    for (Component* c : s.WithHook(Component::kLateHook))
         if (c->started() && c->enabled() && s.IsRunnable(*c)) c->OnLateFrame();
-    }
 
     // 5. Delayed calls and routine resumptions that are due.
     scheduler_.RunDue(time_.time, time_.frame);

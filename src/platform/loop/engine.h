@@ -108,6 +108,7 @@ private:
     int current_ = -1;
     int requested_ = -1;
     bool flushRequested_ = false;
+    unsigned startChancesSeen_ = 0;
 };
 
 }  // namespace regrow

@@ -7,6 +7,20 @@ namespace regrow {
 
 Engine& Component::engine() const { return scene().engine(); }
 
+void Component::SetEnabled(bool on) {
+    if (on && !core_.enabled && core_.owner) scene().MayStartMore();
+    core_.enabled = on;
+}
+
+void Component::OnFrame() { Empty(kFrameHook); }
+void Component::OnFixedStep() { Empty(kFixedHook); }
+void Component::OnLateFrame() { Empty(kLateHook); }
+
+void Component::Empty(Hook h) {
+    core_.empty |= h;
+    scene().HooksChanged();
+}
+
 float Component::FrameTime() const { return engine().time().deltaTime; }
 PrefsStore& Component::Prefs() const { return engine().store(); }
 Random& Component::Rand() const { return engine().random(); }

@@ -32,7 +32,7 @@ public:
     Engine& engine() const;
 
     bool enabled() const { return core_.enabled; }
-    void SetEnabled(bool on) { core_.enabled = on; }
+    void SetEnabled(bool on);
     bool started() const { return core_.started; }
     bool removed() const { return core_.removed; }
 
@@ -67,6 +67,11 @@ public:
     // copied returns nothing and is left off the copy.
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 
+    // The stepping hooks a component may leave as they are here.
+    enum Hook : unsigned char { kFixedHook = 1, kFrameHook = 2, kLateHook = 4 };
+    // True once the frame loop found this hook left empty: it is called no more.
+    bool LeftEmpty(Hook h) const { return (core_.empty & h) != 0; }
+
 protected:
     // Once, when its object first becomes live (or at once if it is live).
     virtual void OnCreate() {}
@@ -74,12 +79,14 @@ protected:
     virtual void OnShown() {}
     // Once, before its first per-frame step.
     virtual void OnStart() {}
+    // The three below, where not overridden, tell the scene so when first
+    // called, and the frame loop then skips them: most components have none.
     // Every frame while live and enabled.
-    virtual void OnFrame() {}
+    virtual void OnFrame();
     // At the fixed rate (0.02 s): zero, one or several times a frame.
-    virtual void OnFixedStep() {}
+    virtual void OnFixedStep();
     // Every frame, after every per-frame step of the frame.
-    virtual void OnLateFrame() {}
+    virtual void OnLateFrame();
     // When the component ends with its object.
     virtual void OnDestroyed() {}
 
@@ -87,12 +94,14 @@ private:
     friend class Scene;
     friend class SceneObject;
     friend class Engine;
+    void Empty(Hook h);
     struct Core {
         SceneObject* owner = nullptr;
         bool enabled = true;
         bool created = false;
         bool started = false;
         bool removed = false;
+        unsigned char empty = 0;  // Hook bits
     } core_;
 };
 

@@ -44,7 +44,26 @@ SceneObject& Scene::Create(std::string name, SceneObject* parent) {
     return ref;
 }
 
-void Scene::Register(Component& c) { components_.push_back(&c); }
+void Scene::Register(Component& c) {
+    components_.push_back(&c);
+    MayStartMore();
+    HooksChanged();
+}
+
+const std::vector<Component*>& Scene::WithHook(unsigned char hook) {
+    constexpr Component::Hook kHooks[3] = {Component::kFixedHook, Component::kFrameHook, Component::kLateHook};
+    if (hooksStale_) {
+        hooksStale_ = false;
+        for (int k = 0; k < 3; ++k) {
+            withHook_[k].clear();
+            for (Component* c : components_)
+                if (c->core_.started && !c->core_.removed && !(c->core_.empty & kHooks[k])) withHook_[k].push_back(c);
+        }
+    }
+    int k = 0;
+    while (k < 2 && kHooks[k] != hook) ++k;
+    return withHook_[k];
+}
 
 bool Scene::IsRunnable(const Component& c) const {
     const SceneObject* o = c.core_.owner;
@@ -52,6 +71,7 @@ bool Scene::IsRunnable(const Component& c) const {
 }
 
 void Scene::OnBecameLive(std::vector<SceneObject*>& newlyLive) {
+    MayStartMore();
     if (building_ > 0) {
         deferredLive_.insert(deferredLive_.end(), newlyLive.begin(), newlyLive.end());
         return;
@@ -178,6 +198,7 @@ void Scene::DestroyNow(SceneObject* obj) {
 
 void Scene::Compact() {
     needCompact_ = false;
+    HooksChanged();
     components_.erase(
         std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->core_.removed; }),
         components_.end());

@@ -70,6 +70,15 @@ public:
     void UnloadAllButKept();
     bool IsPendingRemoval(const SceneObject& obj) const { return obj.pendingRemoval_; }
     bool IsRunnable(const Component& c) const;
+    // Counts the events that can give a component its start: one added, an
+    // object become live, a component enabled. While it stands still, no
+    // component can start.
+    unsigned startChances() const { return startChances_; }
+    void MayStartMore() { ++startChances_; }
+    // The started components whose hook of that kind (a Component::Hook) is
+    // not known to be empty, in creation order. Unchanged until the next call.
+    const std::vector<Component*>& WithHook(unsigned char hook);
+    void HooksChanged() { hooksStale_ = true; }
 
 private:
     friend class SceneObject;
@@ -102,6 +111,9 @@ private:
     };
     std::vector<PendingDestroy> pending_;
     std::vector<SceneObject*> deferredLive_;
+    std::vector<Component*> withHook_[3];
+    unsigned startChances_ = 0;
+    bool hooksStale_ = true;
     int building_ = 0;
     bool needCompact_ = false;
     unsigned long long nextId_;

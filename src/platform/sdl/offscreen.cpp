@@ -18,6 +18,7 @@ Offscreen::Offscreen(int outW, int outH, int logicalW, int logicalH, DebugLog* l
     float scale = std::min(outW / float(logicalW), outH / float(logicalH));
     res_ = std::make_unique<Resources>(renderer_, scale, log);
     scene_ = std::make_unique<SceneRenderer>(renderer_, *res_, logicalW, logicalH);
+    scene_->SetTargetKeepsPixels(true);
 }
 
 Offscreen::~Offscreen() {
@@ -31,6 +32,12 @@ void Offscreen::Draw(const Scene& scene, const Button* held) {
     if (!ok()) return;
     scene_->Draw(scene, held);
     SDL_RenderPresent(renderer_);
+}
+
+bool Offscreen::DrawChanged(const Scene& scene, const Button* held) {
+    if (!ok() || !scene_->DrawIfChanged(scene, held)) return false;
+    SDL_RenderPresent(renderer_);
+    return true;
 }
 
 SDL_Color Offscreen::Pixel(int x, int y) const {

@@ -27,7 +27,11 @@ public:
     Offscreen& operator=(const Offscreen&) = delete;
 
     bool ok() const { return renderer_ != nullptr; }
+    // Draws the frame whole.
     void Draw(const Scene& scene, const Button* held = nullptr);
+    // Draws only what changed since the frame drawn last (the surface keeps
+    // its pixels): whether anything did.
+    bool DrawChanged(const Scene& scene, const Button* held = nullptr);
     SDL_Surface* surface() const { return surface_; }
     // The output pixel at (x, y) from the top-left.
     SDL_Color Pixel(int x, int y) const;

@@ -1,6 +1,7 @@
 #include "platform/sdl/scene_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -14,10 +15,38 @@ constexpr Color kNoCameraColor{0.05f, 0.05f, 0.06f, 1};
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
+// Past this share of the screen, drawing the part costs about the whole.
+constexpr float kWholeShare = 0.5f;
+
+bool Empty(const SDL_FRect& r) { return r.w <= 0 || r.h <= 0; }
+
+void Join(SDL_FRect& a, const SDL_FRect& b) {
+    if (Empty(b)) return;
+    if (Empty(a)) {
+        a = b;
+        return;
+    }
+    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const float x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    a = {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Meet(const SDL_FRect& a, const SDL_FRect& b) {
+    return !Empty(a) && !Empty(b) && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool Inside(const SDL_FRect& a, const SDL_FRect& b) {
+    return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Resources& resources, int logicalW, int logicalH)
-    : renderer_(renderer), res_(resources), w_(logicalW), h_(logicalH), layout_(logicalW, logicalH) {}
+    : renderer_(renderer), res_(resources), w_(logicalW), h_(logicalH), layout_(logicalW, logicalH) {
+    SDL_RendererInfo info{};
+    clipsExactly_ =
+        !(SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && SDL_strcmp(info.name, "software") == 0);
+}
 
 SDL_FRect SceneRenderer::ToSdl(Vec2 c, Vec2 size) const {
     float w = std::abs(size.x), h = std::abs(size.y);
@@ -30,9 +59,15 @@ void SceneRenderer::Draw(const Scene& scene, const Button* held) {
 }
 
 bool SceneRenderer::DrawIfChanged(const Scene& scene, const Button* held) {
-    if (!LayOut(scene, held)) return false;
-    DrawLaidOut(held);
+    if (!Changed(scene, held)) return false;
+    DrawChanged(held);
     return true;
+}
+
+bool SceneRenderer::Changed(const Scene& scene, const Button* held) { return LayOut(scene, held); }
+
+void SceneRenderer::DrawChanged(const Button* held, bool whole) {
+    if (whole || !DrawDamage(held)) DrawLaidOut(held);
 }
 
 bool SceneRenderer::LayOut(const Scene& scene, const Button* held) {
@@ -47,9 +82,8 @@ bool SceneRenderer::LayOut(const Scene& scene, const Button* held) {
     record_.Add(res_.pixelScale());
     record_.Add(background_);
     // The logical screen's scale onto the output, as the renderer letterboxes it.
-    const float k =
-        std::min(static_cast<float>(ow) / static_cast<float>(w_), static_cast<float>(oh) / static_cast<float>(h_));
-    record_.AddItems(layout_, items_, held, k);
+    k_ = std::min(static_cast<float>(ow) / static_cast<float>(w_), static_cast<float>(oh) / static_cast<float>(h_));
+    record_.AddItems(layout_, items_, held, k_);
     return record_.End();
 }
 
@@ -61,10 +95,121 @@ void SceneRenderer::DrawLaidOut(const Button* held) {
     SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
     SDL_FRect all{0, 0, static_cast<float>(w_), static_cast<float>(h_)};
     SDL_RenderFillRectF(renderer_, &all);
-    for (const Item& item : items_) DrawItem(item, held);
+    covered_.resize(items_.size());
+    solids_.resize(items_.size());
+    itemsDrawn_ = 0;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        DrawItem(items_[i], held);
+        covered_[i] = cover_;
+        solids_[i] = solid_;
+        if (!layout_.Culled(items_[i])) ++itemsDrawn_;
+    }
+    drewWhole_ = true;
+}
+
+bool SceneRenderer::DrawDamage(const Button* held) {
+    if (!keepsPixels_ || !record_.sameItems() || covered_.size() != items_.size()) return false;
+    // Each change's old and new covers, apart while they do not meet: a
+    // label at the top and a pointer at the bottom are two small parts, not
+    // the screen between them.
+    std::array<SDL_FRect, kParts> parts{};
+    std::size_t count = 0;
+    const float m = 2 / k_;  // room for the renderers' rounding, of the items and the clip
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (!record_.itemChanged(i)) continue;
+        SDL_FRect box = covered_[i];
+        covered_[i] = Measure(items_[i], held);
+        solids_[i] = solid_;
+        Join(box, covered_[i]);
+        if (Empty(box)) continue;
+        const SDL_FRect near{box.x - 2 * m, box.y - 2 * m, box.w + 4 * m, box.h + 4 * m};
+        std::size_t j = 0;
+        while (j < count && !Meet(parts[j], near)) ++j;
+        if (j == count && count < kParts) parts[count++] = {};
+        Join(parts[std::min(j, count - 1)], box);
+    }
+    itemsDrawn_ = 0;
+    drewWhole_ = false;
+    // Each in whole logical pixels, the clip's unit.
+    std::array<SDL_Rect, kParts> clips{};
+    float area = 0;
+    std::size_t n = 0;
+    for (std::size_t j = 0; j < count; ++j) {
+        const SDL_FRect& d = parts[j];
+        const int x0 = std::max(0, static_cast<int>(std::floor(d.x - m)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(d.y - m)));
+        const int x1 = std::min(w_, static_cast<int>(std::ceil(d.x + d.w + m)));
+        const int y1 = std::min(h_, static_cast<int>(std::ceil(d.y + d.h + m)));
+        if (x1 <= x0 || y1 <= y0) continue;  // off the screen
+        clips[n++] = {x0, y0, x1 - x0, y1 - y0};
+        area += static_cast<float>(x1 - x0) * static_cast<float>(y1 - y0);
+    }
+    if (area > kWholeShare * static_cast<float>(w_ * h_)) return false;
+    auto reachOf = [m](const SDL_Rect& c) { return SDL_FRect{c.x - m, c.y - m, c.w + 2 * m, c.h + 2 * m}; };
+    if (!clipsExactly_) {
+        for (std::size_t j = 0; j < n; ++j) {
+            const SDL_FRect reach = reachOf(clips[j]);
+            const SDL_FRect within{clips[j].x + m, clips[j].y + m, clips[j].w - 2 * m, clips[j].h - 2 * m};
+            for (std::size_t i = 0; i < items_.size(); ++i) {
+                if (!Meet(covered_[i], reach) || Inside(covered_[i], within)) continue;
+                bool exact = true;
+                Measure(items_[i], held, &exact);
+                if (!exact) return false;
+            }
+        }
+    }
+    for (std::size_t j = 0; j < n; ++j) DrawPart(clips[j], reachOf(clips[j]), held);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return true;
+}
+
+void SceneRenderer::DrawPart(const SDL_Rect& clip, const SDL_FRect& reach, const Button* held) {
+    // What lies under the topmost item that covers the part with its own
+    // pixels shows nowhere in it.
+    std::size_t first = items_.size();
+    while (first > 0 && !Inside(reach, solids_[first - 1])) --first;
+    SDL_RenderSetClipRect(renderer_, &clip);
+    if (first == 0) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        const Color bg = background_;
+        SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+        const SDL_FRect all{0, 0, static_cast<float>(w_), static_cast<float>(h_)};
+        SDL_RenderFillRectF(renderer_, &all);
+    } else {
+        --first;
+    }
+    for (std::size_t i = first; i < items_.size(); ++i) {
+        if (!Meet(covered_[i], reach)) continue;
+        DrawItem(items_[i], held);
+        covered_[i] = cover_;
+        solids_[i] = solid_;
+        ++itemsDrawn_;
+    }
+}
+
+SDL_FRect SceneRenderer::Measure(const Item& item, const Button* held, bool* cutExact) {
+    measuring_ = true;
+    cutExact_ = true;
+    DrawItem(item, held);
+    measuring_ = false;
+    if (cutExact) *cutExact = cutExact_;
+    return cover_;
+}
+
+void SceneRenderer::Cover(const SDL_FRect& r) { Join(cover_, r); }
+
+void SceneRenderer::NoteCut(int srcW, int srcH, const SDL_FRect& dst, bool flipped) {
+    if (clipsExactly_) return;
+    // As the software renderer rounds a copy: one it need not scale is cut exactly.
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    const int w = std::max(static_cast<int>(dst.w * sx), 1), h = std::max(static_cast<int>(dst.h * sy), 1);
+    if (flipped || w != srcW || h != srcH) cutExact_ = false;
 }
 
 void SceneRenderer::DrawItem(const Item& item, const Button* held) {
+    cover_ = {};
+    solid_ = {};
     if (layout_.Culled(item)) return;
     const Button* button = item.button;
     bool pressed = button && button == held && button->enabled();
@@ -87,14 +232,22 @@ void SceneRenderer::DrawPicture(const Item& item, const Sprite* sprite, Color co
     SDL_FRect dst = ToSdl(p.centre, item.size);
     int flip = (item.size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (item.size.y < 0 ? SDL_FLIP_VERTICAL : 0);
     int tw = 1, th = 1;
+    bool cover = false;
     if (tex) {
         SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
         SDL_SetTextureColorMod(tex, r, g, b);
         SDL_SetTextureAlphaMod(tex, a);
-        bool cover = a == 255 && res_.Opaque(tex) && !(img && img->filled && img->fillMethod == FillMethod::Radial);
+        cover = a == 255 && res_.Opaque(tex) && !(img && img->filled && img->fillMethod == FillMethod::Radial);
         SDL_SetTextureBlendMode(tex, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     }
     auto copy = [&](const SDL_Rect* src, const SDL_FRect& to) {
+        if (cover) solid_ = to;  // copied, not blended: nothing under it shows
+        if (measuring_) {
+            Cover(to);
+            if (tex) NoteCut(src ? src->w : tw, src ? src->h : th, to, flip != 0);
+            return;
+        }
+        Cover(to);
         if (tex) {
             SDL_RenderCopyExF(renderer_, tex, src, &to, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         } else {
@@ -122,6 +275,11 @@ void SceneRenderer::DrawPicture(const Item& item, const Sprite* sprite, Color co
             return copy(&src, to);
         }
         case FillMethod::Radial: {
+            Cover(dst);
+            if (measuring_) {
+                if (tex && !clipsExactly_) cutExact_ = false;  // its triangles are not copies
+                return;
+            }
             // A clock hand from twelve o'clock, clockwise: a fan of triangles.
             const float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2, hw = dst.w / 2, hh = dst.h / 2;
             SDL_Color col{r, g, b, a};
@@ -165,6 +323,8 @@ void SceneRenderer::DrawLabel(const Item& item, const Text& text) {
     dst.x += label.left / k * sx;
     dst.w = label.w / k * sx;
     if (dst.x > w_ || dst.x + dst.w < 0 || dst.y > h_ || dst.y + dst.h < 0) return;
+    Cover(dst);
+    if (measuring_) return NoteCut(label.w, label.h, dst, false);
     Uint8 shade = Byte(item.at.shade);
     SDL_SetTextureColorMod(label.texture, shade, shade, shade);
     SDL_SetTextureAlphaMod(label.texture, Byte(item.at.alpha));

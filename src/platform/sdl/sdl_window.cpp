@@ -15,6 +15,7 @@
 #endif
 
 #include "platform/sdl/full_screen.h"
+#include "platform/sdl/kept_frame.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/pointer_input.h"
 #include "platform/sdl/scene_renderer.h"
@@ -220,6 +221,7 @@ struct WindowLoop {
     SDL_Renderer* ren;
     Resources& res;
     SceneRenderer& renderer;
+    KeptFrame& kept;
     PointerInput& pointers;
     FullScreen& fullScreen;
     bool running = true;
@@ -245,6 +247,7 @@ struct WindowLoop {
                 case SDL_RENDER_TARGETS_RESET:
                 case SDL_RENDER_DEVICE_RESET:
                     res.Clear();
+                    kept.Drop();
                     renderer.Invalidate();
                     break;
                 case SDL_KEYDOWN:
@@ -302,12 +305,13 @@ int RunWindow(Engine& engine, TouchTracker& touches, const WindowConfig& cfg, co
         res.Prerasterise(cfg.prerasterise);
         res.WarmFonts(cfg.warmFonts);
         SceneRenderer renderer(w.ren, res, cfg.logicalW, cfg.logicalH);
+        KeptFrame kept(w.ren, cfg.logicalW, cfg.logicalH);
         PointerInput pointers(cfg.logicalW, cfg.logicalH);
         FrameClock clock(cfg.speed);
         const auto period =
             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FrameClock::kPeriod));
         Clock::time_point last = Clock::now(), deadline = last;
-        WindowLoop loop{engine, touches, cfg, hooks, w.ren, res, renderer, pointers, *w.fullScreen};
+        WindowLoop loop{engine, touches, cfg, hooks, w.ren, res, renderer, kept, pointers, *w.fullScreen};
         long long frames = 0;
         while (loop.running) {
             const Clock::time_point frameStart = Clock::now();
@@ -328,8 +332,13 @@ int RunWindow(Engine& engine, TouchTracker& touches, const WindowConfig& cfg, co
             const bool visible = !loop.background && !(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
             const bool shoot = !loop.running && !cfg.screenshotPath.empty();
             if (!visible || shoot) renderer.Invalidate();  // shown again, or read back: drawn afresh
-            // A frame that would look as the last is neither drawn nor presented.
-            if (visible && renderer.DrawIfChanged(engine.scene(), pointers.shownPressed())) {
+            // A frame that would look as the last is neither drawn nor
+            // presented; one that would is drawn where it changed.
+            if (visible && renderer.Changed(engine.scene(), pointers.shownPressed())) {
+                bool fresh = false;
+                renderer.SetTargetKeepsPixels(kept.Begin(fresh));
+                renderer.DrawChanged(pointers.shownPressed(), fresh);
+                kept.End(true);
                 if (shoot) saved = SaveWindow(w.ren, cfg.screenshotPath);
                 SDL_RenderPresent(w.ren);
                 if (hooks.frameShown) hooks.frameShown();

@@ -19,7 +19,9 @@ constexpr std::uint32_t kMagicErased = 0x52474532;  // "RGE2"
 constexpr std::size_t kHeader = 4 + 4 + 8 + 4 + 8 + 4;
 
 void Put(std::string& out, std::uint64_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+    char b[8];
+    for (int i = 0; i < bytes; ++i) b[i] = static_cast<char>(v >> (8 * i));
+    out.append(b, static_cast<std::size_t>(bytes));  // one append: this runs for every key of every frame
 }
 
 std::uint64_t Get(const unsigned char* p, int bytes) {

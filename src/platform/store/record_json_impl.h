@@ -317,7 +317,13 @@ bool ReadMembers(Tape& t, R& record, const RecordContext& ctx) {
 template <class V>
 requires std::is_floating_point_v<V>
 bool Take(V& kept, V v) {
-    if (std::memcmp(&kept, &v, sizeof v) == 0) return false;
+    // As integers: a memcmp is a call of its own in the browser's build.
+    using Bits = std::conditional_t<sizeof(V) == 8, std::uint64_t, std::uint32_t>;
+    static_assert(sizeof(Bits) == sizeof(V));
+    Bits was, now;
+    std::memcpy(&was, &kept, sizeof was);
+    std::memcpy(&now, &v, sizeof now);
+    if (was == now) return false;
     kept = v;
     return true;
 }

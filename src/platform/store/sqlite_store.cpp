@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -223,13 +225,38 @@ void SqliteStore::ConvertPages(SaveConnection& db) {
     db.rc = SQLITE_OK;
 }
 
+namespace {
+// Records are stored again every frame, mostly unchanged. The browser's
+// memcmp goes a byte at a time; eight at a time there.
+bool SameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+#if defined(__EMSCRIPTEN__)
+    const std::size_t n = a.size();
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y) return false;
+    }
+    for (; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+#else
+    return a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0;
+#endif
+}
+}  // namespace
+
 void SqliteStore::SetString(std::string_view key, std::string_view value) {
-    auto it = entries_.find(key);
+    Looked& looked = looked_[(reinterpret_cast<std::uintptr_t>(key.data()) >> 3) % looked_.size()];
+    auto it = looked.at && looked.at == key.data() && looked.it->first == key ? looked.it : entries_.find(key);
     if (it == entries_.end()) it = entries_.emplace(std::string(key), Entry{}).first;
+    looked = {key.data(), it};
     Entry& e = it->second;
-    if (e.value == value && (e.dirty || e.inDb)) return;
+    if ((e.dirty || e.inDb) && SameText(e.value, value)) return;
     e.value.assign(value);
-    bool dirty = !e.inDb || e.saved != e.value;
+    bool dirty = !e.inDb || !SameText(e.saved, e.value);
     if (dirty != e.dirty) {
         dirty_ += dirty ? 1 : -1;
         if (dirty && !e.listed) {
@@ -257,6 +284,7 @@ void SqliteStore::EraseAll() {
     for (auto& [key, e] : entries_)
         if (e.inDb) erased_.push_back(key);
     entries_.clear();
+    ForgetLooked();
     changed_.clear();
     dirty_ = 0;
     erasePending_ = true;
@@ -397,6 +425,7 @@ bool SqliteStore::Load(sqlite3* conn) {
     sqlite3_finalize(all);
     if (r != SQLITE_DONE) return false;
     entries_ = std::move(rows);
+    ForgetLooked();
     return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -93,6 +94,14 @@ private:
     std::unique_ptr<SaveConnection> db_;
     Checkpointer checkpointer_;  // after db_: stopped before the connection closes
     Entries_ entries_;
+    // The entries last set, by where their key's text lies: the game stores
+    // the same keys, named by the same constants, every frame.
+    struct Looked {
+        const char* at = nullptr;
+        Entries_::iterator it;
+    };
+    std::array<Looked, 32> looked_{};
+    void ForgetLooked() { looked_.fill(Looked{}); }
     std::vector<Entries_::value_type*> changed_;  // keys set since the last write
     std::string why_;                             // why the file cannot be used, for the player
     std::unique_ptr<FrameLog> frames_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "platform/ui/ui.h"
 
@@ -64,10 +65,12 @@ void DrawRecord::AddItems(const SceneLayout& layout, const std::vector<SceneLayo
                           float pixelsPerUnit) {
     k_ = pixelsPerUnit;
     Add(items.size());
+    itemsAt_ = size_;
     for (const SceneLayout::Item& item : items) {
         const SceneObject& o = *item.object;
         const SceneLayout::Placement& p = item.at;
-        Add(&o);
+        starts_.push_back(size_);
+        Add(&o);  // first: the items' order is read from it
         const bool culled = layout.Culled(item);
         Add(culled);
         if (culled) continue;  // nothing of it shows
@@ -121,10 +124,28 @@ void DrawRecord::AddItems(const SceneLayout& layout, const std::vector<SceneLayo
 bool DrawRecord::End() {
     const bool changed =
         invalid_ || size_ != lastSize_ || (size_ > 0 && std::memcmp(now_.data(), last_.data(), size_) != 0);
+    sameItems_ = false;
+    if (changed && !invalid_) CompareItems();
     invalid_ = false;
     last_.swap(now_);
     lastSize_ = size_;
+    starts_.swap(lastStarts_);
+    std::swap(itemsAt_, lastItemsAt_);
     return changed;
+}
+
+void DrawRecord::CompareItems() {
+    const std::size_t n = starts_.size();
+    if (n != lastStarts_.size() || itemsAt_ != lastItemsAt_ || std::memcmp(now_.data(), last_.data(), itemsAt_) != 0)
+        return;
+    changed_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t a = starts_[i], b = i + 1 < n ? starts_[i + 1] : size_;
+        const std::size_t la = lastStarts_[i], lb = i + 1 < n ? lastStarts_[i + 1] : lastSize_;
+        if (std::memcmp(now_.data() + a, last_.data() + la, sizeof(const SceneObject*)) != 0) return;
+        changed_[i] = b - a != lb - la || std::memcmp(now_.data() + a, last_.data() + la, b - a) != 0;
+    }
+    sameItems_ = true;
 }
 
 }  // namespace regrow

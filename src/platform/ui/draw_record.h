@@ -18,7 +18,11 @@ namespace regrow {
 // picture.
 class DrawRecord {
 public:
-    void Begin() { size_ = 0; }
+    void Begin() {
+        size_ = 0;
+        starts_.clear();
+        itemsAt_ = 0;
+    }
     template <class T>
     void Add(const T& value) {
         static_assert(std::is_trivially_copyable_v<T>);
@@ -39,6 +43,12 @@ public:
     // The next record counts as changed: the pixels on show were lost.
     void Invalidate() { invalid_ = true; }
 
+    // After End: whether the frame before showed the same items in the same
+    // order on the same output, so that only the changed ones need drawing.
+    bool sameItems() const { return sameItems_; }
+    // After End, where sameItems: whether the item at this index changed.
+    bool itemChanged(std::size_t i) const { return changed_[i] != 0; }
+
 private:
     void Append(const void* bytes, std::size_t n) {
         if (size_ + n > now_.size()) Grow(n);
@@ -51,10 +61,17 @@ private:
     // A box's edges in output pixels, from its centre and signed size.
     void AddBox(Vec2 centre, Vec2 size);
     void AddFill(const SceneLayout::Item& item, const class Image& img);
+    void CompareItems();
     std::vector<unsigned char> last_, now_;  // both kept at their largest
     std::size_t lastSize_ = 0, size_ = 0;
+    // Where each item's bytes begin, and where the first begins (the end of
+    // what applies to the whole frame).
+    std::vector<std::size_t> lastStarts_, starts_;
+    std::size_t lastItemsAt_ = 0, itemsAt_ = 0;
+    std::vector<unsigned char> changed_;
     float k_ = 1;
     bool invalid_ = true;
+    bool sameItems_ = false;
 };
 
 }  // namespace regrow

@@ -24,6 +24,32 @@ namespace regrow::web {
 bool InBrowser() {
     return EM_ASM_INT({ return (typeof window !== 'undefined' && typeof document !== 'undefined') ? 1 : 0; }) != 0;
 }
+
+namespace {
+// Asks for the canvas's WebGL context to keep its drawing buffer between
+// frames (SDL has no way to), before SDL makes it.
+void AskCanvasToKeepPixels() {
+    EM_ASM({
+        var c = Module.canvas;
+        if (!c || c.regrowGetContext) return;
+        c.regrowGetContext = c.getContext;
+        c.getContext = function(type, attrs) {
+            if (/webgl/.test(type)) attrs = Object.assign({}, attrs || {}, {preserveDrawingBuffer: true});
+            var ctx = c.regrowGetContext(type, attrs);
+            if (ctx && /webgl/.test(type)) c.regrowContext = ctx;
+            return ctx;
+        };
+    });
+}
+
+bool CanvasKeepsPixels() {
+    return EM_ASM_INT({
+        var ctx = Module.canvas && Module.canvas.regrowContext;
+        var a = ctx && ctx.getContextAttributes && ctx.getContextAttributes();
+        return a && a.preserveDrawingBuffer ? 1 : 0;
+    }) != 0;
+}
+}  // namespace
 // clang-format on
 
 namespace {
@@ -40,6 +66,7 @@ public:
           renderer_(ren, res_, kW, kH),
           pointers_(kW, kH) {
         res_.KeepPicturesIn(&pictures_);
+        renderer_.SetTargetKeepsPixels(CanvasKeepsPixels());
     }
 
     void Frame() {
@@ -91,7 +118,10 @@ public:
         if (!quiet) res_.OrdinaryFrame();
         const int made = res_.madeAtDraw();
         // A canvas not drawn to keeps showing its last picture: a frame that
-        // would look the same is neither drawn nor presented.
+        // would look the same is neither drawn nor presented, and where the
+        // canvas keeps its drawing buffer, a changed one is drawn where it
+        // changed. (Not through a render target: each switch to one asks
+        // WebGL for its framebuffer's status, a wait for the GPU process.)
         if (renderer_.DrawIfChanged(engine_.scene(), pointers_.shownPressed())) {
             SDL_RenderPresent(ren_);
             ++shown_;
@@ -196,6 +226,7 @@ bool StartBrowserLoop(Engine& engine, TouchTracker& touches, SaveSync& sync, Bro
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size("#canvas", &cssW, &cssH);
     const int w = std::max(1, static_cast<int>(cssW)), h = std::max(1, static_cast<int>(cssH));
+    AskCanvasToKeepPixels();
     SDL_Window* win = SDL_CreateWindow("regrow", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* ren = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED) : nullptr;
