@@ -147,7 +147,8 @@ TEST_F(StoreBasics, AKeyInAReusedBufferReachesItsOwnEntry) {
     s->Flush();
     EXPECT_EQ(s->GetString("MyTapD"), "c");
     EXPECT_EQ(s->GetString("MyData"), "");
-    EXPECT_EQ(ReadRows(path).size(), 1u);
+    s.reset();  // the erase waits in the frame log until a commit
+    EXPECT_EQ(ReadRows(path), (std::map<std::string, std::string>{{"MyTapD", "c"}}));
 }
 
 TEST_F(StoreBasics, EraseAllEmptiesTheFileAtTheNextFlush) {
