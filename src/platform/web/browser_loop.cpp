@@ -5,6 +5,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,30 @@ bool InBrowser() {
 // clang-format on
 
 namespace {
+
+std::deque<std::function<void()>> gPosted;
+
+// clang-format off
+EM_JS(void, PostToPage, (), {
+    var run = function () { Module["_regrow_web_posted"](); };
+    if (typeof scheduler !== 'undefined' && scheduler.postTask) {
+        scheduler.postTask(run);
+    } else {
+        var c = new MessageChannel();
+        c.port1.onmessage = run;
+        c.port2.postMessage(0);
+    }
+});
+EM_JS(void, TellStartFailed, (), {
+    if (Module.onAbort) Module.onAbort('no canvas could be drawn on');
+});
+// How far the first frame's making is, for the loading screen (web/page.js).
+EM_JS(void, TellStartMade, (int made, int of), {
+    if (Module.onStartMade) Module.onStartMade(made, of);
+});
+// clang-format on
+
+void RunFrame(void* loop);
 
 class Loop {
 public:
@@ -112,6 +137,19 @@ public:
         sync_.Tick(now);
     }
 
+    // The first frame's pictures and labels are made, a posted task each
+    // slice, before the frames begin.
+    void Begin() {
+        Ahead& first = hooks_.first;
+        firstPictures_ = static_cast<int>(first.pictures.size());
+        firstLabels_ = static_cast<int>(first.labels.size());
+        res_.Prerasterise(std::move(first.pictures));
+        res_.WarmFonts(std::move(first.fonts));
+        res_.WarmLabels(std::move(first.labels));
+        first = {};
+        Post([this] { MakeFirst(); });
+    }
+
     bool Back() { return hooks_.onBack ? hooks_.onBack() : false; }
     PictureCounts Pictures() const {
         // Not before what is ahead is found out (a piece a frame).
@@ -127,12 +165,28 @@ private:
     // A frame that has already worked this long has no time to spare; one
     // that has works on what is ahead until kBusyMs from its start (a
     // picture is rasterised a few rows at a time), within a 60 Hz frame.
-    static constexpr double kSpareMs = 6;
-    static constexpr double kBusyMs = 14;
+    static constexpr double kSpareMs = 4;
+    static constexpr double kBusyMs = 8;
+
+    // A slice of a frame's time, and no more: a task of the page longer than
+    // about 12 ms blocks a phone (4 times slower) beyond 50 ms.
+    static constexpr double kFirstSliceMs = 7;
+
+    void MakeFirst() {
+        res_.QuietFrame(kFirstSliceMs);
+        const bool pictures = res_.prerasterised();
+        TellStartMade(static_cast<int>(res_.texturesAhead()) + (pictures && res_.labelsWarm() ? firstLabels_ : 0),
+                      firstPictures_ + firstLabels_);
+        if (!pictures || !res_.fontsWarm() || !res_.labelsWarm()) return Post([this] { MakeFirst(); });
+        // 0 frames per second: the browser's animation frames pace the loop;
+        // the frame clock turns real time into 60 game frames a second.
+        emscripten_set_main_loop_arg(RunFrame, this, 0, 0);
+    }
 
     // After the frame is drawn: the picture rasterised here becomes a
     // texture in the next quiet frame.
     void Prepare(double start) {
+        if (emscripten_get_now() - start > kSpareMs) return;
         if (hooks_.ahead) {
             Ahead ahead;
             if (!hooks_.ahead(ahead)) return;  // this frame's piece
@@ -142,7 +196,6 @@ private:
             res_.WarmLabels(std::move(ahead.labels));
             return;  // finding it out was this frame's piece
         }
-        if (emscripten_get_now() - start > kSpareMs) return;
         if (preparing_ && hooks_.prepare) preparing_ = hooks_.prepare();
         res_.QuietFrame(std::max(1.0, kBusyMs - (emscripten_get_now() - start)));
     }
@@ -166,6 +219,7 @@ private:
     double last_ = -1;
     bool drawn_ = false;
     bool preparing_ = true;
+    int firstPictures_ = 0, firstLabels_ = 0;
     int drawnScene_ = -1, madeEntering_ = 0;
     bool tellShown_ = false;
     long long shown_ = 0;
@@ -195,22 +249,37 @@ bool StartBrowserLoop(Engine& engine, TouchTracker& touches, SaveSync& sync, Bro
     const int w = std::max(1, static_cast<int>(cssW)), h = std::max(1, static_cast<int>(cssH));
     SDL_Window* win = SDL_CreateWindow("regrow", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* ren = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    if (win && !ren) ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
-    if (!ren) {
-        engine.log().Write(std::string("No renderer for the canvas: ") + SDL_GetError());
-        if (win) SDL_DestroyWindow(win);
+    if (!win) {
+        engine.log().Write(std::string("No canvas could be used: ") + SDL_GetError());
         return false;
     }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(ren, &info);
-    engine.log().Write(std::string("Canvas renderer: ") + (info.name ? info.name : "?"));
-    SDL_RenderSetLogicalSize(ren, Input::kScreenWidth, Input::kScreenHeight);
-    gLoop = new Loop(engine, touches, sync, std::move(hooks), ren);
-    // 0 frames per second: the browser's animation frames pace the loop; the
-    // frame clock turns real time into 60 game frames a second.
-    emscripten_set_main_loop_arg(RunFrame, gLoop, 0, 0);
+    // The renderer (its GL context and shaders), then the loop, each a task
+    // of its own.
+    auto held = std::make_shared<BrowserHooks>(std::move(hooks));
+    Post([&engine, &touches, &sync, held, win] {
+        SDL_Renderer* ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
+        if (!ren) ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+        if (!ren) {
+            engine.log().Write(std::string("No renderer for the canvas: ") + SDL_GetError());
+            SDL_DestroyWindow(win);
+            TellStartFailed();
+            return;
+        }
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(ren, &info);
+        engine.log().Write(std::string("Canvas renderer: ") + (info.name ? info.name : "?"));
+        SDL_RenderSetLogicalSize(ren, Input::kScreenWidth, Input::kScreenHeight);
+        Post([&engine, &touches, &sync, held, ren] {
+            gLoop = new Loop(engine, touches, sync, std::move(*held), ren);
+            gLoop->Begin();
+        });
+    });
     return true;
+}
+
+void Post(std::function<void()> piece) {
+    gPosted.push_back(std::move(piece));
+    PostToPage();
 }
 
 }  // namespace regrow::web
@@ -219,6 +288,12 @@ bool StartBrowserLoop(Engine& engine, TouchTracker& touches, SaveSync& sync, Bro
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void regrow_web_sync() {
     if (regrow::web::gLoop) regrow::web::gLoop->SyncNow();
+}
+EMSCRIPTEN_KEEPALIVE void regrow_web_posted() {
+    if (regrow::web::gPosted.empty()) return;
+    auto piece = std::move(regrow::web::gPosted.front());
+    regrow::web::gPosted.pop_front();
+    piece();
 }
 EMSCRIPTEN_KEEPALIVE int regrow_web_back() { return regrow::web::gLoop && regrow::web::gLoop->Back() ? 1 : 0; }
 }
