@@ -26,6 +26,7 @@
 #include "platform/ui/ui.h"
 #include "platform/web/browser_loop.h"
 #include "platform/web/save_sync.h"
+#include "platform/web/store_warm_up.h"
 #include "platform/web/web_files.h"
 #if defined(REGROW_WEB_TEST_HOOK)
 #include "platform/headless/headless_driver.h"
@@ -52,6 +53,7 @@ struct BrowserGame {
     std::unique_ptr<web::SaveSync> sync;
     SceneNeeds game;                            // what the game scene's building and first frame need
     std::unique_ptr<SceneNeedsFinder> finding;  // finding it out, a piece a quiet frame
+    web::StoreWarmUp warmUp;                    // before the store opens
     web::BrowserHooks hooks;                    // until the loop takes them
     std::size_t spritesRead = 0;
     std::vector<std::string> effects = EffectClipNames();
@@ -146,13 +148,17 @@ EM_JS(void, TellPageStartFailed, (int status), {
 // clang-format on
 
 // The start, a posted task a piece, so that none blocks the page for long:
-// the store, the engine, the menu built, the canvas; the loop then makes the
-// first frame's pictures and labels, a slice a task, before it draws it.
-using Piece = bool (*)(BrowserGame*);
+// the store (its code warmed first), the engine, the menu built, the canvas;
+// the loop then makes the first frame's pictures and labels, a slice a task,
+// before it draws it.
+enum class Done { Failed, Piece, Part };  // Part: the same again in the next task
+using Piece = Done (*)(BrowserGame*);
 void RunPieces(BrowserGame* g, const std::vector<Piece>* pieces, std::size_t next) {
     if (next >= pieces->size()) return;
-    if (!(*pieces)[next](g)) return TellPageStartFailed(static_cast<int>(next + 1));
-    web::Post([g, pieces, next] { RunPieces(g, pieces, next + 1); });
+    const Done done = (*pieces)[next](g);
+    if (done == Done::Failed) return TellPageStartFailed(static_cast<int>(next + 1));
+    if (done == Done::Piece) ++next;
+    web::Post([g, pieces, next] { RunPieces(g, pieces, next); });
 }
 }  // namespace
 
@@ -169,10 +175,11 @@ int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>
     g->openStore = openStore;
     g->settingsPath = settingsPath;
     static const std::vector<Piece> pieces = {
+        [](BrowserGame* g) { return g->warmUp.Step() ? Done::Part : Done::Piece; },
         [](BrowserGame* g) {
             g->store = g->openStore(&g->log);
             MarkStart("store");
-            return g->store != nullptr;
+            return g->store ? Done::Piece : Done::Failed;
         },
         [](BrowserGame* g) {
             g->settings = std::make_unique<PlayerSettings>(g->settingsPath);
@@ -182,16 +189,17 @@ int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>
                                                   &g->browser, &g->assets, g->settings.get(), &g->files});
             content::RegisterScenes(*g->engine);
             MarkStart("engine");
-            return true;
+            return Done::Piece;
         },
         [](BrowserGame* g) {
             g->engine->LoadScene(0);
             MarkStart("menu");
-            return true;
+            return Done::Piece;
         },
         [](BrowserGame* g) {
             g->hooks = GameHooks(g);
-            return true;
+            MarkStart("hooks");
+            return Done::Piece;
         },
         [](BrowserGame* g) {
             g->sync = std::make_unique<web::SaveSync>([g] {
@@ -200,7 +208,7 @@ int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>
             });
             const bool ok = web::StartBrowserLoop(*g->engine, g->touches, *g->sync, std::move(g->hooks));
             MarkStart("canvas");
-            return ok;
+            return ok ? Done::Piece : Done::Failed;
         },
     };
     web::Post([g] { RunPieces(g, &pieces, 0); });

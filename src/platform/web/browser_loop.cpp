@@ -45,6 +45,15 @@ EM_JS(void, PostToPage, (), {
 EM_JS(void, TellStartFailed, (), {
     if (Module.onAbort) Module.onAbort('no canvas could be drawn on');
 });
+// For the start's figures (scripts/web/bench.js): when each part was done.
+EM_JS(void, MarkStartPart, (const char* part), {
+    if (Module.startMs) Module.startMs[UTF8ToString(part)] = performance.now();
+});
+// The GPU starts on what a task sent it (pictures uploaded) at once, rather
+// than all of it when the first frame is shown.
+EM_JS(void, FlushCanvas, (), {
+    if (typeof GLctx !== 'undefined' && GLctx) GLctx.flush();
+});
 // How far the first frame's making is, for the loading screen (web/page.js).
 EM_JS(void, TellStartMade, (int made, int of), {
     if (Module.onStartMade) Module.onStartMade(made, of);
@@ -177,7 +186,9 @@ private:
         const bool pictures = res_.prerasterised();
         TellStartMade(static_cast<int>(res_.texturesAhead()) + (pictures && res_.labelsWarm() ? firstLabels_ : 0),
                       firstPictures_ + firstLabels_);
+        FlushCanvas();
         if (!pictures || !res_.fontsWarm() || !res_.labelsWarm()) return Post([this] { MakeFirst(); });
+        MarkStartPart("made");
         // 0 frames per second: the browser's animation frames pace the loop;
         // the frame clock turns real time into 60 game frames a second.
         emscripten_set_main_loop_arg(RunFrame, this, 0, 0);
@@ -255,6 +266,7 @@ bool StartBrowserLoop(Engine& engine, TouchTracker& touches, SaveSync& sync, Bro
     }
     // The renderer (its GL context and shaders), then the loop, each a task
     // of its own.
+    MarkStartPart("window");
     auto held = std::make_shared<BrowserHooks>(std::move(hooks));
     Post([&engine, &touches, &sync, held, win] {
         SDL_Renderer* ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
@@ -269,9 +281,11 @@ bool StartBrowserLoop(Engine& engine, TouchTracker& touches, SaveSync& sync, Bro
         SDL_GetRendererInfo(ren, &info);
         engine.log().Write(std::string("Canvas renderer: ") + (info.name ? info.name : "?"));
         SDL_RenderSetLogicalSize(ren, Input::kScreenWidth, Input::kScreenHeight);
+        MarkStartPart("renderer");
         Post([&engine, &touches, &sync, held, ren] {
             gLoop = new Loop(engine, touches, sync, std::move(*held), ren);
             gLoop->Begin();
+            MarkStartPart("loop");
         });
     });
     return true;
