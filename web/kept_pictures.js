@@ -46,12 +46,13 @@
       kept.forEach(function (r, key) { if (!used.has(key)) unused.push(key); });
       kept.clear();
       if (unused.length) write(function (s) { unused.forEach(function (key) { s.delete(key); }); });
-      (function next() {
+      function next() {
         var w = waiting.shift();
         if (!w) return;
         write(function (s) { s.put(w[1], w[0]); });
         setTimeout(next, 0);
-      })();
+      }
+      setTimeout(next, 0);
     },
     // How many images this start took and kept (for the tests).
     counts: function () { return { taken: counts.taken, kept: counts.kept }; }

@@ -62,6 +62,36 @@ EM_JS(void, TellStartMade, (int made, int of), {
 
 void RunFrame(void* loop);
 
+// The renderer links a GPU program for each kind of drawing at its first use
+// and waits for the GPU to say it linked: done ahead, a kind a task (`kind`
+// from 0; false once none is left), the first frame does not wait for each.
+// Drawn into the back buffer, never shown: every frame clears it first.
+bool LinkProgram(SDL_Renderer* ren, int kind) {
+    static constexpr Uint32 kFormats[] = {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888};
+    const SDL_Rect at{0, 0, 1, 1};
+    if (kind < 3) {
+        if (SDL_Texture* tex = SDL_CreateTexture(ren, kFormats[kind], SDL_TEXTUREACCESS_STATIC, 1, 1)) {
+            const Uint32 pixel = 0xffffffff;
+            SDL_UpdateTexture(tex, nullptr, &pixel, 4);
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            SDL_RenderCopy(ren, tex, nullptr, &at);
+            SDL_RenderFlush(ren);
+            SDL_DestroyTexture(tex);
+        }
+        return true;
+    }
+    if (kind > 3) return false;
+    SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(ren, 0, 0, 0, 0);
+    SDL_RenderFillRect(ren, &at);
+    SDL_RenderFlush(ren);
+    return true;
+}
+
+// Links the renderer's programs, a task each, then makes the loop.
+void LinkThenLoop(Engine& engine, TouchTracker& touches, SaveSync& sync, std::shared_ptr<BrowserHooks> held,
+                  SDL_Renderer* ren, int kind);
+
 class Loop {
 public:
     Loop(Engine& engine, TouchTracker& touches, SaveSync& sync, BrowserHooks hooks, SDL_Renderer* ren)
@@ -173,9 +203,10 @@ private:
     static constexpr int kH = Input::kScreenHeight;
     // A frame that has already worked this long has no time to spare; one
     // that has works on what is ahead until kBusyMs from its start (a
-    // picture is rasterised a few rows at a time), within a 60 Hz frame.
-    static constexpr double kSpareMs = 4;
-    static constexpr double kBusyMs = 8;
+    // picture is rasterised a few rows at a time): the whole task stays
+    // under 50 ms on a phone 4 times slower than this machine.
+    static constexpr double kSpareMs = 5;
+    static constexpr double kBusyMs = 10;
 
     // A slice of a frame's time, and no more: a task of the page longer than
     // about 12 ms blocks a phone (4 times slower) beyond 50 ms.
@@ -240,6 +271,19 @@ Loop* gLoop = nullptr;  // the page's one game, alive until the page goes
 
 void RunFrame(void* loop) { static_cast<Loop*>(loop)->Frame(); }
 
+void LinkThenLoop(Engine& engine, TouchTracker& touches, SaveSync& sync, std::shared_ptr<BrowserHooks> held,
+                  SDL_Renderer* ren, int kind) {
+    if (LinkProgram(ren, kind))
+        return Post(
+            [&engine, &touches, &sync, held, ren, kind] { LinkThenLoop(engine, touches, sync, held, ren, kind + 1); });
+    MarkStartPart("programs");
+    Post([&engine, &touches, &sync, held, ren] {
+        gLoop = new Loop(engine, touches, sync, std::move(*held), ren);
+        gLoop->Begin();
+        MarkStartPart("loop");
+    });
+}
+
 }  // namespace
 
 PictureCounts Pictures() { return gLoop ? gLoop->Pictures() : PictureCounts{}; }
@@ -264,8 +308,8 @@ bool StartBrowserLoop(Engine& engine, TouchTracker& touches, SaveSync& sync, Bro
         engine.log().Write(std::string("No canvas could be used: ") + SDL_GetError());
         return false;
     }
-    // The renderer (its GL context and shaders), then the loop, each a task
-    // of its own.
+    // The renderer (its GL context and shaders), its programs, then the
+    // loop, each a task of its own.
     MarkStartPart("window");
     auto held = std::make_shared<BrowserHooks>(std::move(hooks));
     Post([&engine, &touches, &sync, held, win] {
@@ -282,11 +326,7 @@ bool StartBrowserLoop(Engine& engine, TouchTracker& touches, SaveSync& sync, Bro
         engine.log().Write(std::string("Canvas renderer: ") + (info.name ? info.name : "?"));
         SDL_RenderSetLogicalSize(ren, Input::kScreenWidth, Input::kScreenHeight);
         MarkStartPart("renderer");
-        Post([&engine, &touches, &sync, held, ren] {
-            gLoop = new Loop(engine, touches, sync, std::move(*held), ren);
-            gLoop->Begin();
-            MarkStartPart("loop");
-        });
+        Post([&engine, &touches, &sync, held, ren] { LinkThenLoop(engine, touches, sync, held, ren, 0); });
     });
     return true;
 }
