@@ -299,6 +299,9 @@ bool StartBrowserLoop(Engine& engine, TouchTracker& touches, SaveSync& sync, Bro
     }
     // The page sizes the canvas to the viewport; SDL follows its size and
     // gives it a backing store of that size times the device pixel ratio.
+    // The 2D renderer never tests depth: a depth buffer of the canvas's size
+    // would only be allocated and cleared.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size("#canvas", &cssW, &cssH);
     const int w = std::max(1, static_cast<int>(cssW)), h = std::max(1, static_cast<int>(cssH));
