@@ -41,7 +41,10 @@
     },
     onGranted: function () { if (!started && !failed) say('Starting…'); },
     // The menu's first pictures and labels, made before it shows.
-    onStartMade: function (made, of) { if (!started && !failed) say('Starting… ' + made + ' of ' + of); },
+    onStartMade: function (made, of) {
+      var text = 'Starting… ' + made + ' of ' + of;
+      if (!started && !failed && status.textContent !== text) say(text);  // unchanged: no new layout
+    },
     // Another tab took the save over (this one was away too long): the
     // reloaded page waits for it and continues its game.
     onSaveLost: function () { location.reload(); },

@@ -65,9 +65,16 @@ void RunFrame(void* loop);
 // The renderer links a GPU program for each kind of drawing at its first use
 // and waits for the GPU to say it linked: done ahead, a kind a task (`kind`
 // from 0; false once none is left), the first frame does not wait for each.
-// Drawn into the back buffer, never shown: every frame clears it first.
+// Drawn into a texture: drawing on the canvas would have the page show it
+// (in a software compositor, read it back) after every such task.
 bool LinkProgram(SDL_Renderer* ren, int kind) {
     static constexpr Uint32 kFormats[] = {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888};
+    if (kind > 3) return false;
+    SDL_Texture* target = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, 1, 1);
+    if (!target || SDL_SetRenderTarget(ren, target) != 0) {
+        if (target) SDL_DestroyTexture(target);
+        return false;
+    }
     const SDL_Rect at{0, 0, 1, 1};
     if (kind < 3) {
         if (SDL_Texture* tex = SDL_CreateTexture(ren, kFormats[kind], SDL_TEXTUREACCESS_STATIC, 1, 1)) {
@@ -78,13 +85,14 @@ bool LinkProgram(SDL_Renderer* ren, int kind) {
             SDL_RenderFlush(ren);
             SDL_DestroyTexture(tex);
         }
-        return true;
+    } else {
+        SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(ren, 0, 0, 0, 0);
+        SDL_RenderFillRect(ren, &at);
+        SDL_RenderFlush(ren);
     }
-    if (kind > 3) return false;
-    SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(ren, 0, 0, 0, 0);
-    SDL_RenderFillRect(ren, &at);
-    SDL_RenderFlush(ren);
+    SDL_SetRenderTarget(ren, nullptr);
+    SDL_DestroyTexture(target);
     return true;
 }
 
@@ -205,20 +213,25 @@ private:
     // that has works on what is ahead until kBusyMs from its start (a
     // picture is rasterised a few rows at a time): the whole task stays
     // under 50 ms on a phone 4 times slower than this machine.
-    static constexpr double kSpareMs = 5;
-    static constexpr double kBusyMs = 10;
+    static constexpr double kSpareMs = 4;
+    static constexpr double kBusyMs = 8;
 
     // A slice of a frame's time, and no more: a task of the page longer than
     // about 12 ms blocks a phone (4 times slower) beyond 50 ms.
-    static constexpr double kFirstSliceMs = 7;
+    static constexpr double kFirstSliceMs = 10;
+
+    bool FirstMade() const { return res_.prerasterised() && res_.fontsWarm() && res_.labelsWarm(); }
 
     void MakeFirst() {
-        res_.QuietFrame(kFirstSliceMs);
+        // A call uploads a band of a picture at most: as many as the slice holds.
+        const double until = emscripten_get_now() + kFirstSliceMs;
+        for (double left = kFirstSliceMs; left > 0 && !FirstMade(); left = until - emscripten_get_now())
+            res_.QuietFrame(left);
         const bool pictures = res_.prerasterised();
         TellStartMade(static_cast<int>(res_.texturesAhead()) + (pictures && res_.labelsWarm() ? firstLabels_ : 0),
                       firstPictures_ + firstLabels_);
         FlushCanvas();
-        if (!pictures || !res_.fontsWarm() || !res_.labelsWarm()) return Post([this] { MakeFirst(); });
+        if (!FirstMade()) return Post([this] { MakeFirst(); });
         MarkStartPart("made");
         // 0 frames per second: the browser's animation frames pace the loop;
         // the frame clock turns real time into 60 game frames a second.
