@@ -247,8 +247,14 @@ void Resources::Clear() {
 }
 
 void Resources::ClearText() {
+    for (Changing& c : changing_) {
+        c.last.Forget();
+        c.label = nullptr;
+    }
+    FreePieces(drawn_);
     for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
     texts_.clear();
+    ++textsErased_;
     textBytes_ = 0;
     textAges_.clear();
     for (auto& [k, f] : fonts_)
@@ -361,10 +367,11 @@ std::vector<std::vector<TextRun>> Wrap(TTF_Font* font, const std::vector<std::ve
 }
 }  // namespace
 
-SDL_Surface* Resources::RenderRich(const Text& text, float boxWidth, int& fullWidth, int& leftPx) {
+bool Resources::LayOut(const Text& text, float boxWidth, LabelPlan& plan) {
+    plan.pieces.clear();
     int px = std::max(6, static_cast<int>(std::lround(text.fontSize * scale_)));
     TTF_Font* font = Font(px, text.bold);
-    if (!font) return nullptr;
+    if (!font) return false;
     int boxPx = static_cast<int>(std::lround(boxWidth * scale_));
     std::vector<std::vector<TextRun>> lines;
     if (text.shrinkToFit) {
@@ -379,7 +386,7 @@ SDL_Surface* Resources::RenderRich(const Text& text, float boxWidth, int& fullWi
             text.outlineWidth > 0 ? 2 * std::max(1, static_cast<int>(std::lround(text.outlineWidth * scale_))) : 0;
         if (widest + rimPx > boxPx && widest > 0) {
             px = std::max(6, px * std::max(1, boxPx - rimPx) / widest);
-            if (!(font = Font(px, text.bold))) return nullptr;
+            if (!(font = Font(px, text.bold))) return false;
         }
     } else {
         lines = Wrap(font, ParseRichText(text.text, text.color), boxPx);
@@ -406,7 +413,7 @@ SDL_Surface* Resources::RenderRich(const Text& text, float boxWidth, int& fullWi
         if (!lines[i].empty()) lineW[i] += 2 * rim;
         width = std::max(width, lineW[i]);
     }
-    if (width <= 0) return nullptr;
+    if (width <= 0) return false;
     auto lineX = [&](std::size_t i) {
         if (text.align == TextAlign::Center) return (width - lineW[i]) / 2;
         if (text.align == TextAlign::Right) return width - lineW[i];
@@ -426,44 +433,36 @@ SDL_Surface* Resources::RenderRich(const Text& text, float boxWidth, int& fullWi
     }
     left = std::max(0, left - 1);
     right = std::min(width, right + 1);
-    fullWidth = width;
-    leftPx = left;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, right - left, lineH * static_cast<int>(lines.size()), 32,
-                                                      SDL_PIXELFORMAT_ARGB8888);
-    if (!out) return nullptr;
-    SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 0, 0, 0, 0));
+    plan.fullW = width;
+    plan.left = left;
+    plan.w = right - left;
+    plan.h = lineH * static_cast<int>(lines.size());
+    if (plan.w <= 0 || plan.h <= 0) return false;
+    // A run of the fill lies where the ones before it end: the font's width
+    // of the text is the width of the surface it draws.
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        int x = lineX(i) - left;
+        const int x = lineX(i) - left, y = static_cast<int>(i) * lineH;
         if (rimFont) {
             const Color& o = text.outline;
-            SDL_Color col{Channel(o.r), Channel(o.g), Channel(o.b), Channel(o.a)};
+            const SDL_Color col{Channel(o.r), Channel(o.g), Channel(o.b), Channel(o.a)};
             int rx = x;
             for (auto& run : lines[i]) {
                 if (run.text.empty()) continue;
-                if (SDL_Surface* s = TTF_RenderUTF8_Blended(rimFont, run.text.c_str(), col)) {
-                    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);  // neighbouring rims overlap
-                    SDL_Rect dst{rx, static_cast<int>(i) * lineH, s->w, s->h};
-                    SDL_BlitSurface(s, nullptr, out, &dst);
-                    rx += Width(font, run.text);
-                    SDL_FreeSurface(s);
-                }
+                plan.pieces.push_back({rimFont, run.text, col, rx, y, true});  // neighbouring rims overlap
+                rx += Width(font, run.text);
             }
         }
+        int fx = x;
         for (auto& run : lines[i]) {
             if (run.text.empty()) continue;
-            SDL_Color col{Channel(run.color.r), Channel(run.color.g), Channel(run.color.b), Channel(run.color.a)};
-            if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, run.text.c_str(), col)) {
-                // Runs sit side by side and never overlap: copy, do not blend
-                // (unless over a rim).
-                SDL_SetSurfaceBlendMode(s, rimFont ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-                SDL_Rect dst{x + rim, static_cast<int>(i) * lineH + rim, s->w, s->h};
-                SDL_BlitSurface(s, nullptr, out, &dst);
-                x += s->w;
-                SDL_FreeSurface(s);
-            }
+            const SDL_Color col{Channel(run.color.r), Channel(run.color.g), Channel(run.color.b), Channel(run.color.a)};
+            // Runs sit side by side and never overlap: copied, not blended
+            // (unless over a rim).
+            plan.pieces.push_back({font, run.text, col, fx + rim, y + rim, rimFont != nullptr});
+            fx += Width(font, run.text);
         }
     }
-    return out;
+    return true;
 }
 
 SDL_Texture* Resources::ReuseOldestText(const SDL_Surface& surf) {
@@ -482,12 +481,96 @@ SDL_Texture* Resources::ReuseOldestText(const SDL_Surface& surf) {
         return nullptr;
     textBytes_ -= 4 * static_cast<std::size_t>(it->second.w) * it->second.h;
     texts_.erase(it);
+    ++textsErased_;
     textAges_.pop_back();
     return tex;
 }
 
+LabelRepaint& Resources::RepaintOf(const Text* label) {
+    ++changes_;
+    Changing* slot = &changing_[0];
+    for (Changing& c : changing_) {
+        if (c.label == label) {
+            slot = &c;
+            break;
+        }
+        if (c.used < slot->used) slot = &c;
+    }
+    if (slot->label != label) {
+        slot->last.Forget();
+        slot->label = label;
+    }
+    slot->used = changes_;
+    return slot->last;
+}
+
+std::optional<Resources::TextImage> Resources::Repainted(LabelRepaint& last, const std::string& key) {
+    if (!last.SameSize(plan_)) return std::nullopt;
+    // Only while the cache still holds that image under its key: then the
+    // texture is the image's, and nothing else draws into it.
+    auto it = texts_.find(last.key());
+    if (it == texts_.end() || it->second.texture != last.texture()) return std::nullopt;
+    const int left = plan_.left, fullW = plan_.fullW;
+    if (!last.Repaint(key, plan_, drawn_)) {
+        // What the texture holds now is unknown.
+        textBytes_ -= 4 * static_cast<std::size_t>(it->second.w) * it->second.h;
+        SDL_DestroyTexture(it->second.texture);
+        textAges_.erase(it->second.age);
+        texts_.erase(it);
+        ++textsErased_;
+        return std::nullopt;
+    }
+    // The entry moves to the new key, without a node or a texture made.
+    auto node = texts_.extract(it);
+    node.key() = key;
+    CachedText& entry = node.mapped();
+    *entry.age = key;
+    textAges_.splice(textAges_.begin(), textAges_, entry.age);
+    entry.left = left;
+    entry.fullW = fullW;
+    entry.serial = ++serials_;  // what showed its old text no longer does
+    const TextImage img{entry.texture, entry.w, entry.h, left, fullW};
+    texts_.insert(std::move(node));
+    ++repainted_;
+    return img;
+}
+
+bool Resources::Shown::Shows(const Text& t, int box) const {
+    return entry && entry->serial == serial && t.text == text && t.fontSize == fontSize && t.bold == bold &&
+           t.align == align && t.color == color && box == boxWidth && t.outlineWidth == outlineWidth &&
+           t.outline == outline && t.shrinkToFit == shrinkToFit;
+}
+
+void Resources::Remember(const Text& t, float boxWidth, std::unordered_map<std::string, CachedText>::iterator it) {
+    if (it == texts_.end()) return;
+    if (shownErased_ != textsErased_ || shown_.size() >= kShown) {
+        shown_.clear();
+        shownErased_ = textsErased_;
+    }
+    Shown& s = shown_[&t];
+    s.text.assign(t.text);
+    s.fontSize = t.fontSize;
+    s.bold = t.bold;
+    s.align = t.align;
+    s.color = t.color;
+    s.boxWidth = static_cast<int>(boxWidth);
+    s.outlineWidth = t.outlineWidth;
+    s.outline = t.outline;
+    s.shrinkToFit = t.shrinkToFit;
+    s.entry = &it->second;
+    s.serial = it->second.serial;
+}
+
 Resources::TextImage Resources::Label(const Text& text, float boxWidth) {
     if (text.text.empty()) return {};
+    // A label showing what it showed last time needs no key: its entry is
+    // still the cache's while nothing was dropped from it since.
+    if (shownErased_ == textsErased_)
+        if (auto m = shown_.find(&text); m != shown_.end() && m->second.Shows(text, static_cast<int>(boxWidth))) {
+            const CachedText& e = *m->second.entry;
+            textAges_.splice(textAges_.begin(), textAges_, e.age);
+            return {e.texture, e.w, e.h, e.left, e.fullW};
+        }
     // Every label is looked up every frame it shows: its key is the style's
     // bytes and the text, in a string kept between calls.
     std::string& k = labelKey_;
@@ -504,6 +587,7 @@ Resources::TextImage Resources::Label(const Text& text, float boxWidth) {
     k += text.text;
     if (auto it = texts_.find(k); it != texts_.end()) {
         textAges_.splice(textAges_.begin(), textAges_, it->second.age);
+        Remember(text, boxWidth, it);
         return {it->second.texture, it->second.w, it->second.h, it->second.left, it->second.fullW};
     }
     int fullW = 0, left = 0;
@@ -515,19 +599,34 @@ Resources::TextImage Resources::Label(const Text& text, float boxWidth) {
         keptKey.append(reinterpret_cast<const char*>(&scale_), sizeof scale_);
         surf = kept_->FindLabel(keptKey, left, fullW);
     }
+    LabelRepaint* again = nullptr;
     if (!surf) {
-        surf = RenderRich(text, boxWidth, fullW, left);
+        if (!LayOut(text, boxWidth, plan_)) return {};
+        DrawPieces(plan_, drawn_);
+        again = &RepaintOf(&text);
+        if (auto done = Repainted(*again, k)) {
+            if (kept_) kept_->KeepLabel(keptKey, *again->image(), done->left, done->fullW);
+            Remember(text, boxWidth, texts_.find(k));
+            return *done;
+        }
+        left = plan_.left;
+        fullW = plan_.fullW;
+        surf = PaintLabel(plan_, drawn_);
         if (surf && kept_) kept_->KeepLabel(keptKey, *surf, left, fullW);
     }
     if (!surf) return {};
     SDL_Texture* tex = ReuseOldestText(*surf);
     if (!tex) tex = SDL_CreateTextureFromSurface(renderer_, surf);
     TextImage img{tex, surf->w, surf->h, left, fullW};
-    SDL_FreeSurface(surf);
+    // The image stays with its label for the next change of its text.
+    if (again && tex)
+        again->Keep(k, plan_, surf, drawn_, tex);
+    else
+        SDL_FreeSurface(surf);
     if (!tex) return {};
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     textAges_.push_front(k);
-    texts_[k] = CachedText{tex, img.w, img.h, img.left, img.fullW, textAges_.begin()};
+    texts_[k] = CachedText{tex, img.w, img.h, img.left, img.fullW, textAges_.begin(), ++serials_};
     textBytes_ += 4 * static_cast<std::size_t>(img.w) * img.h;
     // Labels that change every frame (the cash, a timer) must not pile up: a
     // wide one at a large scale is near a megabyte.
@@ -537,8 +636,10 @@ Resources::TextImage Resources::Label(const Text& text, float boxWidth) {
         textBytes_ -= 4 * static_cast<std::size_t>(it->second.w) * it->second.h;
         SDL_DestroyTexture(it->second.texture);
         texts_.erase(it);
+        ++textsErased_;
         textAges_.pop_back();
     }
+    Remember(text, boxWidth, texts_.find(k));
     return img;
 }
 

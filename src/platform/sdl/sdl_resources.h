@@ -3,8 +3,10 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <list>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -15,6 +17,8 @@
 #include "platform/assets/asset.h"
 #include "platform/sdl/font_style.h"
 #include "platform/sdl/kept_pictures.h"
+#include "platform/sdl/label_pieces.h"
+#include "platform/sdl/label_repaint.h"
 #include "platform/sdl/prerasteriser.h"
 #include "platform/ui/ui.h"
 
@@ -100,11 +104,14 @@ public:
     };
     TextImage Label(const Text& text, float boxWidth);
     bool fontsFound() const { return !fontPath_.empty(); }
+    // Labels drawn again over their last image rather than whole.
+    int repainted() const { return repainted_; }
 
 private:
     void StartAhead();
     TTF_Font* Font(int pixelSize, bool bold, int outline = 0);
-    SDL_Surface* RenderRich(const Text& text, float boxWidth, int& fullWidth, int& leftPx);
+    // The label's lines as runs of rim and fill placed in its image.
+    bool LayOut(const Text& text, float boxWidth, LabelPlan& plan);
     // The texture of the label the full cache would drop next, holding these
     // pixels now; null when there is none of their size.
     SDL_Texture* ReuseOldestText(const SDL_Surface& surf);
@@ -128,7 +135,27 @@ private:
         SDL_Texture* texture;
         int w, h, left, fullW;
         std::list<std::string>::iterator age;
+        std::uint64_t serial;  // new with every image it holds
     };
+    std::uint64_t serials_ = 0, textsErased_ = 0;
+    // What each label showed last, and the entry that holds it: most labels
+    // show the same every frame, and then neither key nor lookup is made.
+    struct Shown {
+        std::string text;
+        int fontSize = 0;
+        bool bold = false;
+        TextAlign align = TextAlign::Center;
+        Color color, outline;
+        int boxWidth = 0, outlineWidth = 0;
+        bool shrinkToFit = false;
+        const CachedText* entry = nullptr;
+        std::uint64_t serial = 0;
+        bool Shows(const Text& t, int box) const;
+    };
+    std::unordered_map<const Text*, Shown> shown_;
+    std::uint64_t shownErased_ = 0;  // the drops they were made after
+    static constexpr std::size_t kShown = 2048;
+    void Remember(const Text& t, float boxWidth, std::unordered_map<std::string, CachedText>::iterator it);
     std::unordered_map<std::string, CachedText> texts_;
     std::string labelKey_;
     std::list<std::string> textAges_;
@@ -140,6 +167,22 @@ private:
         return static_cast<std::size_t>(static_cast<double>(kTextBytes) * std::max(1.0f, scale_ * scale_));
     }
     std::size_t textBytes_ = 0;  // of the cached labels' pixels
+    // The last images of the labels that changed latest: a few labels
+    // change every frame, and a screen of new ones must not keep them all.
+    struct Changing {
+        const Text* label = nullptr;
+        long long used = 0;
+        LabelRepaint last;
+    };
+    static constexpr std::size_t kChanging = 4;
+    Changing changing_[kChanging];
+    long long changes_ = 0;
+    LabelRepaint& RepaintOf(const Text* label);
+    // The label of `key` laid over the last image of its Text, into the
+    // texture that held it, when the image keeps its size.
+    std::optional<TextImage> Repainted(LabelRepaint& last, const std::string& key);
+    LabelPlan plan_;                   // reused from label to label
+    std::vector<SDL_Surface*> drawn_;  // its pieces
     void DropAhead();
     // One piece of warming a font or a label; false when all are warm.
     bool WarmStep();
@@ -171,6 +214,7 @@ private:
     std::size_t warmGlyph_ = 0;  // the step within the style at warmNext_
     std::vector<std::pair<Text, float>> warmLabels_;
     std::size_t labelNext_ = 0;
+    int repainted_ = 0;
 };
 
 // The font file of a family, found through fontconfig; empty when none.

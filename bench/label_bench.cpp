@@ -1,0 +1,77 @@
+// The cash label of a new game, a new number every frame, drawn into its
+// texture by the software renderer at the phone's pixel scale (1170 wide),
+// and the lookups of a screen's labels that show what they showed before.
+//
+// Needs the window driver: the target must link regrow_sdl.
+#include <benchmark/benchmark.h>
+
+#if defined(REGROW_HAVE_SDL)
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "economy/number_format.h"
+#include "platform/sdl/sdl_resources.h"
+#include "platform/services/debug_log.h"
+#include "platform/ui/ui.h"
+
+namespace {
+
+constexpr float kPhone = 1170.0f / 1080;
+
+struct Drawn {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1170, 2532, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    regrow::DebugLog log;
+    ~Drawn() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(target);
+    }
+};
+
+regrow::Text Cash() {
+    regrow::Text t;
+    t.fontSize = 110;
+    t.bold = true;
+    t.outline = {0.06f, 0.08f, 0.07f, 1};
+    t.outlineWidth = 7;
+    return t;
+}
+
+void BM_CashLabel(benchmark::State& state) {
+    Drawn d;
+    if (!d.renderer) return state.SkipWithError(SDL_GetError());
+    regrow::sdl::Resources res(d.renderer, kPhone, &d.log);
+    if (!res.fontsFound()) return state.SkipWithError("no font");
+    regrow::Text cash = Cash();
+    double value = 0;
+    for (auto _ : state) {
+        value += 1.0 / 60;  // one a second
+        cash.text = regrow::ShortNumber(value);
+        benchmark::DoNotOptimize(res.Label(cash, 1000).texture);
+    }
+    state.counters["repainted"] = res.repainted();
+}
+BENCHMARK(BM_CashLabel)->Unit(benchmark::kMicrosecond);
+
+// The labels of a screen that show the same as last frame: 40 of them.
+void BM_ShownLabels(benchmark::State& state) {
+    Drawn d;
+    if (!d.renderer) return state.SkipWithError(SDL_GetError());
+    regrow::sdl::Resources res(d.renderer, kPhone, &d.log);
+    if (!res.fontsFound()) return state.SkipWithError("no font");
+    std::vector<regrow::Text> labels(40);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        labels[i].fontSize = 38;
+        regrow::RateLabelInto(labels[i].text, static_cast<double>(i), 2, "\n <color=white>per tap</color>");
+    }
+    for (auto _ : state)
+        for (const regrow::Text& t : labels) benchmark::DoNotOptimize(res.Label(t, 400).texture);
+}
+BENCHMARK(BM_ShownLabels)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+#endif
+
+BENCHMARK_MAIN();
