@@ -10,6 +10,7 @@
   var STORE = 'pictures';
   var kept = new Map();  // key -> record, read before the game starts
   var used = new Set();  // keys drawn by this start
+  var waiting = [];  // [key, record] made by this start, to be written
   var db = null, revision = '';
   function write(fn) {
     if (!db) return;
@@ -35,15 +36,23 @@
     keep: function (key, shape, pixels) {
       used.add(key);
       counts.kept++;
-      var record = { revision: revision, shape: Array.from(shape), pixels: pixels.slice().buffer };
-      write(function (s) { s.put(record, key); });
+      waiting.push([key, { revision: revision, shape: Array.from(shape), pixels: pixels.slice().buffer }]);
     },
-    // After the first frame: what it did not draw goes.
+    // After the first frame: what it did not draw goes, and what it made is
+    // written, a picture a task (handing storage a screen's pixels is
+    // milliseconds of the page's thread: not while the start is made).
     forget: function () {
       var unused = [];
       kept.forEach(function (r, key) { if (!used.has(key)) unused.push(key); });
       kept.clear();
       if (unused.length) write(function (s) { unused.forEach(function (key) { s.delete(key); }); });
+      function next() {
+        var w = waiting.shift();
+        if (!w) return;
+        write(function (s) { s.put(w[1], w[0]); });
+        setTimeout(next, 0);
+      }
+      setTimeout(next, 0);
     },
     // How many images this start took and kept (for the tests).
     counts: function () { return { taken: counts.taken, kept: counts.kept }; }

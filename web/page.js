@@ -40,6 +40,11 @@
       say(t);
     },
     onGranted: function () { if (!started && !failed) say('Starting…'); },
+    // The menu's first pictures and labels, made before it shows.
+    onStartMade: function (made, of) {
+      var text = 'Starting… ' + made + ' of ' + of;
+      if (!started && !failed && status.textContent !== text) say(text);  // unchanged: no new layout
+    },
     // Another tab took the save over (this one was away too long): the
     // reloaded page waits for it and continues its game.
     onSaveLost: function () { location.reload(); },
@@ -174,6 +179,16 @@
     });
   }
 
+  // A page's first audio context waits on the browser's audio system
+  // (80 ms here) unless a look at the devices woke it beforehand, off the
+  // page's thread: that look runs while the game downloads.
+  function audioReady() {
+    var md = navigator.mediaDevices;
+    if (!md || !md.enumerateDevices) return Promise.resolve();
+    var looked = md.enumerateDevices().catch(function () {});
+    return Promise.race([looked, new Promise(function (resolve) { setTimeout(resolve, 1500); })]);
+  }
+
   function load() {
     if (typeof WebAssembly !== 'object' || !WebAssembly.instantiate) {
       fail('This browser cannot run regrow: it has no WebAssembly. Open regrow in an up-to-date browser.');
@@ -201,7 +216,7 @@
       }).catch(function (e) { fail('regrow could not start: ' + e); });
       return {};
     };
-    Promise.all([data, storage]).then(function (r) {
+    Promise.all([data, storage, audioReady()]).then(function (r) {
       Module.getPreloadedPackage = function () { return r[0]; };
       Module.startMs.data = performance.now();
       say('Starting…');

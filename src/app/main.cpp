@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
 #if defined(__EMSCRIPTEN__)
     if (!o.headless && regrow::web::InBrowser())
         return regrow::RunBrowser(
-            o, [&o](regrow::DebugLog* log) { return OpenStore(o, log); }, SettingsPath(o));
+            o, [o](regrow::DebugLog* log) { return OpenStore(o, log); }, SettingsPath(o));
 #elif defined(REGROW_HAVE_SDL)
     if (!o.headless) {
         regrow::DebugLog bootLog;

@@ -23,7 +23,25 @@ void AddPicture(std::vector<Sprite>& pictures, const Sprite& s) {
 }
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 PlayerSettings CopyOf(const PlayerSettings* settings) { return settings ? settings->InMemoryCopy() : PlayerSettings(); }
+
+void AddShown(const Scene& scene, SceneNeeds& needs, bool labels) {
+    const SceneLayout layout(Input::kScreenWidth, Input::kScreenHeight);
+    for (const Text* t : scene.FindAll<Text>())
+        AddStyle(needs.labelStyles, {t->fontSize, t->bold, t->outline.a > 0 ? t->outlineWidth : 0});
+    for (const Sprite* s : layout.PicturesDrawn(scene))
+        if (!s->file.empty()) AddPicture(needs.pictures, *s);
+    if (labels)
+        for (const SceneLayout::Item& item : layout.Layout(scene, nullptr))
+            if (const Text* t = item.object->Get<Text>(); t && !t->text.empty() && !layout.Culled(item))
+                needs.labels.emplace_back(*t, t->LetterWidth(std::abs(item.object->size.x)));
+}
 }  // namespace
+
+SceneNeeds NeedsOfShown(const Scene& scene) {
+    SceneNeeds needs;
+    AddShown(scene, needs, true);
+    return needs;
+}
 
 // One scene built aside on a store in memory, and run for its first frames.
 struct SceneNeedsFinder::Aside {
@@ -49,21 +67,13 @@ struct SceneNeedsFinder::Aside {
             return true;
         }
         HeadlessDriver& aside = *driver;
-        const SceneLayout layout(Input::kScreenWidth, Input::kScreenHeight);
         // Not the first frame alone: a continued game's backgrounds follow its
         // state at the first fixed step, its back garbage a frame after the
         // state. The labels are the first frame's: their texts move on every
         // frame. First the scene as built, before any step: the frame that
         // enters it draws it so (its labels too).
         if (frame >= 0) aside.Frame(1.0f / 60);
-        for (const Text* t : aside.engine().scene().FindAll<Text>())
-            AddStyle(needs.labelStyles, {t->fontSize, t->bold, t->outline.a > 0 ? t->outlineWidth : 0});
-        for (const Sprite* s : layout.PicturesDrawn(aside.engine().scene()))
-            if (!s->file.empty()) AddPicture(needs.pictures, *s);
-        if (frame <= 0)
-            for (const SceneLayout::Item& item : layout.Layout(aside.engine().scene(), nullptr))
-                if (const Text* t = item.object->Get<Text>(); t && !t->text.empty() && !layout.Culled(item))
-                    needs.labels.emplace_back(*t, t->LetterWidth(std::abs(item.object->size.x)));
+        AddShown(aside.engine().scene(), needs, frame <= 0);
         if (++frame < kSceneNeedsFrames) return true;
         for (const Sprite* s : aside.assets().All<Sprite>()) needs.spriteNames.push_back(s->assetName);
         aside.engine().Shutdown();

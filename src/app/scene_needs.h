@@ -28,6 +28,10 @@ struct SceneNeeds {
     // The labels on screen (copies), with the width of their boxes.
     std::vector<std::pair<Text, float>> labels;
 };
+// What the next frame of a built scene draws: its pictures and labels, and
+// the styles of all its labels (a page shows its first frame only once they
+// are made).
+SceneNeeds NeedsOfShown(const Scene& scene);
 // The frames of a scene whose pictures count as its first, after the one
 // that shows it as built: the state a save holds reaches some of them only
 // after a step or two. (The window keeps what was made ahead for fewer frames
@@ -63,32 +67,5 @@ SceneNeeds NeedsOfScene(int index, const std::vector<std::pair<std::string, std:
 // The game scene as the menu leads to it: the world in the save, or a new one
 // (NEW GAME erases the save first, and the guide's progress).
 SceneNeeds NeedsOfGame(const PrefsStore& save, const PlayerSettings* settings = nullptr);
-
-class SceneAside;
-
-// NeedsOfGame a piece at a time, for a page with no thread to spare: a scene
-// built aside, each of its frames, its end, each a piece (the save and the
-// settings are copied when it is made).
-class GameNeedsSteps {
-public:
-    // `sizesFirst`: every picture's size is read first, a few a piece, so the
-    // piece that builds the scene reads none.
-    GameNeedsSteps(const PrefsStore& save, const PlayerSettings* settings = nullptr, bool sizesFirst = false);
-    ~GameNeedsSteps();
-    GameNeedsSteps(const GameNeedsSteps&) = delete;
-    GameNeedsSteps& operator=(const GameNeedsSteps&) = delete;
-    // Does the next piece; true once the needs are whole.
-    bool Step();
-    SceneNeeds Take() { return std::move(needs_); }
-
-private:
-    std::vector<std::pair<std::string, std::string>> entries_;
-    std::string settings_, freshSettings_;
-    bool hasSettings_ = false;
-    std::unique_ptr<SceneAside> aside_;
-    bool readingSizes_;
-    int scenesDone_ = 0;
-    SceneNeeds needs_;
-};
 
 }  // namespace regrow

@@ -26,6 +26,7 @@
 #include "platform/ui/ui.h"
 #include "platform/web/browser_loop.h"
 #include "platform/web/save_sync.h"
+#include "platform/web/store_warm_up.h"
 #include "platform/web/web_files.h"
 #if defined(REGROW_WEB_TEST_HOOK)
 #include "platform/headless/headless_driver.h"
@@ -42,6 +43,8 @@ struct BrowserGame {
     AssetRegistry assets;
     sdl::SdlBrowser browser;
     web::WebFiles files;
+    std::function<std::unique_ptr<PrefsStore>(DebugLog*)> openStore;  // in the start's first piece
+    std::string settingsPath;
     std::unique_ptr<PlayerSettings> settings;
     std::unique_ptr<PrefsStore> store;
     std::unique_ptr<sdl::SdlAudio> audio;
@@ -50,6 +53,8 @@ struct BrowserGame {
     std::unique_ptr<web::SaveSync> sync;
     SceneNeeds game;                            // what the game scene's building and first frame need
     std::unique_ptr<SceneNeedsFinder> finding;  // finding it out, a piece a quiet frame
+    web::StoreWarmUp warmUp;                    // before the store opens
+    web::BrowserHooks hooks;                    // until the loop takes them
     std::size_t spritesRead = 0;
     std::vector<std::string> effects = EffectClipNames();
     std::size_t effectsMade = 0;
@@ -83,30 +88,9 @@ std::uint64_t ClockSeed() {
 }
 }  // namespace
 
-int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>(DebugLog*)>& openStore,
-               const std::string& settingsPath) {
-    MarkStart("main");
-    auto* g = new BrowserGame;
-    gGame = g;
-    // Every line is written; the browser's console shows them only when
-    // asked (a debug build, or ?debug in the address): a tap alone logs two.
-    if (DebugAsked()) g->log.EchoTo(stderr);
-    g->log.KeepLines(false);
-    g->random.Seed(o.seedGiven ? o.seed : ClockSeed());
-    g->store = openStore(&g->log);
-    if (!g->store) return 1;
-    MarkStart("store");
-    g->settings = std::make_unique<PlayerSettings>(settingsPath);
-    g->audio = MakeGameAudio(&g->log, false);
-    g->engine = std::make_unique<Engine>(Services{g->store.get(), &g->random, &g->log, &g->input, g->audio.get(),
-                                                  &g->browser, &g->assets, g->settings.get(), &g->files});
-    content::RegisterScenes(*g->engine);
-    g->engine->LoadScene(0);
-    MarkStart("menu");
-    g->sync = std::make_unique<web::SaveSync>([g] {
-        g->engine->FlushNow();
-        g->store->Checkpoint(true);
-    });
+namespace {
+// The hooks by which the loop asks the game what to do in its frames.
+web::BrowserHooks GameHooks(BrowserGame* g) {
     web::BrowserHooks hooks;
     hooks.onBack = [g] {
         // As in the window: back leaves the game for the menu; on the menu
@@ -157,7 +141,85 @@ int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>
         if (g->themesArranged < g->themes.size()) content::ArrangeTheme(g->themes[g->themesArranged++]);
         return g->themesArranged < g->themes.size();
     };
-    return web::StartBrowserLoop(*g->engine, g->touches, *g->sync, std::move(hooks)) ? 0 : 3;
+    // The menu's first frame: its pictures and labels.
+    SceneNeeds menu = NeedsOfShown(g->engine->scene());
+    hooks.first.pictures = std::move(menu.pictures);
+    hooks.first.labels = std::move(menu.labels);
+    return hooks;
+}
+
+// clang-format off
+EM_JS(void, TellPageStartFailed, (int status), {
+    if (Module.onAbort) Module.onAbort('it could not start (' + status + ')');
+});
+// clang-format on
+
+// The start, a posted task a piece, so that none blocks the page for long:
+// the store (its code warmed first), the engine, the menu built, the canvas;
+// the loop then makes the first frame's pictures and labels, a slice a task,
+// before it draws it.
+enum class Done { Failed, Piece, Part };  // Part: the same again in the next task
+using Piece = Done (*)(BrowserGame*);
+void RunPieces(BrowserGame* g, const std::vector<Piece>* pieces, std::size_t next) {
+    if (next >= pieces->size()) return;
+    const Done done = (*pieces)[next](g);
+    if (done == Done::Failed) return TellPageStartFailed(static_cast<int>(next + 1));
+    if (done == Done::Piece) ++next;
+    web::Post([g, pieces, next] { RunPieces(g, pieces, next); });
+}
+}  // namespace
+
+int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>(DebugLog*)>& openStore,
+               const std::string& settingsPath) {
+    MarkStart("main");
+    auto* g = new BrowserGame;
+    gGame = g;
+    // Every line is written; the browser's console shows them only when
+    // asked (a debug build, or ?debug in the address): a tap alone logs two.
+    if (DebugAsked()) g->log.EchoTo(stderr);
+    g->log.KeepLines(false);
+    g->random.Seed(o.seedGiven ? o.seed : ClockSeed());
+    g->openStore = openStore;
+    g->settingsPath = settingsPath;
+    static const std::vector<Piece> pieces = {
+        [](BrowserGame* g) { return g->warmUp.Step() ? Done::Part : Done::Piece; },
+        [](BrowserGame* g) {
+            g->store = g->openStore(&g->log);
+            MarkStart("store");
+            return g->store ? Done::Piece : Done::Failed;
+        },
+        [](BrowserGame* g) {
+            g->settings = std::make_unique<PlayerSettings>(g->settingsPath);
+            g->audio = MakeGameAudio(&g->log, false);
+            g->engine =
+                std::make_unique<Engine>(Services{g->store.get(), &g->random, &g->log, &g->input, g->audio.get(),
+                                                  &g->browser, &g->assets, g->settings.get(), &g->files});
+            content::RegisterScenes(*g->engine);
+            MarkStart("engine");
+            return Done::Piece;
+        },
+        [](BrowserGame* g) {
+            g->engine->LoadScene(0);
+            MarkStart("menu");
+            return Done::Piece;
+        },
+        [](BrowserGame* g) {
+            g->hooks = GameHooks(g);
+            MarkStart("hooks");
+            return Done::Piece;
+        },
+        [](BrowserGame* g) {
+            g->sync = std::make_unique<web::SaveSync>([g] {
+                g->engine->FlushNow();
+                g->store->Checkpoint(true);
+            });
+            const bool ok = web::StartBrowserLoop(*g->engine, g->touches, *g->sync, std::move(g->hooks));
+            MarkStart("canvas");
+            return ok ? Done::Piece : Done::Failed;
+        },
+    };
+    web::Post([g] { RunPieces(g, &pieces, 0); });
+    return 0;
 }
 
 }  // namespace regrow

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -160,6 +161,63 @@ TEST(AheadInSlices, APictureWantedWhileBeingMadeIsFinishedThere) {
     SDL_FreeSurface(made.surface);
     EXPECT_EQ(ahead.Take(bg, 1080, 1920).surface, nullptr) << "handed over once";
     EXPECT_TRUE(ahead.done());
+}
+
+// A store of kept pictures in memory, as a page's storage is.
+class KeptInMemory final : public sdl::KeptPictures {
+public:
+    std::map<std::string, SDL_Surface*> pictures;  // by "file w h"
+    std::vector<std::string> kept;
+    ~KeptInMemory() override {
+        for (auto& [k, s] : pictures) SDL_FreeSurface(s);
+    }
+    static std::string Key(const std::string& file, int w, int h) {
+        return file + " " + std::to_string(w) + " " + std::to_string(h);
+    }
+    SDL_Surface* Find(const std::string& file, int w, int h, bool& opaque) override {
+        auto it = pictures.find(Key(file, w, h));
+        if (it == pictures.end()) return nullptr;
+        opaque = false;
+        return SDL_DuplicateSurface(it->second);
+    }
+    void Keep(const std::string& file, int w, int h, const SDL_Surface& picture, bool) override {
+        kept.push_back(Key(file, w, h));
+        pictures[Key(file, w, h)] = SDL_DuplicateSurface(const_cast<SDL_Surface*>(&picture));
+    }
+    SDL_Surface* FindLabel(const std::string&, int&, int&) override { return nullptr; }
+    void KeepLabel(const std::string&, const SDL_Surface&, int, int) override {}
+};
+
+// A start after the first copies what the first kept instead of rasterising
+// it again, and keeps what it had to rasterise, whether in slices or whole.
+TEST(AheadInSlices, KeptPicturesAreCopiedAndThoseRasterisedAreKept) {
+    KeptInMemory store;
+    const std::string coin = Art("coin"), bg = Art("env_bg_1");
+    SDL_Surface* marked = SDL_CreateRGBSurfaceWithFormat(0, 70, 70, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(marked, nullptr, SDL_MapRGBA(marked->format, 255, 0, 0, 128));  // no rasteriser draws this
+    store.pictures[KeptInMemory::Key(coin, 70, 70)] = marked;
+    sdl::Prerasteriser ahead(false, 4);
+    ahead.KeepIn(&store);
+    ahead.Start({{coin, 70, 70}, {bg, 270, 480}, {coin, 35, 35}});
+    Finish(ahead, false);
+    sdl::Prerasteriser::Picture copied = ahead.Take(coin, 70, 70);
+    EXPECT_TRUE(SamePixels(copied.surface, marked)) << "copied, not rasterised";
+    SDL_FreeSurface(copied.surface);
+    for (auto [file, w, h] : {std::tuple{bg, 270, 480}, {coin, 35, 35}}) {
+        sdl::Prerasteriser::Picture made = ahead.Take(file, w, h);
+        ASSERT_NE(made.surface, nullptr);
+        EXPECT_TRUE(SamePixels(made.surface, store.pictures[KeptInMemory::Key(file, w, h)])) << file << " kept";
+        SDL_FreeSurface(made.surface);
+    }
+    EXPECT_EQ(store.kept, (std::vector<std::string>{KeptInMemory::Key(bg, 270, 480), KeptInMemory::Key(coin, 35, 35)}));
+
+    // Finished where it was wanted, halfway through its slices: kept too.
+    ahead.Start({{bg, 1080, 1920}});
+    ahead.Pump(0);
+    sdl::Prerasteriser::Picture wanted = ahead.Take(bg, 1080, 1920);
+    ASSERT_NE(wanted.surface, nullptr);
+    EXPECT_TRUE(SamePixels(wanted.surface, store.pictures[KeptInMemory::Key(bg, 1080, 1920)]));
+    SDL_FreeSurface(wanted.surface);
 }
 
 INSTANTIATE_TEST_SUITE_P(WorkerAndFrames, Ahead, ::testing::Values(true, false),

@@ -194,9 +194,10 @@ async function offlineFirst(dist, check, launch) {
             `with the network stalled the loading screen shows (${seen.fcp && seen.fcp.toFixed(0)} ms), then the cached game (${seen.first.toFixed(0)} ms, ${seen.scene})`);
       const made = await restingMenu(page);
       const counts = (l) => `rasterised ${l.atdraw}, taken ${l.taken}, kept ${l.kept}`;
-      // (A save now: the menu shows CONTINUE, whose label is new.)
-      check(firstLook.atdraw > 0 && firstLook.kept > firstLook.atdraw && firstLook.taken === 0 &&
-            kept.atdraw === 0 && kept.taken === firstLook.kept && made.atdraw > 0 && made.taken === 0 &&
+      // (A save now: the menu shows CONTINUE, whose label is new.) Each
+      // start makes the menu's pictures before its first frame, never in it.
+      check(firstLook.kept > 0 && firstLook.taken === 0 && kept.taken === firstLook.kept && made.taken === 0 &&
+            [firstLook, kept, made].every((l) => l.atdraw === 0) &&
             made.kept === kept.taken + kept.kept && kept.shot.equals(made.shot),
             `a repeat start draws the menu from the pictures and labels the first visit kept (${counts(firstLook)}; ` +
             `then ${counts(kept)}; once dropped ${counts(made)}), pixel for pixel as made`);

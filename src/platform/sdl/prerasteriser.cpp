@@ -93,9 +93,18 @@ void Prerasteriser::Pump(double ms) {
             Item item;
             if (!TakeNext(item)) return;
             worked = true;
+            if (kept_) {
+                bool opaque = false;
+                if (SDL_Surface* found = kept_->Find(item.file, item.w, item.h, opaque)) {
+                    Made(item, found, opaque);
+                    continue;
+                }
+            }
             if (!IsSvg(item.file)) {
                 SDL_Surface* made = RasterisePicture(item.file, item.w, item.h);
-                Made(item, made, made && IsOpaque(made));
+                const bool opaque = made && IsOpaque(made);
+                if (made && kept_) kept_->Keep(item.file, item.w, item.h, *made, opaque);
+                Made(item, made, opaque);
                 continue;
             }
             slicingItem_ = item;
@@ -113,9 +122,10 @@ void Prerasteriser::Pump(double ms) {
         worked = true;
         if (!slicing_->Work(left())) return;
         SDL_Surface* made = slicing_->Take();
-        const bool opaque = slicing_->opaque();
+        const bool opaque = made && slicing_->opaque();
         slicing_.reset();
-        Made(slicingItem_, made, made && opaque);
+        if (made && kept_) kept_->Keep(slicingItem_.file, slicingItem_.w, slicingItem_.h, *made, opaque);
+        Made(slicingItem_, made, opaque);
     }
 }
 
@@ -157,6 +167,7 @@ Prerasteriser::Picture Prerasteriser::Take(const std::string& file, int w, int h
         slicing_->Work(1e9);
         Picture p{slicing_->Take(), slicing_->opaque()};
         slicing_.reset();
+        if (p.surface && kept_) kept_->Keep(file, w, h, *p.surface, p.opaque);
         std::lock_guard<std::mutex> lock(mutex_);
         --inFlight_;
         taken_.insert({file, {w, h}});

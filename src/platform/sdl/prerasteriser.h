@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sdl/kept_pictures.h"
 #include "platform/sdl/svg_bands.h"
 
 namespace regrow::sdl {
@@ -67,6 +68,10 @@ public:
     bool done() const;
     // Made pictures waiting to be taken.
     std::size_t waiting() const;
+    // Without a worker: a picture kept from an earlier run is copied from
+    // there rather than rasterised, and one rasterised here is kept there
+    // (null: none).
+    void KeepIn(KeptPictures* kept) { kept_ = threaded_ ? nullptr : kept; }
 
 private:
     using Key = std::pair<std::string, std::pair<int, int>>;
@@ -93,6 +98,7 @@ private:
     // Without a worker: the SVG being rasterised over several slices.
     std::unique_ptr<SvgBands> slicing_;
     Item slicingItem_;
+    KeptPictures* kept_ = nullptr;
 };
 
 }  // namespace regrow::sdl

@@ -80,7 +80,10 @@ public:
     SDL_Texture* Picture(const Sprite& sprite);
     // Pictures rasterised at their first draw, and labels, are looked for
     // there first, and kept there once made (null: none).
-    void KeepPicturesIn(KeptPictures* kept) { kept_ = kept; }
+    void KeepPicturesIn(KeptPictures* kept) {
+        kept_ = kept;
+        ahead_.KeepIn(kept);
+    }
     // Pictures stay until their bytes pass a budget (for a 1080x1920 window,
     // 56 MB: the menu and a late game's art together); then those drawn
     // longest ago go, never one drawn in the last two seconds. A world that

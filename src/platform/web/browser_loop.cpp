@@ -5,6 +5,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -53,6 +54,77 @@ bool CanvasKeepsPixels() {
 // clang-format on
 
 namespace {
+
+std::deque<std::function<void()>> gPosted;
+
+// clang-format off
+EM_JS(void, PostToPage, (), {
+    var run = function () { Module["_regrow_web_posted"](); };
+    if (typeof scheduler !== 'undefined' && scheduler.postTask) {
+        scheduler.postTask(run);
+    } else {
+        var c = new MessageChannel();
+        c.port1.onmessage = run;
+        c.port2.postMessage(0);
+    }
+});
+EM_JS(void, TellStartFailed, (), {
+    if (Module.onAbort) Module.onAbort('no canvas could be drawn on');
+});
+// For the start's figures (scripts/web/bench.js): when each part was done.
+EM_JS(void, MarkStartPart, (const char* part), {
+    if (Module.startMs) Module.startMs[UTF8ToString(part)] = performance.now();
+});
+// The GPU starts on what a task sent it (pictures uploaded) at once, rather
+// than all of it when the first frame is shown.
+EM_JS(void, FlushCanvas, (), {
+    if (typeof GLctx !== 'undefined' && GLctx) GLctx.flush();
+});
+// How far the first frame's making is, for the loading screen (web/page.js).
+EM_JS(void, TellStartMade, (int made, int of), {
+    if (Module.onStartMade) Module.onStartMade(made, of);
+});
+// clang-format on
+
+void RunFrame(void* loop);
+
+// The renderer links a GPU program for each kind of drawing at its first use
+// and waits for the GPU to say it linked: done ahead, a kind a task (`kind`
+// from 0; false once none is left), the first frame does not wait for each.
+// Drawn into a texture: drawing on the canvas would have the page show it
+// (in a software compositor, read it back) after every such task.
+bool LinkProgram(SDL_Renderer* ren, int kind) {
+    static constexpr Uint32 kFormats[] = {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888};
+    if (kind > 3) return false;
+    SDL_Texture* target = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, 1, 1);
+    if (!target || SDL_SetRenderTarget(ren, target) != 0) {
+        if (target) SDL_DestroyTexture(target);
+        return false;
+    }
+    const SDL_Rect at{0, 0, 1, 1};
+    if (kind < 3) {
+        if (SDL_Texture* tex = SDL_CreateTexture(ren, kFormats[kind], SDL_TEXTUREACCESS_STATIC, 1, 1)) {
+            const Uint32 pixel = 0xffffffff;
+            SDL_UpdateTexture(tex, nullptr, &pixel, 4);
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            SDL_RenderCopy(ren, tex, nullptr, &at);
+            SDL_RenderFlush(ren);
+            SDL_DestroyTexture(tex);
+        }
+    } else {
+        SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(ren, 0, 0, 0, 0);
+        SDL_RenderFillRect(ren, &at);
+        SDL_RenderFlush(ren);
+    }
+    SDL_SetRenderTarget(ren, nullptr);
+    SDL_DestroyTexture(target);
+    return true;
+}
+
+// Links the renderer's programs, a task each, then makes the loop.
+void LinkThenLoop(Engine& engine, TouchTracker& touches, SaveSync& sync, std::shared_ptr<BrowserHooks> held,
+                  SDL_Renderer* ren, int kind);
 
 class Loop {
 public:
@@ -142,6 +214,19 @@ public:
         sync_.Tick(now);
     }
 
+    // The first frame's pictures and labels are made, a posted task each
+    // slice, before the frames begin.
+    void Begin() {
+        Ahead& first = hooks_.first;
+        firstPictures_ = static_cast<int>(first.pictures.size());
+        firstLabels_ = static_cast<int>(first.labels.size());
+        res_.Prerasterise(std::move(first.pictures));
+        res_.WarmFonts(std::move(first.fonts));
+        res_.WarmLabels(std::move(first.labels));
+        first = {};
+        Post([this] { MakeFirst(); });
+    }
+
     bool Back() { return hooks_.onBack ? hooks_.onBack() : false; }
     PictureCounts Pictures() const {
         // Not before what is ahead is found out (a piece a frame).
@@ -156,13 +241,37 @@ private:
     static constexpr int kH = Input::kScreenHeight;
     // A frame that has already worked this long has no time to spare; one
     // that has works on what is ahead until kBusyMs from its start (a
-    // picture is rasterised a few rows at a time), within a 60 Hz frame.
-    static constexpr double kSpareMs = 6;
-    static constexpr double kBusyMs = 14;
+    // picture is rasterised a few rows at a time): the whole task stays
+    // under 50 ms on a phone 4 times slower than this machine.
+    static constexpr double kSpareMs = 4;
+    static constexpr double kBusyMs = 8;
+
+    // A slice of a frame's time, and no more: a task of the page longer than
+    // about 12 ms blocks a phone (4 times slower) beyond 50 ms.
+    static constexpr double kFirstSliceMs = 10;
+
+    bool FirstMade() const { return res_.prerasterised() && res_.fontsWarm() && res_.labelsWarm(); }
+
+    void MakeFirst() {
+        // A call uploads a band of a picture at most: as many as the slice holds.
+        const double until = emscripten_get_now() + kFirstSliceMs;
+        for (double left = kFirstSliceMs; left > 0 && !FirstMade(); left = until - emscripten_get_now())
+            res_.QuietFrame(left);
+        const bool pictures = res_.prerasterised();
+        TellStartMade(static_cast<int>(res_.texturesAhead()) + (pictures && res_.labelsWarm() ? firstLabels_ : 0),
+                      firstPictures_ + firstLabels_);
+        FlushCanvas();
+        if (!FirstMade()) return Post([this] { MakeFirst(); });
+        MarkStartPart("made");
+        // 0 frames per second: the browser's animation frames pace the loop;
+        // the frame clock turns real time into 60 game frames a second.
+        emscripten_set_main_loop_arg(RunFrame, this, 0, 0);
+    }
 
     // After the frame is drawn: the picture rasterised here becomes a
     // texture in the next quiet frame.
     void Prepare(double start) {
+        if (emscripten_get_now() - start > kSpareMs) return;
         if (hooks_.ahead) {
             Ahead ahead;
             if (!hooks_.ahead(ahead)) return;  // this frame's piece
@@ -172,7 +281,6 @@ private:
             res_.WarmLabels(std::move(ahead.labels));
             return;  // finding it out was this frame's piece
         }
-        if (emscripten_get_now() - start > kSpareMs) return;
         if (preparing_ && hooks_.prepare) preparing_ = hooks_.prepare();
         res_.QuietFrame(std::max(1.0, kBusyMs - (emscripten_get_now() - start)));
     }
@@ -196,6 +304,7 @@ private:
     double last_ = -1;
     bool drawn_ = false;
     bool preparing_ = true;
+    int firstPictures_ = 0, firstLabels_ = 0;
     int drawnScene_ = -1, madeEntering_ = 0;
     bool tellShown_ = false;
     long long shown_ = 0;
@@ -204,6 +313,19 @@ private:
 Loop* gLoop = nullptr;  // the page's one game, alive until the page goes
 
 void RunFrame(void* loop) { static_cast<Loop*>(loop)->Frame(); }
+
+void LinkThenLoop(Engine& engine, TouchTracker& touches, SaveSync& sync, std::shared_ptr<BrowserHooks> held,
+                  SDL_Renderer* ren, int kind) {
+    if (LinkProgram(ren, kind))
+        return Post(
+            [&engine, &touches, &sync, held, ren, kind] { LinkThenLoop(engine, touches, sync, held, ren, kind + 1); });
+    MarkStartPart("programs");
+    Post([&engine, &touches, &sync, held, ren] {
+        gLoop = new Loop(engine, touches, sync, std::move(*held), ren);
+        gLoop->Begin();
+        MarkStartPart("loop");
+    });
+}
 
 }  // namespace
 
@@ -229,22 +351,36 @@ bool StartBrowserLoop(Engine& engine, TouchTracker& touches, SaveSync& sync, Bro
     AskCanvasToKeepPixels();
     SDL_Window* win = SDL_CreateWindow("regrow", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* ren = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    if (win && !ren) ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
-    if (!ren) {
-        engine.log().Write(std::string("No renderer for the canvas: ") + SDL_GetError());
-        if (win) SDL_DestroyWindow(win);
+    if (!win) {
+        engine.log().Write(std::string("No canvas could be used: ") + SDL_GetError());
         return false;
     }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(ren, &info);
-    engine.log().Write(std::string("Canvas renderer: ") + (info.name ? info.name : "?"));
-    SDL_RenderSetLogicalSize(ren, Input::kScreenWidth, Input::kScreenHeight);
-    gLoop = new Loop(engine, touches, sync, std::move(hooks), ren);
-    // 0 frames per second: the browser's animation frames pace the loop; the
-    // frame clock turns real time into 60 game frames a second.
-    emscripten_set_main_loop_arg(RunFrame, gLoop, 0, 0);
+    // The renderer (its GL context and shaders), its programs, then the
+    // loop, each a task of its own.
+    MarkStartPart("window");
+    auto held = std::make_shared<BrowserHooks>(std::move(hooks));
+    Post([&engine, &touches, &sync, held, win] {
+        SDL_Renderer* ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
+        if (!ren) ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+        if (!ren) {
+            engine.log().Write(std::string("No renderer for the canvas: ") + SDL_GetError());
+            SDL_DestroyWindow(win);
+            TellStartFailed();
+            return;
+        }
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(ren, &info);
+        engine.log().Write(std::string("Canvas renderer: ") + (info.name ? info.name : "?"));
+        SDL_RenderSetLogicalSize(ren, Input::kScreenWidth, Input::kScreenHeight);
+        MarkStartPart("renderer");
+        Post([&engine, &touches, &sync, held, ren] { LinkThenLoop(engine, touches, sync, held, ren, 0); });
+    });
     return true;
+}
+
+void Post(std::function<void()> piece) {
+    gPosted.push_back(std::move(piece));
+    PostToPage();
 }
 
 }  // namespace regrow::web
@@ -253,6 +389,12 @@ bool StartBrowserLoop(Engine& engine, TouchTracker& touches, SaveSync& sync, Bro
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void regrow_web_sync() {
     if (regrow::web::gLoop) regrow::web::gLoop->SyncNow();
+}
+EMSCRIPTEN_KEEPALIVE void regrow_web_posted() {
+    if (regrow::web::gPosted.empty()) return;
+    auto piece = std::move(regrow::web::gPosted.front());
+    regrow::web::gPosted.pop_front();
+    piece();
 }
 EMSCRIPTEN_KEEPALIVE int regrow_web_back() { return regrow::web::gLoop && regrow::web::gLoop->Back() ? 1 : 0; }
 }

@@ -24,7 +24,16 @@ struct Ahead {
     std::vector<std::pair<Text, float>> labels;  // with their boxes' widths, drawn once the fonts are open
 };
 
+// Runs `piece` in a task of its own once the page's queued work is done:
+// not held to the display's next frame, as an animation frame is, nor
+// clamped, as timers set from timers are. A long job cut into such pieces
+// never blocks the page for long.
+void Post(std::function<void()> piece);
+
 struct BrowserHooks {
+    // What the first frame draws: made before it, a short task at a time,
+    // while the page's loading screen shows and counts them.
+    Ahead first;
     // Escape or the browser's back gesture: true when it was taken (back to
     // the menu), false on the menu, where the page's own back applies.
     std::function<bool()> onBack;
@@ -48,8 +57,9 @@ struct BrowserHooks {
 // time, driven by the browser's animation frames (no busy loop; a hidden tab
 // gets none, and a long stall is not made up). Portrait, letterboxed to the
 // viewport, sharp at any device pixel ratio; fingers arrive as SDL's finger
-// events. Returns false when no canvas could be used; otherwise the loop
-// goes on after main returns, so all it is given must live as long.
+// events. The frames begin once the first is prepared (posted tasks).
+// Returns false when no canvas could be used; otherwise the loop goes on
+// after the caller returns, so all it is given must live as long.
 bool StartBrowserLoop(Engine& engine, TouchTracker& touches, SaveSync& sync, BrowserHooks hooks);
 
 // How the running loop's pictures were made (for the test page): whether all
