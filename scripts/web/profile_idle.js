@@ -14,6 +14,7 @@ const path = require('path');
 const root = path.resolve(__dirname, '../..');
 const puppeteer = require(path.join(root, 'tests/web/node_modules/puppeteer-core'));
 const { serve } = require('./serve.js');
+const { tally } = require('./cpu_profile.js');
 
 const argv = process.argv.slice(2);
 const opt = (name, fallback) => {
@@ -31,27 +32,6 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 function tapAt(page, x, y) {  // logical 1080x1920 (y from the bottom), letterboxed
   const s = Math.min(VIEW.width / 1080, VIEW.height / 1920);
   return page.touchscreen.tap((VIEW.width - 1080 * s) / 2 + x * s, (VIEW.height - 1920 * s) / 2 + (1920 - y) * s);
-}
-
-// Self and total time per function, from the profile's tree.
-function tally(profile) {
-  const byId = new Map(profile.nodes.map((n) => [n.id, n]));
-  for (let i = 0; i < profile.samples.length; i++) {
-    const n = byId.get(profile.samples[i]);
-    n.selfMs = (n.selfMs || 0) + (profile.timeDeltas[i] || 0) / 1000;
-  }
-  const self = new Map(), total = new Map();
-  const name = (n) => n.callFrame.functionName || '(anonymous)';
-  (function walk(n, seen) {
-    const k = name(n);
-    self.set(k, (self.get(k) || 0) + (n.selfMs || 0));
-    let sum = n.selfMs || 0;
-    const inner = new Set(seen).add(k);
-    for (const c of n.children || []) sum += walk(byId.get(c), inner);
-    if (!seen.has(k)) total.set(k, (total.get(k) || 0) + sum);
-    return sum;
-  })(byId.get(profile.nodes[0].id), new Set());
-  return { self, total };
 }
 
 (async () => {

@@ -13,6 +13,7 @@ const path = require('path');
 const root = path.resolve(__dirname, '../..');
 const puppeteer = require(path.join(root, 'tests/web/node_modules/puppeteer-core'));
 const { serve } = require('./serve.js');
+const { tally } = require('./cpu_profile.js');
 
 const argv = process.argv.slice(2);
 const opt = (name, dflt) => { const i = argv.indexOf(name); return i >= 0 ? argv.splice(i, 2)[1] : dflt; };
@@ -40,29 +41,6 @@ async function asPhone(browser) {
 
 const firstFrame = (page) => page.waitForFunction(() => window.Module && Module.firstFrameMs > 0, { timeout: 180000 })
   .then(() => page.evaluate(() => ({ first: Module.firstFrameMs, parts: Module.startMs })));
-
-// Self and total time per function, from the profile's tree.
-function tally(profile) {
-  const byId = new Map(profile.nodes.map((n) => [n.id, n]));
-  const self = new Map();
-  const dt = profile.timeDeltas;
-  for (let i = 0; i < profile.samples.length; i++) {
-    const n = byId.get(profile.samples[i]);
-    n.selfMs = (n.selfMs || 0) + (dt[i] || 0) / 1000;
-  }
-  const name = (n) => `${n.callFrame.functionName || '(anonymous)'} ${n.callFrame.url ? path.basename(n.callFrame.url) : ''}`.trim();
-  const total = new Map();
-  (function walk(n, seen) {
-    const k = name(n);
-    self.set(k, (self.get(k) || 0) + (n.selfMs || 0));
-    let sum = n.selfMs || 0;
-    const inner = new Set(seen).add(k);
-    for (const c of n.children || []) sum += walk(byId.get(c), inner);
-    if (!seen.has(k)) total.set(k, (total.get(k) || 0) + sum);
-    return sum;
-  })(byId.get(profile.nodes[0].id), new Set());
-  return { self, total };
-}
 
 (async () => {
   const profileDir = fs.mkdtempSync(path.join(os.tmpdir(), 'regrow-profile-'));

@@ -304,6 +304,15 @@ TEST_F(StoreBasics, FrameThreadCheckpointsKeepTheLogSmallWithoutAThread) {
     EXPECT_TRUE(log.lines().empty());
 }
 
+// What a child said, up to n letters, before it is killed.
+std::string SaidBeforeKill(ChildProcess& child, std::size_t n) {
+    std::string said;
+    for (char ch; said.size() < n && ::read(child.fd(), &ch, 1) == 1;) said += ch;
+    child.Kill();
+    child.Wait();
+    return said;
+}
+
 // Between commits a flush only rewrites the frame log; a kill then loses at
 // most the frame whose write it cut, and a log that does not belong to the
 // file is never applied to it.
@@ -367,10 +376,7 @@ TEST_F(StoreCrash, FramesFlushedBetweenCommitsSurviveAKill) {
             return 0;
         });
         ASSERT_TRUE(child.started());
-        std::string said;
-        for (char ch; said.size() < 14 && ::read(child.fd(), &ch, 1) == 1;) said += ch;
-        child.Kill();
-        child.Wait();
+        const std::string said = SaidBeforeKill(child, 14);
         EXPECT_EQ(said, "rows written 0") << "nothing reached the database between commits";
         EXPECT_EQ(ReadRows(path)["cash"], "0");
         c.damage();
@@ -530,10 +536,7 @@ TEST_F(StoreCrash, AnEraseFlushedBetweenCommitsSurvivesAKill) {
         return 0;
     });
     ASSERT_TRUE(child.started());
-    std::string said;
-    for (char ch; said.size() < 14 && ::read(child.fd(), &ch, 1) == 1;) said += ch;
-    child.Kill();
-    child.Wait();
+    const std::string said = SaidBeforeKill(child, 14);
     EXPECT_EQ(said, "rows written 0");
     EXPECT_EQ(ReadRows(path), (std::map<std::string, std::string>{{"cash", "500"}, {"tree", "adult"}}));
     auto s = Open();
