@@ -65,8 +65,11 @@ FrameLog::FrameLog(std::string path) : path_(std::move(path)) {
     // never grows the file, which in the browser's in-memory files copies it
     // whole, in the frame that enters the game.
     struct stat st {};
-    if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && st.st_size < static_cast<off_t>(kSlotBytes + kSlotRoom))
-        (void)::ftruncate(fd_, static_cast<off_t>(kSlotBytes + kSlotRoom));
+    const auto room = static_cast<off_t>(kSlotBytes + kSlotRoom);
+    if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && st.st_size < room) {
+        // One that cannot be sized grows at a frame's write instead, as before.
+        if (::ftruncate(fd_, room) != 0) return;
+    }
 }
 
 std::optional<FrameLog::Slot> FrameLog::ReadOnly(const std::string& path) {
