@@ -242,12 +242,11 @@ void SceneRenderer::DrawPicture(const Item& item, const Sprite* sprite, Color co
     }
     auto copy = [&](const SDL_Rect* src, const SDL_FRect& to) {
         if (cover) solid_ = to;  // copied, not blended: nothing under it shows
+        Cover(to);
         if (measuring_) {
-            Cover(to);
             if (tex) NoteCut(src ? src->w : tw, src ? src->h : th, to, flip != 0);
             return;
         }
-        Cover(to);
         if (tex) {
             SDL_RenderCopyExF(renderer_, tex, src, &to, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         } else {
