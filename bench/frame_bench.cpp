@@ -4,7 +4,8 @@
 // window opens (run it under xvfb-run), the window's own renderer.
 // Counters: median, 99th percentile and worst frame in milliseconds; the
 // first frame (pictures rasterised) apart. BM_EnterGameSoftware: the first
-// frame of the game after the menu, with and without pictures made ahead.
+// frame of the game after the menu, with and without what the page makes
+// ahead (pictures, fonts, labels, the pictures' sizes).
 //
 // Needs the window driver: the target must link regrow_sdl.
 #include <benchmark/benchmark.h>
@@ -22,6 +23,7 @@
 
 #include "app/scene_needs.h"
 #include "content/game_scene.h"
+#include "content/sprites.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/scene_renderer.h"
@@ -109,10 +111,15 @@ void BM_EnterGameSoftware(benchmark::State& state) {
             std::vector<regrow::sdl::FontStyle> fonts;
             for (const auto& s : game.labelStyles) fonts.push_back({s.fontSize, s.bold, s.outlineWidth});
             out.resources().WarmFonts(std::move(fonts));
+            // As the page prepares: the sizes of the scene's pictures read
+            // into the run's assets, its first labels made.
+            for (const auto& name : game.spriteNames) regrow::content::LoadSprite(driver.assets(), name);
+            out.resources().WarmLabels(std::move(game.labels));
         }
         int menuFrames = 0;
         const auto menuStart = Clock::now();
-        while (ahead ? !out.resources().prerasterised() || !out.resources().fontsWarm() : menuFrames < 60) {
+        while (ahead ? !out.resources().prerasterised() || !out.resources().fontsWarm() || !out.resources().labelsWarm()
+                     : menuFrames < 60) {
             driver.Frame(1.0f / 60);
             out.resources().QuietFrame();
             out.Draw(driver.engine().scene());

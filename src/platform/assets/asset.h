@@ -1,8 +1,9 @@
 #pragma once
-#include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -55,8 +56,14 @@ public:
     }
 
 private:
+    // A scene's building looks up hundreds of pictures by name: hashed, and
+    // by the caller's view, with no string made.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
     std::vector<std::unique_ptr<Asset>> owned_;
-    std::map<std::string, std::vector<Asset*>, std::less<>> byName_;
+    std::unordered_map<std::string, std::vector<Asset*>, NameHash, std::equal_to<>> byName_;
 };
 
 }  // namespace regrow
