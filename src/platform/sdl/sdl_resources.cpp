@@ -221,7 +221,7 @@ std::size_t Resources::UploadRows(std::size_t bytes) {
     if (tex) {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         if (upload_.made.opaque) opaque_.insert(tex);
-        aheadTextures_[{upload_.item.file, {upload_.item.w, upload_.item.h}}] = tex;
+        aheadTextures_[AheadKey{upload_.item.file, upload_.item.w, upload_.item.h}] = tex;
     }
     SDL_FreeSurface(surf);
     upload_ = {};
@@ -281,7 +281,7 @@ SDL_Texture* Resources::Picture(const Sprite& sprite) {
         // Wanted while it was becoming a texture: the rest of it at once.
         if (upload_.made.surface && upload_.item.file == sprite.file && upload_.item.w == w && upload_.item.h == h)
             UploadRows(0);
-        if (auto it = aheadTextures_.find({sprite.file, {w, h}}); it != aheadTextures_.end()) {
+        if (auto it = aheadTextures_.find(AheadLookup{sprite.file, w, h}); it != aheadTextures_.end()) {
             SDL_Texture* made = it->second;
             aheadTextures_.erase(it);
             return hold(made);

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -208,7 +209,31 @@ private:
     KeptPictures* kept_ = nullptr;
     Prerasteriser ahead_;
     // Textures made ahead, by file and pixel size, until a sprite is drawn.
-    std::map<std::pair<std::string, std::pair<int, int>>, SDL_Texture*> aheadTextures_;
+    // The entering frame asks for each of its pictures: hashed, and looked
+    // up by the sprite's own file name, with no key made.
+    struct AheadKey {
+        std::string file;
+        int w = 0, h = 0;
+    };
+    struct AheadLookup {
+        std::string_view file;
+        int w = 0, h = 0;
+    };
+    struct AheadHash {
+        using is_transparent = void;
+        template <class K>
+        std::size_t operator()(const K& k) const noexcept {
+            return std::hash<std::string_view>{}(k.file) ^ (static_cast<std::size_t>(k.w) * 31 + k.h);
+        }
+    };
+    struct AheadSame {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const noexcept {
+            return a.w == b.w && a.h == b.h && std::string_view(a.file) == std::string_view(b.file);
+        }
+    };
+    std::unordered_map<AheadKey, SDL_Texture*, AheadHash, AheadSame> aheadTextures_;
     std::vector<FontStyle> warmStyles_;
     std::size_t warmNext_ = 0;
     std::size_t warmGlyph_ = 0;  // the step within the style at warmNext_
