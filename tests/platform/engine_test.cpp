@@ -382,5 +382,22 @@ TEST(EngineInput, RaycastHitsAColliderThatContainsTheOriginAtDistanceZero) {
     EXPECT_FALSE(Raycast2D(w.scene(), {300, 500}, {0, 1}));
 }
 
+// A scene's building finds its pictures by a view of a name it made: found by
+// kind, the view's own characters only, never a near name.
+TEST(EngineAssets, FoundByKindAndByTheViewOfAName) {
+    struct Clip : Asset {};
+    AssetRegistry assets;
+    Sprite& tree = assets.Add<Sprite>("tree");
+    Clip& treeSound = assets.Add<Clip>("tree");
+    assets.Add<Sprite>("tree_big");
+    const std::string path = "tree_bigger";
+    EXPECT_EQ(assets.Find<Sprite>(std::string_view(path).substr(0, 4)), &tree);
+    EXPECT_EQ(assets.Find<Clip>("tree"), &treeSound);
+    EXPECT_EQ(assets.Find<Sprite>(std::string_view(path).substr(0, 8))->assetName, "tree_big");
+    EXPECT_EQ(assets.Find<Sprite>(path), nullptr);
+    EXPECT_EQ(assets.Find<Clip>("tree_big"), nullptr);
+    EXPECT_EQ(assets.All<Sprite>().size(), 2u);
+}
+
 }  // namespace
 }  // namespace regrow
