@@ -62,9 +62,13 @@ PlantProperties* PropertiesAt(const TreeUpgrades* tree, std::size_t i) {
 Image* PlantGrow::TreeImage() const { return object().Get<Image>(); }
 
 void PlantGrow::OnStart() {
-    saving::Load(*this, keys::MyDataPlant, loadedData);
-    isUnlocked = true;
     plantSystem = FindSingle<PlantSystem>();
+    if (plantSystem)
+        loadedData = plantSystem->treeReads.Read(Prefs().GetString(keys::MyDataPlant), saving::ContextFor(*this),
+                                                 keys::MyDataPlant);
+    else
+        saving::Load(*this, keys::MyDataPlant, loadedData);
+    isUnlocked = true;
     oxygen = FindSingle<OxygenAffect>();
     tree = FindSingle<TreeUpgrades>();
 

@@ -64,6 +64,7 @@ void PlantSystem::OnStart() {
 }
 
 void PlantSystem::OnFrame() {
+    treeReads.Forget();
     canPlant = shop && shop->itemCount > 0;
     if (screen && !screen->proActive) CloseChoosePalette();
     saving::StoreThenCopy(*this, keys::myJsonSeeds, data, myJsonSeeds, writtenFrom);

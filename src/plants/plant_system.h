@@ -11,6 +11,7 @@
 #include "platform/store/record_json.h"
 #include "platform/ui/ui.h"
 #include "records/planted_trees.h"
+#include "records/tree_record_reads.h"
 
 namespace regrow {
 
@@ -53,6 +54,7 @@ public:
     std::vector<ObjectRef> seedAreas;  // by slot number
     List<bool> openSeeds;              // by slot number; the scene supplies the entries
     std::vector<ObjectRef> holders;    // tree object of each slot
+    TreeRecordReads treeReads;         // "MyDataPlant" as the trees read it at their start
 
     PlantSystem() { openSeeds.reserve(kSlots); }
 
