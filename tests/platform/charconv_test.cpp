@@ -175,3 +175,39 @@ TEST(Charconv, ParsingMatchesTheStandardLibrary) {
 
 }  // namespace
 }  // namespace regrow
+
+namespace regrow {
+namespace {
+
+// Plain decimals take a shorter way than the rest: every length of digits
+// and every place of the point, and the texts records hold (shortest ones),
+// must read to the very bits the standard library reads.
+TEST(Charconv, PlainDecimalsParseToTheStandardLibrarysBits) {
+    std::mt19937_64 gen(3);
+    int mismatches = 0;
+    auto check = [&](const std::string& t) {
+        double ours = 7, standard = 7;
+        auto a = port::ParseChars(t.data(), t.data() + t.size(), ours);
+        auto b = std::from_chars(t.data(), t.data() + t.size(), standard);
+        if (a.ec != b.ec || a.ptr != b.ptr || std::memcmp(&ours, &standard, sizeof ours) != 0) {
+            if (++mismatches <= 5) ADD_FAILURE() << t;
+        }
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const int digits = 1 + static_cast<int>(gen() % 17);
+        std::string t = gen() % 2 ? "-" : "";
+        std::string ds;
+        for (int d = 0; d < digits; ++d) ds += static_cast<char>('0' + gen() % 10);
+        const auto point = static_cast<std::size_t>(gen() % (digits + 1));
+        t += point == 0 ? ds : ds.substr(0, point) + "." + ds.substr(point);
+        check(t);
+        const double v = std::bit_cast<double>(static_cast<std::uint64_t>(gen()));
+        if (!std::isnan(v) && !std::isinf(v)) check(Standard(v));
+    }
+    for (const char* t : {"0.1", "0.2", "0.3", "1.7976931348623157", "9007199254740993", "999999999999999",
+                          "0.000000000000001", "123456789012345", "1234567890123456"})
+        check(t);
+}
+
+}  // namespace
+}  // namespace regrow

@@ -306,10 +306,38 @@ std::size_t Match(const char* first, const char* last) {
     return static_cast<std::size_t>(p - first);
 }
 
+// A plain decimal of at most 15 digits is an exact integer over an exact
+// power of ten, and one division rounds that correctly: strtod costs
+// milliseconds in the browser over a record's numbers.
+bool PlainDecimal(const char* p, const char* end, double& v) {
+    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    std::uint64_t m = 0;
+    int digits = 0, after = -1;
+    for (; p != end; ++p) {
+        if (*p == '.' && after < 0) {
+            after = 0;
+            continue;
+        }
+        if (*p < '0' || *p > '9' || ++digits > 15) return false;
+        m = m * 10 + static_cast<std::uint64_t>(*p - '0');
+        if (after >= 0) ++after;
+    }
+    if (digits == 0 || after == 0) return false;
+    double d = static_cast<double>(m);
+    if (after > 0) d /= kTens[after];
+    v = negative ? -d : d;
+    return true;
+}
+
 template <class F>
 std::from_chars_result ParseImpl(const char* first, const char* last, F& v) {
     const std::size_t n = Match(first, last);
     if (n == 0) return {first, std::errc::invalid_argument};
+    if constexpr (std::is_same_v<F, double>)
+        if (PlainDecimal(first, first + n, v)) return {first + n, std::errc()};
     std::string text(first, n);
     errno = 0;
     F r;
