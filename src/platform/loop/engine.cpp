@@ -54,6 +54,7 @@ void Engine::LoadScene(int index) {
 
 void Engine::ApplySceneChange() {
     if (requested_ < 0) return;
+    if (gate_ && current_ >= 0 && !gate_(requested_)) return;
     int index = requested_;
     requested_ = -1;
     scene_->UnloadAllButKept();
@@ -117,7 +118,7 @@ void Engine::Step(float frameSeconds) {
     // 7. The frame's flush, once for all who asked.
     if (flushRequested_) FlushNow();
 
-    // 8. A scene change asked for during the frame.
+    // 8. A scene change asked for during the frame (or held since).
     ApplySceneChange();
 }
 
