@@ -265,9 +265,22 @@ TEST(EngineObjects, KeptObjectsSurviveASceneLoadAndTheRestEnds) {
     EXPECT_EQ(builds, 1);
 }
 
+// Writes into a journal a moment after it is told to wait.
+class Waiter : public Component {
+public:
+    explicit Waiter(Journal& j) : journal(&j) {}
+    Journal* journal;
+    Routine Later() {
+        co_await WaitSeconds{0.05f};
+        journal->lines.push_back("later");
+    }
+};
+
 // A gate holds a scene change while it says "not yet": the scene shown runs
-// on, and the change comes at the end of the first frame after it opens, in
-// the order of steps an ungated change has.
+// on, but what it started to do later does not (unheld, it would have ended
+// with the scene at the end of the frame that asked); the change comes at the
+// end of the first frame after the gate opens, in the order of steps an
+// ungated change has.
 TEST(EngineObjects, AGateHoldsASceneChangeUntilItOpens) {
     struct Run {
         std::string beforeChange;  // the frames while the change waits
@@ -279,7 +292,11 @@ TEST(EngineObjects, AGateHoldsASceneChangeUntilItOpens) {
         Run r;
         {
             test::TestWorld w;
-            w.engine.AddScene("Menu", [&](Scene& s) { s.Create("menuThing").Add<Spy>(j, "m"); });
+            Waiter* waiter = nullptr;
+            w.engine.AddScene("Menu", [&](Scene& s) {
+                s.Create("menuThing").Add<Spy>(j, "m");
+                waiter = &s.Create("waiter").Add<Waiter>(j);
+            });
             w.engine.AddScene("Game", [&](Scene& s) { s.Create("gameThing").Add<Spy>(j, "g"); });
             bool open = false;
             if (gated)
@@ -291,6 +308,7 @@ TEST(EngineObjects, AGateHoldsASceneChangeUntilItOpens) {
             EXPECT_EQ(w.engine.currentSceneName(), "Menu");
             w.Frames(1);
             w.engine.LoadScene(1);
+            waiter->StartRoutine(waiter->Later());  // due in the third held frame
             j.lines.clear();
             w.Frames(heldFrames, 0.02f);
             EXPECT_EQ(w.engine.currentSceneName(), "Menu");

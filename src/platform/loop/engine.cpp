@@ -54,7 +54,8 @@ void Engine::LoadScene(int index) {
 
 void Engine::ApplySceneChange() {
     if (requested_ < 0) return;
-    if (gate_ && current_ >= 0 && !gate_(requested_)) return;
+    held_ = gate_ && current_ >= 0 && !gate_(requested_);
+    if (held_) return;
     int index = requested_;
     requested_ = -1;
     scene_->UnloadAllButKept();
@@ -110,7 +111,7 @@ void Engine::Step(float frameSeconds) {
         if (c->started() && c->enabled() && s.IsRunnable(*c)) c->OnLateFrame();
 
     // 5. Delayed calls and routine resumptions that are due.
-    scheduler_.RunDue(time_.time, time_.frame);
+    if (!held_) scheduler_.RunDue(time_.time, time_.frame);
 
     // 6. Destructions.
     s.RunDueDestructions(time_.time);
