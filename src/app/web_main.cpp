@@ -123,8 +123,10 @@ web::BrowserHooks GameHooks(BrowserGame* g) {
         ahead.labels = std::move(g->game.labels);
         return true;
     };
-    // Its building reads every picture's size from its file: read ahead, a
-    // few a frame, into the run's assets, where the building finds them.
+    // NEW GAME or CONTINUE pressed before that is made waits for it.
+    hooks.aheadScene = g->engine->SceneIndex("Game");
+    // Once that is made: its building reads every picture's size (found
+    // out above, so cheap): put in the run's assets ahead, a few a frame.
     // Then the sound effects, one a frame, and the themes' arrangements,
     // one a frame: the game scene's first frames start one.
     hooks.prepare = [g] {
@@ -248,8 +250,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* regrow_test_command(const char* line
         out = "lines=" + std::to_string(regrow::gGame->log.count()) + "\n";
     } else if (l == "pictures") {
         const auto p = regrow::web::Pictures();
-        out = "ahead=" + std::to_string(p.aheadReady) + " atdraw=" + std::to_string(p.madeAtDraw) +
-              " entering=" + std::to_string(p.madeEntering) + "\n";
+        out = "ahead=" + std::to_string(p.aheadReady) + " held=" + std::to_string(p.held) +
+              " atdraw=" + std::to_string(p.madeAtDraw) + " entering=" + std::to_string(p.madeEntering) + "\n";
     } else if (l == "frames") {
         const auto f = regrow::web::Frames();
         out = "stepped=" + std::to_string(f.stepped) + " shown=" + std::to_string(f.shown) + "\n";

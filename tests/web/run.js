@@ -13,6 +13,7 @@
 // 3. save_tabs.js: the save across tabs, reloads, damaged entries and cleared
 //    site data, and the page's habits.
 // 4. Touch targets on a 360x800 phone (targets.js).
+// 5. NEW GAME at the first menu frame on a throttled CPU (held_switch.js).
 'use strict';
 const { spawnSync } = require('child_process');
 const fs = require('fs');
@@ -286,6 +287,7 @@ async function browserSession() {
   await require('./save_tabs.js')({ webDir, launch, openGame, hook, tap, waitFor, sleep, record, check, screenPoint });
   await require('./ship.js').run({ webDir, check, launch });
   await require('./targets.js')({ webDir, serve, launch, check });
+  await require('./held_switch.js')({ webDir, serve, launch, openGame, hook, tap, waitFor, sleep, record, check });
   await require('./travel.js')({ root, webDir, native, check, launch, openGame, hook, tap, waitFor, serve });
   console.log(failures ? `${failures} browser check(s) failed` : 'all browser checks passed');
   process.exit(failures ? 1 : 0);
