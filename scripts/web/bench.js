@@ -30,7 +30,8 @@
 // and repeat starts of the deployable folder DIR. `--enter-at SECONDS` taps
 // NEW GAME that long after the first menu frame in the phone's frames
 // (default 5; several, comma-separated, run one after another);
-// `--frames-only` with `--phone` leaves out the starts.
+// `--frames-only` with `--phone` leaves out the starts; `--web DIR` takes the
+// test page of the phone's frames from DIR (default build/web-test).
 'use strict';
 const { spawnSync } = require('child_process');
 const fs = require('fs');
@@ -346,7 +347,9 @@ async function phone(withStarts = true) {
   console.log('As a phone (CPU 4x, 1.6 Mbit/s, 150 ms):');
   if (withStarts) printStarts(await phoneStarts(path.join(root, 'build/web/dist')));
   for (const [gpu, enterAt] of [true, false].flatMap((g) => enterTimes().map((t) => [g, t]))) {
-    const frames = await phoneFrames(path.join(root, 'build/web-test/dist'), gpu, enterAt);
+    const web = process.argv.indexOf('--web');
+    const dir = web >= 0 ? path.resolve(process.argv[web + 1]) : path.join(root, 'build/web-test');
+    const frames = await phoneFrames(path.join(dir, 'dist'), gpu, enterAt);
     console.log((gpu ? '  composited on the GPU, as a phone does' : '  composited in software (the page reads each frame back)') +
                 `, NEW GAME at ${enterAt} s:`);
     const s2 = (n) => (Number.isNaN(n) ? 'not before the game scene' : n.toFixed(2) + ' s');
