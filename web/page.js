@@ -65,6 +65,11 @@
     onAbort: function (what) {
       started = false;
       fail('regrow stopped: ' + what);
+    },
+    // A piece of the start could not be done: the line says what and why.
+    onStartFailed: function (text) {
+      started = false;
+      fail(text);
     }
   };
   if (params.get('seed')) Module.arguments.push('--seed', params.get('seed'));
