@@ -237,6 +237,18 @@
   }
   load();
 
+  // The game's WebGL context, made while the game downloads (its making is
+  // a long task of its own): the game's own ask then gets this one back.
+  // The same attributes as the game asks for, and its drawing buffer kept.
+  function earlyContext() {
+    if (failed) return;
+    try {
+      canvas.getContext('webgl', { alpha: false, depth: false, stencil: false, antialias: false,
+                                   majorVersion: 1, minorVersion: 0, preserveDrawingBuffer: true });
+    } catch (e) { /* the game's own ask says what is wrong */ }
+  }
+  requestAnimationFrame(function () { setTimeout(earlyContext, 0); });
+
   // A line over the game that goes by itself.
   var notice = null, noticeTimer = null;
   function showNotice(text) {
