@@ -194,6 +194,15 @@
     return Promise.race([looked, new Promise(function (resolve) { setTimeout(resolve, 1500); })]);
   }
 
+  // Resolves in a task of its own, queued behind what the page has to do.
+  function nextTask() {
+    return new Promise(function (resolve) {
+      var c = new MessageChannel();
+      c.port1.onmessage = function () { resolve(); };
+      c.port2.postMessage(0);
+    });
+  }
+
   function load() {
     if (typeof WebAssembly !== 'object' || !WebAssembly.instantiate) {
       fail('This browser cannot run regrow: it has no WebAssembly. Open regrow in an up-to-date browser.');
@@ -214,10 +223,15 @@
       throw { storage: 'regrow cannot keep a game here: the browser refused its storage (' + (e && e.name ? e.name : e) +
                         '). Allow this site to store data, or leave private browsing, and try again.' };
     });
+    // The instance is made, and taken by the runtime (its files set up
+    // from the data), each in a task of its own after the script's
+    // evaluation: together they would make one long task.
     Module.instantiateWasm = function (imports, receive) {
       wasm.then(function (m) {
         Module.startMs.wasm = performance.now();
-        return WebAssembly.instantiate(m, imports).then(function (instance) { receive(instance, m); });
+        return nextTask().then(function () { return WebAssembly.instantiate(m, imports); }).then(function (instance) {
+          return nextTask().then(function () { receive(instance, m); });
+        });
       }).catch(function (e) { fail('regrow could not start: ' + e); });
       return {};
     };
