@@ -43,7 +43,7 @@ struct BrowserGame {
     AssetRegistry assets;
     sdl::SdlBrowser browser;
     web::WebFiles files;
-    std::function<std::unique_ptr<PrefsStore>(DebugLog*)> openStore;  // in the start's first piece
+    OpenBrowserStore openStore;  // in the start's second piece
     std::string settingsPath;
     std::unique_ptr<PlayerSettings> settings;
     std::unique_ptr<PrefsStore> store;
@@ -60,6 +60,7 @@ struct BrowserGame {
     std::size_t effectsMade = 0;
     std::vector<std::string> themes = ThemeClipNames();
     std::size_t themesArranged = 0;
+    const char* failed = "";  // what the page says when a piece fails
 };
 BrowserGame* gGame = nullptr;
 
@@ -150,11 +151,27 @@ web::BrowserHooks GameHooks(BrowserGame* g) {
     return hooks;
 }
 
+// The page says it on its loading screen, with its retry (web/page.js).
 // clang-format off
-EM_JS(void, TellPageStartFailed, (int status), {
-    if (Module.onAbort) Module.onAbort('it could not start (' + status + ')');
+EM_JS(void, TellPageStartFailed, (const char* what), {
+    if (Module.onStartFailed) Module.onStartFailed(UTF8ToString(what));
 });
 // clang-format on
+
+// What the player reads when the save cannot be played: what, why in a few
+// words, and what to do beyond the retry.
+const char* SaveNotOpened(SqliteStore::Refusal why) {
+    switch (why) {
+        case SqliteStore::Refusal::NotThisGame:
+            return "regrow could not open the saved game: what this site stores is not a regrow save. Try again, "
+                   "or clear this site's data to start a new game.";
+        case SqliteStore::Refusal::OpenElsewhere:
+            return "regrow could not open the saved game: another copy of regrow has it open. Close it and try "
+                   "again.";
+        case SqliteStore::Refusal::None: break;
+    }
+    return "regrow could not open the saved game. Try again.";
+}
 
 // The start, a posted task a piece, so that none blocks the page for long:
 // the store (its code warmed first), the engine, the menu built, the canvas;
@@ -165,14 +182,13 @@ using Piece = Done (*)(BrowserGame*);
 void RunPieces(BrowserGame* g, const std::vector<Piece>* pieces, std::size_t next) {
     if (next >= pieces->size()) return;
     const Done done = (*pieces)[next](g);
-    if (done == Done::Failed) return TellPageStartFailed(static_cast<int>(next + 1));
+    if (done == Done::Failed) return TellPageStartFailed(g->failed);
     if (done == Done::Piece) ++next;
     web::Post([g, pieces, next] { RunPieces(g, pieces, next); });
 }
 }  // namespace
 
-int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>(DebugLog*)>& openStore,
-               const std::string& settingsPath) {
+int RunBrowser(const Options& o, const OpenBrowserStore& openStore, const std::string& settingsPath) {
     MarkStart("main");
     auto* g = new BrowserGame;
     gGame = g;
@@ -186,8 +202,10 @@ int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>
     static const std::vector<Piece> pieces = {
         [](BrowserGame* g) { return g->warmUp.Step() ? Done::Part : Done::Piece; },
         [](BrowserGame* g) {
-            g->store = g->openStore(&g->log);
+            SqliteStore::Refusal why = SqliteStore::Refusal::None;
+            g->store = g->openStore(&g->log, &why);
             MarkStart("store");
+            if (!g->store) g->failed = SaveNotOpened(why);
             return g->store ? Done::Piece : Done::Failed;
         },
         [](BrowserGame* g) {
@@ -217,6 +235,7 @@ int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>
             });
             const bool ok = web::StartBrowserLoop(*g->engine, g->touches, *g->sync, std::move(g->hooks));
             MarkStart("canvas");
+            g->failed = web::kNoCanvas;
             return ok ? Done::Piece : Done::Failed;
         },
     };

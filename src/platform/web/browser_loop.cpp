@@ -68,8 +68,8 @@ EM_JS(void, PostToPage, (), {
         c.port2.postMessage(0);
     }
 });
-EM_JS(void, TellStartFailed, (), {
-    if (Module.onAbort) Module.onAbort('no canvas could be drawn on');
+EM_JS(void, TellStartFailed, (const char* what), {
+    if (Module.onStartFailed) Module.onStartFailed(UTF8ToString(what));
 });
 // For the start's figures (scripts/web/bench.js): when each part was done.
 EM_JS(void, MarkStartPart, (const char* part), {
@@ -445,7 +445,7 @@ bool StartBrowserLoop(Engine& engine, TouchTracker& touches, SaveSync& sync, Bro
         if (!ren) {
             engine.log().Write(std::string("No renderer for the canvas: ") + SDL_GetError());
             SDL_DestroyWindow(win);
-            TellStartFailed();
+            TellStartFailed(kNoCanvas);
             return;
         }
         SDL_RendererInfo info{};

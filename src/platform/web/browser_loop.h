@@ -15,6 +15,11 @@ class SaveSync;
 // True in a web page; false under node, where the build runs headless.
 bool InBrowser();
 
+// What the page says when the canvas cannot be drawn on.
+inline constexpr const char* kNoCanvas =
+    "regrow could not start: this browser gave it no canvas to draw on (WebGL is off or missing). Try again, or "
+    "open regrow in an up-to-date browser.";
+
 // What to prepare while the quiet frames show: pictures to rasterise before
 // their first draw (what the next scene's first frame shows), and the fonts
 // of its labels, opened after them; then the labels themselves.
