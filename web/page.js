@@ -65,6 +65,11 @@
     onAbort: function (what) {
       started = false;
       fail('regrow stopped: ' + what);
+    },
+    // A piece of the start could not be done: the line says what and why.
+    onStartFailed: function (text) {
+      started = false;
+      fail(text);
     }
   };
   if (params.get('seed')) Module.arguments.push('--seed', params.get('seed'));
@@ -189,6 +194,15 @@
     return Promise.race([looked, new Promise(function (resolve) { setTimeout(resolve, 1500); })]);
   }
 
+  // Resolves in a task of its own, queued behind what the page has to do.
+  function nextTask() {
+    return new Promise(function (resolve) {
+      var c = new MessageChannel();
+      c.port1.onmessage = function () { resolve(); };
+      c.port2.postMessage(0);
+    });
+  }
+
   function load() {
     if (typeof WebAssembly !== 'object' || !WebAssembly.instantiate) {
       fail('This browser cannot run regrow: it has no WebAssembly. Open regrow in an up-to-date browser.');
@@ -209,10 +223,15 @@
       throw { storage: 'regrow cannot keep a game here: the browser refused its storage (' + (e && e.name ? e.name : e) +
                         '). Allow this site to store data, or leave private browsing, and try again.' };
     });
+    // The instance is made, and taken by the runtime (its files set up
+    // from the data), each in a task of its own after the script's
+    // evaluation: together they would make one long task.
     Module.instantiateWasm = function (imports, receive) {
       wasm.then(function (m) {
         Module.startMs.wasm = performance.now();
-        return WebAssembly.instantiate(m, imports).then(function (instance) { receive(instance, m); });
+        return nextTask().then(function () { return WebAssembly.instantiate(m, imports); }).then(function (instance) {
+          return nextTask().then(function () { receive(instance, m); });
+        });
       }).catch(function (e) { fail('regrow could not start: ' + e); });
       return {};
     };
@@ -231,6 +250,18 @@
     wasm.catch(lost);
   }
   load();
+
+  // The game's WebGL context, made while the game downloads (its making is
+  // a long task of its own): the game's own ask then gets this one back.
+  // The same attributes as the game asks for, and its drawing buffer kept.
+  function earlyContext() {
+    if (failed) return;
+    try {
+      canvas.getContext('webgl', { alpha: false, depth: false, stencil: false, antialias: false,
+                                   majorVersion: 1, minorVersion: 0, preserveDrawingBuffer: true });
+    } catch (e) { /* the game's own ask says what is wrong */ }
+  }
+  requestAnimationFrame(function () { setTimeout(earlyContext, 0); });
 
   // A line over the game that goes by itself.
   var notice = null, noticeTimer = null;

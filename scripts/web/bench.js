@@ -27,7 +27,11 @@
 //   cmake --build --preset web --target regrow_web_bench regrow_test_page && node scripts/web/bench.js
 // `--enter DIR` times only the entering, in the test page in DIR; `--phone`
 // gives only the phone's figures; `--starts DIR` only a phone's first visit
-// and repeat starts of the deployable folder DIR.
+// and repeat starts of the deployable folder DIR. `--enter-at SECONDS` taps
+// NEW GAME that long after the first menu frame in the phone's frames
+// (default 5; several, comma-separated, run one after another);
+// `--frames-only` with `--phone` leaves out the starts; `--web DIR` takes the
+// test page of the phone's frames from DIR (default build/web-test).
 'use strict';
 const { spawnSync } = require('child_process');
 const fs = require('fs');
@@ -274,8 +278,10 @@ const stats = (list) => {
 };
 
 // The game's own work per frame at 4x, in the test page: the menu from its
-// first frame for 5 s, then NEW GAME and 8 s of the untouched game scene.
-async function phoneFrames(dir, gpu) {
+// first frame for `enterAt` s, then NEW GAME and 8 s of the untouched game
+// scene; and when what the game scene's first frame needs was found out and
+// made, and the rest prepared, after the first menu frame.
+async function phoneFrames(dir, gpu, enterAt = 5) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'regrow-bench-'));
   const s = await countedServer(dir);
   const browser = await launch(profile, gpu);
@@ -292,16 +298,23 @@ async function phoneFrames(dir, gpu) {
         frames.push([ms, Module.ccall('regrow_test_command', 'string', ['string'], ['scene']).trim()]);
       };
     });
-    await sleep(5000);
+    await sleep(enterAt * 1000);
     await tapAt(page, 540, 750);  // NEW GAME
+    const tapped = await page.evaluate(() => performance.now());
     await page.waitForFunction(() => regrowFrames.some((f) => f[1] === 'Game'), { timeout: 60000 });
+    const entered = await page.evaluate(() => performance.now());
     await sleep(8000);
     const frames = await page.evaluate(() => regrowFrames);
+    const marks = await page.evaluate(() => Module.startMs);
+    const since = (k) => (k in marks ? (marks[k] - marks.firstFrame) / 1000 : NaN);
     const at = frames.findIndex((f) => f[1] === 'Game');
     const game = frames.slice(at + 60).map((f) => f[0]);  // a second in, once it settles
     const ordinary = stats(game).median;
     return { menu: stats(frames.slice(0, at - 1).map((f) => f[0])), game: stats(game), all: stats(frames.map((f) => f[0])),
-             entering: frames[at][0], enteringFrames: frames[at][0] / ordinary, next: frames[at + 1][0] };
+             entering: frames[at][0], enteringFrames: frames[at][0] / ordinary, next: frames[at + 1][0],
+             found: since('aheadFound'), pictures: since('aheadPictures'), fonts: since('aheadFonts'), made: since('aheadMade'),
+             prepared: since('prepared'),
+             tappedAt: (tapped - marks.firstFrame) / 1000, heldFor: (entered - tapped) / 1000 };
   } finally {
     await browser.close();
     s.server.close();
@@ -324,14 +337,27 @@ function printStarts(starts) {
                 .map((k) => `${k} ${t(r[k])}`).join(', '));
 }
 
-async function phone() {
-  const starts = await phoneStarts(path.join(root, 'build/web/dist'));
+function enterTimes() {
+  const i = process.argv.indexOf('--enter-at');
+  return i >= 0 ? process.argv[i + 1].split(',').map(Number) : [5];
+}
+
+async function phone(withStarts = true) {
   const f = (n) => n.toFixed(1);
   console.log('As a phone (CPU 4x, 1.6 Mbit/s, 150 ms):');
-  printStarts(starts);
-  for (const gpu of [true, false]) {
-    const frames = await phoneFrames(path.join(root, 'build/web-test/dist'), gpu);
-    console.log(gpu ? '  composited on the GPU, as a phone does:' : '  composited in software (the page reads each frame back):');
+  if (withStarts) printStarts(await phoneStarts(path.join(root, 'build/web/dist')));
+  for (const [gpu, enterAt] of [true, false].flatMap((g) => enterTimes().map((t) => [g, t]))) {
+    const web = process.argv.indexOf('--web');
+    const dir = web >= 0 ? path.resolve(process.argv[web + 1]) : path.join(root, 'build/web-test');
+    const frames = await phoneFrames(path.join(dir, 'dist'), gpu, enterAt);
+    console.log((gpu ? '  composited on the GPU, as a phone does' : '  composited in software (the page reads each frame back)') +
+                `, NEW GAME at ${enterAt} s:`);
+    const s2 = (n) => (Number.isNaN(n) ? 'not before the game scene' : n.toFixed(2) + ' s');
+    console.log(`    after the first menu frame: the game scene's first frame found out at ${s2(frames.found)}, its ` +
+                `pictures made at ${s2(frames.pictures)}, its labels at ${s2(frames.made)} (the switch waits no longer), ` +
+                `its fonts' glyphs at ${s2(frames.fonts)}, the rest prepared at ` +
+                `${s2(frames.prepared)}; NEW GAME tapped at ` +
+                `${s2(frames.tappedAt)}, the game scene shown ${s2(frames.heldFor)} later`);
     for (const [what, st] of [['menu', frames.menu], ['game scene, idle', frames.game], ['every frame', frames.all]])
       console.log(`    the game's work per frame, ${what}: median ${f(st.median)} ms, p95 ${f(st.p95)}, max ${f(st.max)}, ` +
                   `${st.over50} of ${st.n} over 50 ms, ${st.over16} over 16.7 ms`);
@@ -348,7 +374,7 @@ async function phone() {
     return;
   }
   if (process.argv.includes('--phone')) {
-    await phone();
+    await phone(!process.argv.includes('--frames-only'));
     return;
   }
   const only = process.argv.indexOf('--enter');

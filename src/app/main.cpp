@@ -53,7 +53,8 @@ std::string SettingsPath(const regrow::Options& o) {
 // Nothing when the game must not run on the save at all: why is then said on
 // stderr and left in `refusal`.
 std::unique_ptr<regrow::PrefsStore> OpenStore(const regrow::Options& o, regrow::DebugLog* log,
-                                              std::string* refusal = nullptr) {
+                                              std::string* refusal = nullptr,
+                                              regrow::SqliteStore::Refusal* refusedAs = nullptr) {
     if (o.memoryStore) return std::make_unique<regrow::MemoryStore>();
     if (!o.savePath.empty()) {
         std::error_code ec;
@@ -64,6 +65,7 @@ std::unique_ptr<regrow::PrefsStore> OpenStore(const regrow::Options& o, regrow::
     if (store->refusal().empty()) return store;
     std::cerr << "regrow: " << store->refusal() << "\n";
     if (refusal) *refusal = store->refusal();
+    if (refusedAs) *refusedAs = store->refusedAs();
     return nullptr;
 }
 
@@ -144,7 +146,11 @@ int main(int argc, char** argv) {
 #if defined(__EMSCRIPTEN__)
     if (!o.headless && regrow::web::InBrowser())
         return regrow::RunBrowser(
-            o, [o](regrow::DebugLog* log) { return OpenStore(o, log); }, SettingsPath(o));
+            o,
+            [o](regrow::DebugLog* log, regrow::SqliteStore::Refusal* refusedAs) {
+                return OpenStore(o, log, nullptr, refusedAs);
+            },
+            SettingsPath(o));
 #elif defined(REGROW_HAVE_SDL)
     if (!o.headless) {
         regrow::DebugLog bootLog;

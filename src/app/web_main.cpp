@@ -43,7 +43,7 @@ struct BrowserGame {
     AssetRegistry assets;
     sdl::SdlBrowser browser;
     web::WebFiles files;
-    std::function<std::unique_ptr<PrefsStore>(DebugLog*)> openStore;  // in the start's first piece
+    OpenBrowserStore openStore;  // in the start's second piece
     std::string settingsPath;
     std::unique_ptr<PlayerSettings> settings;
     std::unique_ptr<PrefsStore> store;
@@ -60,6 +60,7 @@ struct BrowserGame {
     std::size_t effectsMade = 0;
     std::vector<std::string> themes = ThemeClipNames();
     std::size_t themesArranged = 0;
+    const char* failed = "";  // what the page says when a piece fails
 };
 BrowserGame* gGame = nullptr;
 
@@ -123,8 +124,10 @@ web::BrowserHooks GameHooks(BrowserGame* g) {
         ahead.labels = std::move(g->game.labels);
         return true;
     };
-    // Its building reads every picture's size from its file: read ahead, a
-    // few a frame, into the run's assets, where the building finds them.
+    // NEW GAME or CONTINUE pressed before that is made waits for it.
+    hooks.aheadScene = g->engine->SceneIndex("Game");
+    // Once that is made: its building reads every picture's size (found
+    // out above, so cheap): put in the run's assets ahead, a few a frame.
     // Then the sound effects, one a frame, and the themes' arrangements,
     // one a frame: the game scene's first frames start one.
     hooks.prepare = [g] {
@@ -148,11 +151,27 @@ web::BrowserHooks GameHooks(BrowserGame* g) {
     return hooks;
 }
 
+// The page says it on its loading screen, with its retry (web/page.js).
 // clang-format off
-EM_JS(void, TellPageStartFailed, (int status), {
-    if (Module.onAbort) Module.onAbort('it could not start (' + status + ')');
+EM_JS(void, TellPageStartFailed, (const char* what), {
+    if (Module.onStartFailed) Module.onStartFailed(UTF8ToString(what));
 });
 // clang-format on
+
+// What the player reads when the save cannot be played: what, why in a few
+// words, and what to do beyond the retry.
+const char* SaveNotOpened(SqliteStore::Refusal why) {
+    switch (why) {
+        case SqliteStore::Refusal::NotThisGame:
+            return "regrow could not open the saved game: what this site stores is not a regrow save. Try again, "
+                   "or clear this site's data to start a new game.";
+        case SqliteStore::Refusal::OpenElsewhere:
+            return "regrow could not open the saved game: another copy of regrow has it open. Close it and try "
+                   "again.";
+        case SqliteStore::Refusal::None: break;
+    }
+    return "regrow could not open the saved game. Try again.";
+}
 
 // The start, a posted task a piece, so that none blocks the page for long:
 // the store (its code warmed first), the engine, the menu built, the canvas;
@@ -163,14 +182,13 @@ using Piece = Done (*)(BrowserGame*);
 void RunPieces(BrowserGame* g, const std::vector<Piece>* pieces, std::size_t next) {
     if (next >= pieces->size()) return;
     const Done done = (*pieces)[next](g);
-    if (done == Done::Failed) return TellPageStartFailed(static_cast<int>(next + 1));
+    if (done == Done::Failed) return TellPageStartFailed(g->failed);
     if (done == Done::Piece) ++next;
     web::Post([g, pieces, next] { RunPieces(g, pieces, next); });
 }
 }  // namespace
 
-int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>(DebugLog*)>& openStore,
-               const std::string& settingsPath) {
+int RunBrowser(const Options& o, const OpenBrowserStore& openStore, const std::string& settingsPath) {
     MarkStart("main");
     auto* g = new BrowserGame;
     gGame = g;
@@ -184,8 +202,10 @@ int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>
     static const std::vector<Piece> pieces = {
         [](BrowserGame* g) { return g->warmUp.Step() ? Done::Part : Done::Piece; },
         [](BrowserGame* g) {
-            g->store = g->openStore(&g->log);
+            SqliteStore::Refusal why = SqliteStore::Refusal::None;
+            g->store = g->openStore(&g->log, &why);
             MarkStart("store");
+            if (!g->store) g->failed = SaveNotOpened(why);
             return g->store ? Done::Piece : Done::Failed;
         },
         [](BrowserGame* g) {
@@ -215,6 +235,7 @@ int RunBrowser(const Options& o, const std::function<std::unique_ptr<PrefsStore>
             });
             const bool ok = web::StartBrowserLoop(*g->engine, g->touches, *g->sync, std::move(g->hooks));
             MarkStart("canvas");
+            g->failed = web::kNoCanvas;
             return ok ? Done::Piece : Done::Failed;
         },
     };
@@ -248,8 +269,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* regrow_test_command(const char* line
         out = "lines=" + std::to_string(regrow::gGame->log.count()) + "\n";
     } else if (l == "pictures") {
         const auto p = regrow::web::Pictures();
-        out = "ahead=" + std::to_string(p.aheadReady) + " atdraw=" + std::to_string(p.madeAtDraw) +
-              " entering=" + std::to_string(p.madeEntering) + "\n";
+        out = "ahead=" + std::to_string(p.aheadReady) + " held=" + std::to_string(p.held) +
+              " atdraw=" + std::to_string(p.madeAtDraw) + " entering=" + std::to_string(p.madeEntering) + "\n";
     } else if (l == "frames") {
         const auto f = regrow::web::Frames();
         out = "stepped=" + std::to_string(f.stepped) + " shown=" + std::to_string(f.shown) + "\n";

@@ -265,6 +265,75 @@ TEST(EngineObjects, KeptObjectsSurviveASceneLoadAndTheRestEnds) {
     EXPECT_EQ(builds, 1);
 }
 
+// Writes into a journal a moment after it is told to wait.
+class Waiter : public Component {
+public:
+    explicit Waiter(Journal& j) : journal(&j) {}
+    Journal* journal;
+    Routine Later() {
+        co_await WaitSeconds{0.05f};
+        journal->lines.push_back("later");
+    }
+};
+
+// A gate holds a scene change while it says "not yet": the scene shown runs
+// on, but what it started to do later does not (unheld, it would have ended
+// with the scene at the end of the frame that asked); the change comes at the
+// end of the first frame after the gate opens, in the order of steps an
+// ungated change has.
+TEST(EngineObjects, AGateHoldsASceneChangeUntilItOpens) {
+    struct Run {
+        std::string beforeChange;  // the frames while the change waits
+        std::string afterChange;   // the frame that switches and the next
+        std::vector<int> asked;    // the scenes the gate was asked about
+    };
+    auto run = [](bool gated, int heldFrames) {
+        Journal j;
+        Run r;
+        {
+            test::TestWorld w;
+            Waiter* waiter = nullptr;
+            w.engine.AddScene("Menu", [&](Scene& s) {
+                s.Create("menuThing").Add<Spy>(j, "m");
+                waiter = &s.Create("waiter").Add<Waiter>(j);
+            });
+            w.engine.AddScene("Game", [&](Scene& s) { s.Create("gameThing").Add<Spy>(j, "g"); });
+            bool open = false;
+            if (gated)
+                w.engine.SetSceneGate([&](int index) {
+                    r.asked.push_back(index);
+                    return open;
+                });
+            w.engine.LoadScene("Menu");  // the first scene is never held
+            EXPECT_EQ(w.engine.currentSceneName(), "Menu");
+            w.Frames(1);
+            w.engine.LoadScene(1);
+            waiter->StartRoutine(waiter->Later());  // due in the third held frame
+            j.lines.clear();
+            w.Frames(heldFrames, 0.02f);
+            EXPECT_EQ(w.engine.currentSceneName(), "Menu");
+            EXPECT_EQ(w.engine.pendingScene(), 1);
+            r.beforeChange = j.Joined();
+            j.lines.clear();
+            open = true;
+            w.Frames(2, 0.02f);
+            EXPECT_EQ(w.engine.currentSceneName(), "Game");
+            EXPECT_EQ(w.engine.pendingScene(), -1);
+            r.afterChange = j.Joined();
+        }
+        return r;
+    };
+    const Run ungated = run(false, 0);
+    EXPECT_TRUE(ungated.asked.empty());
+    const Run held = run(true, 3);
+    EXPECT_EQ(held.beforeChange, "m.fixed m.frame m.late m.fixed m.frame m.late m.fixed m.frame m.late");
+    EXPECT_EQ(held.asked, (std::vector<int>{1, 1, 1, 1})) << "asked at the end of each frame until it opens";
+    // The frame that switches runs the menu's steps, then unloads it and
+    // builds the game, whose components start in the next frame.
+    EXPECT_EQ(held.afterChange, "m.fixed m.frame m.late m.destroyed g.create g.shown g.start g.fixed g.frame g.late");
+    EXPECT_EQ(ungated.afterChange, held.afterChange);
+}
+
 // An unloaded scene ends at once but its memory goes over the next frames,
 // all of it, not in the frame that builds the next scene.
 TEST(EngineObjects, AnUnloadedScenesObjectsEndAtOnceAndAreFreedOverTheNextFrames) {

@@ -89,6 +89,7 @@ TEST_F(StoreGuard, ASecondStoreOnAHeldSaveIsRefusedUntilTheFirstIsGone) {
     {
         auto second = SqliteStore::Open(path, &log);
         EXPECT_NE(second->refusal().find("is open in another copy of regrow"), std::string::npos) << second->refusal();
+        EXPECT_EQ(second->refusedAs(), SqliteStore::Refusal::OpenElsewhere);
         EXPECT_FALSE(second->saving());
         second->SetString("cash", "2");
         second->Flush();
@@ -97,6 +98,7 @@ TEST_F(StoreGuard, ASecondStoreOnAHeldSaveIsRefusedUntilTheFirstIsGone) {
     first.reset();
     auto third = SqliteStore::Open(path, &log);
     EXPECT_TRUE(third->refusal().empty()) << third->refusal();
+    EXPECT_EQ(third->refusedAs(), SqliteStore::Refusal::None);
     EXPECT_EQ(third->GetString("cash"), "1");
     EXPECT_TRUE(third->saving());
 }

@@ -582,6 +582,7 @@ TEST_F(StoreDamagedFile, AnotherProgramsDatabaseIsRefusedAndLeftAlone) {
     {
         auto s = Open();
         EXPECT_NE(s->refusal().find("not a save of this game"), std::string::npos) << s->refusal();
+        EXPECT_EQ(s->refusedAs(), SqliteStore::Refusal::NotThisGame);
         EXPECT_FALSE(s->saving());
         s->SetString("cash", "1");
         s->Flush();

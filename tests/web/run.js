@@ -13,6 +13,7 @@
 // 3. save_tabs.js: the save across tabs, reloads, damaged entries and cleared
 //    site data, and the page's habits.
 // 4. Touch targets on a 360x800 phone (targets.js).
+// 5. NEW GAME at the first menu frame on a throttled CPU (held_switch.js).
 'use strict';
 const { spawnSync } = require('child_process');
 const fs = require('fs');
@@ -105,6 +106,37 @@ function record(keys, key) {
 async function tap(page, x, y) {
   const p = screenPoint(x, y);
   await page.touchscreen.tap(p.x, p.y);
+}
+
+// Bytes of an SQLite database of some other program (one table, no prefs),
+// made by the Python that emscripten runs on.
+function foreignDatabase() {
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'regrow-foreign-')), 'other.db');
+  const made = spawnSync('python3', ['-c', 'import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); ' +
+                                     'c.execute("CREATE TABLE notes(n TEXT)"); c.commit()', file]);
+  if (made.status !== 0) throw new Error('python3 could not make a database: ' + made.stderr);
+  const bytes = fs.readFileSync(file);
+  fs.rmSync(path.dirname(file), { recursive: true, force: true });
+  return bytes;
+}
+
+// Puts `bytes` where the page keeps the save, while no game runs.
+async function storeSave(browser, url, bytes) {
+  const page = await browser.newPage();
+  await page.goto(url.replace('index.html', 'manifest.webmanifest'));
+  await page.evaluate((list) => new Promise((resolve, reject) => {
+    localStorage.removeItem('regrow-pending');  // the copy kept at the last hide would be newer
+    const open = indexedDB.open('regrow', 1);
+    open.onupgradeneeded = () => open.result.createObjectStore('files');
+    open.onerror = () => reject(new Error('no IndexedDB'));
+    open.onsuccess = () => {
+      const tx = open.result.transaction('files', 'readwrite');
+      tx.objectStore('files').put(new Uint8Array(list), 'regrow.db');
+      tx.oncomplete = () => { open.result.close(); resolve(); };
+      tx.onerror = () => reject(new Error('could not write'));
+    };
+  }), [...bytes]);
+  await page.close();
 }
 
 async function browserSession() {
@@ -230,21 +262,7 @@ async function browserSession() {
     // A damaged stored save, written while no game runs: kept aside as
     // natively, and the game starts afresh and saves again.
     browser = await launch(profile);
-    page = await browser.newPage();
-    page.on('console', (m) => log.push(m.text()));
-    await page.goto(url.replace('index.html', 'manifest.webmanifest'));
-    await page.evaluate(() => new Promise((resolve, reject) => {
-      localStorage.removeItem('regrow-pending');  // the copy kept at the last hide would be newer
-      const open = indexedDB.open('regrow', 1);
-      open.onerror = () => reject(new Error('no IndexedDB'));
-      open.onsuccess = () => {
-        const tx = open.result.transaction('files', 'readwrite');
-        tx.objectStore('files').put(new TextEncoder().encode('this is not a database, not at all'), 'regrow.db');
-        tx.oncomplete = () => { open.result.close(); resolve(); };
-        tx.onerror = () => reject(new Error('could not write'));
-      };
-    }));
-    await page.close();
+    await storeSave(browser, url, Buffer.from('this is not a database, not at all'));
     const logged = log.length;
     page = await openGame(browser, url + '?debug', log);  // the store's report is a debug log line
     const files = await page.evaluate(() => Module.FS.readdir('/save'));
@@ -264,6 +282,21 @@ async function browserSession() {
     }));
     check(stored.includes('regrow.db') && stored.some((f) => f.startsWith('regrow.db.corrupt-')),
           `IndexedDB holds the new save and the damaged one (${stored.join(' ')})`);
+    await browser.close();
+    // Another program's database where the save belongs: never played on
+    // nor moved aside; the loading screen says so in one line, with its retry.
+    browser = await launch(profile);
+    await storeSave(browser, url, foreignDatabase());
+    page = await browser.newPage();
+    await page.goto(url);
+    const said = await page.waitForFunction(() => {
+      const s = document.getElementById('status');
+      return !document.getElementById('retry').hidden && /could not/.test(s.textContent) && s.textContent;
+    }, { timeout: 60000 }).then((h) => h.jsonValue());
+    check(/saved game/.test(said) && /not a regrow save/.test(said) && !/\n/.test(said) && !/\(\d+\)/.test(said),
+          `a save that is not the game's is told plainly (${said})`);
+    check(await page.evaluate(() => !Module.firstFrameMs && getComputedStyle(loading).display !== 'none'),
+          'the loading screen stays, with its retry');
     await browser.close();
   } catch (e) {
     check(false, 'browser session: ' + e.message);
@@ -286,6 +319,7 @@ async function browserSession() {
   await require('./save_tabs.js')({ webDir, launch, openGame, hook, tap, waitFor, sleep, record, check, screenPoint });
   await require('./ship.js').run({ webDir, check, launch });
   await require('./targets.js')({ webDir, serve, launch, check });
+  await require('./held_switch.js')({ webDir, serve, launch, openGame, hook, tap, waitFor, sleep, record, check });
   await require('./travel.js')({ root, webDir, native, check, launch, openGame, hook, tap, waitFor, serve });
   console.log(failures ? `${failures} browser check(s) failed` : 'all browser checks passed');
   process.exit(failures ? 1 : 0);

@@ -54,6 +54,8 @@ void Engine::LoadScene(int index) {
 
 void Engine::ApplySceneChange() {
     if (requested_ < 0) return;
+    held_ = gate_ && current_ >= 0 && !gate_(requested_);
+    if (held_) return;
     int index = requested_;
     requested_ = -1;
     scene_->UnloadAllButKept();
@@ -109,7 +111,7 @@ void Engine::Step(float frameSeconds) {
         if (c->started() && c->enabled() && s.IsRunnable(*c)) c->OnLateFrame();
 
     // 5. Delayed calls and routine resumptions that are due.
-    scheduler_.RunDue(time_.time, time_.frame);
+    if (!held_) scheduler_.RunDue(time_.time, time_.frame);
 
     // 6. Destructions.
     s.RunDueDestructions(time_.time);
@@ -117,7 +119,7 @@ void Engine::Step(float frameSeconds) {
     // 7. The frame's flush, once for all who asked.
     if (flushRequested_) FlushNow();
 
-    // 8. A scene change asked for during the frame.
+    // 8. A scene change asked for during the frame (or held since).
     ApplySceneChange();
 }
 

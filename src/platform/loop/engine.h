@@ -68,6 +68,18 @@ public:
     // Between frames: applies a scene change asked for at once.
     void ApplyPendingSceneChange() { ApplySceneChange(); }
 
+    // Whether the scene asked for (its index) may be switched to now: a
+    // driver that makes a scene's first frame ahead holds the switch until
+    // that is made, and the scene shown goes on meanwhile. Asked at the end
+    // of each frame while a change waits; unset, a change is never held.
+    // The first scene is never held. While one is, delayed calls and
+    // routines wait: unheld, the scene that started them would have ended
+    // at the end of the frame that asked, and they with it.
+    using SceneGate = std::function<bool(int)>;
+    void SetSceneGate(SceneGate gate) { gate_ = std::move(gate); }
+    // The scene asked for and not switched to yet; -1: none.
+    int pendingScene() const { return requested_; }
+
     // Store flushes asked for during a frame are done once, at its end; a
     // kill loses at most the frame it interrupted.
     void RequestFlush() { flushRequested_ = true; }
@@ -105,6 +117,8 @@ private:
         SceneBuilder build;
     };
     std::vector<Entry> scenes_;
+    SceneGate gate_;
+    bool held_ = false;
     int current_ = -1;
     int requested_ = -1;
     bool flushRequested_ = false;

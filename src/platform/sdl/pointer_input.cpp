@@ -66,7 +66,15 @@ void PointerInput::Up(long long pointer, Vec2 p, TouchTracker& touches, const Sc
     if (pointer != heldPointer_) return;
     Button* b = held_.get();
     held_ = nullptr;
-    if (b && r.ButtonAt(scene, p) == b) b->Press();
+    if (b && r.ButtonAt(scene, p) == b) {
+        pressed_ = b;
+        b->Press();
+    }
+}
+
+const Button* PointerInput::lastPressed() const {
+    Button* b = pressed_.get();
+    return b && b->object().IsLive() ? b : nullptr;
 }
 
 const Button* PointerInput::shownPressed() const {

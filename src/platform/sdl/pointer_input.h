@@ -21,6 +21,8 @@ public:
     bool Handle(const SDL_Event& e, TouchTracker& touches, const SceneRenderer& renderer, Scene& scene);
     // The button to draw pressed: held, with its finger still on it.
     const Button* shownPressed() const;
+    // The button pressed last (released on), while it shows.
+    const Button* lastPressed() const;
 
 private:
     void Down(long long pointer, Vec2 p, TouchTracker& touches, const SceneRenderer& r, Scene& scene);
@@ -29,6 +31,7 @@ private:
 
     int w_, h_;
     Ref<Button> held_;
+    Ref<Button> pressed_;
     long long heldPointer_ = 0;
     bool over_ = false;
 };

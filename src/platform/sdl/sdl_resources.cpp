@@ -150,17 +150,20 @@ void Resources::QuietFrame(double ms) {
         bytes -= std::min(bytes, UploadRows(bytes));
     }
     if (!prerasterised()) return;
-    // Then the fonts and labels, a piece at a time while the slice lasts.
+    // Then the labels and fonts, a piece at a time while the slice lasts.
     while (WarmStep() && SDL_GetPerformanceCounter() < until) {}
 }
 
 bool Resources::WarmStep() {
-    if (fontsWarm()) {
-        if (labelsWarm()) return false;
+    // The labels first: they are what the next screen shows at once, and
+    // drawing one opens its font; the rest of each font's glyphs are for
+    // labels that come later.
+    if (!labelsWarm()) {
         Label(warmLabels_[labelNext_].first, warmLabels_[labelNext_].second);
         ++labelNext_;
         return true;
     }
+    if (fontsWarm()) return false;
     // A style's font (and its rim's) with the glyphs labels use, a few
     // glyphs a step: a large rimmed style drawn whole is 10-35 ms natively.
     static constexpr std::string_view kGlyphs =

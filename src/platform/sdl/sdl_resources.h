@@ -45,7 +45,7 @@ public:
     // In a frame that may take a little longer (the menu shows): a few of the
     // pictures made ahead become textures, and where there is no worker
     // thread the next is rasterised on for about `ms` milliseconds; once all
-    // are textures, fonts and labels are warmed for as long.
+    // are textures, labels and then fonts are warmed for as long.
     void QuietFrame(double ms = Prerasteriser::kSliceMs);
     // Every picture ahead is a texture.
     bool prerasterised() const { return ahead_.done() && !upload_.made.surface; }
@@ -57,14 +57,14 @@ public:
     std::size_t texturesAhead() const { return aheadTextures_.size(); }
     // Pictures rasterised as they were first drawn (not made ahead).
     int madeAtDraw() const { return madeAtDraw_; }
-    // The fonts of labels to come, opened in quiet frames (after the pictures)
-    // with their common glyphs drawn once, so a screen of new labels does not
-    // stall either.
+    // The fonts of labels to come, opened in quiet frames (after the pictures
+    // and labels) with their common glyphs drawn once, so a screen of new
+    // labels does not stall either.
     void WarmFonts(std::vector<FontStyle> styles);
     bool fontsWarm() const { return warmNext_ >= warmStyles_.size(); }
     // Labels to come (with their boxes' widths), drawn into the label cache
-    // in quiet frames once the fonts are warm: a screen of static captions
-    // then costs its first frame nothing either.
+    // in quiet frames once the pictures are textures: a screen of static
+    // captions then costs its first frame nothing either.
     void WarmLabels(std::vector<std::pair<Text, float>> labels);
     bool labelsWarm() const { return labelNext_ >= warmLabels_.size(); }
     void SetPixelScale(float scale);

@@ -91,7 +91,10 @@ bool SqliteStore::Connect(bool atStart) {
     if (db->foreign) {
         retry_ = false;
         why_ = path_ + " " + db->error + "; it is left as it was";
-        if (atStart) refusal_ = why_;
+        if (atStart) {
+            refusal_ = why_;
+            refusedAs_ = Refusal::NotThisGame;
+        }
         return false;
     }
     if (db->rc == SQLITE_OK) db->SetUp();
@@ -121,7 +124,10 @@ bool SqliteStore::Guard(bool atStart, bool existed) {
         case SaveLock::State::Held:
             retry_ = false;
             why_ = "the save file " + path_ + " is open in another copy of regrow";
-            if (atStart) refusal_ = why_;
+            if (atStart) {
+                refusal_ = why_;
+                refusedAs_ = Refusal::OpenElsewhere;
+            }
             return false;
         case SaveLock::State::Unusable:
             retry_ = false;

@@ -52,6 +52,8 @@ public:
     // Why the game must not run on this save at all (another copy of the game
     // has it open, or it is some other program's database); "" when it may.
     const std::string& refusal() const { return refusal_; }
+    enum class Refusal { None, NotThisGame, OpenElsewhere };
+    Refusal refusedAs() const { return refusedAs_; }
     // Rows inserted, replaced or deleted by flushes so far.
     std::uint64_t rowsWritten() const { return rowsWritten_; }
     // Bytes flushes appended to the write-ahead log so far.
@@ -117,6 +119,7 @@ private:
     bool retry_ = true;
     bool readFile_ = false;  // what the file held has been loaded (or it held nothing)
     std::string refusal_;
+    Refusal refusedAs_ = Refusal::None;
     Clock::time_point nextTry_;
     std::uint64_t rowsWritten_ = 0;
 };

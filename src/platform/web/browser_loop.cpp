@@ -68,8 +68,8 @@ EM_JS(void, PostToPage, (), {
         c.port2.postMessage(0);
     }
 });
-EM_JS(void, TellStartFailed, (), {
-    if (Module.onAbort) Module.onAbort('no canvas could be drawn on');
+EM_JS(void, TellStartFailed, (const char* what), {
+    if (Module.onStartFailed) Module.onStartFailed(UTF8ToString(what));
 });
 // For the start's figures (scripts/web/bench.js): when each part was done.
 EM_JS(void, MarkStartPart, (const char* part), {
@@ -147,28 +147,17 @@ public:
         // is not the entering frame's work.
         if (tellShown_ && hooks_.sceneShown) hooks_.sceneShown(drawnScene_);
         tellShown_ = false;
+        // What came while a switch waited is the new scene's, in order.
+        if (!Held() && !kept_.empty()) {
+            for (const SDL_Event& e : kept_) Handle(e);
+            kept_.clear();
+        }
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            if (pointers_.Handle(e, touches_, renderer_, engine_.scene())) continue;
-            switch (e.type) {
-                case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
-                        res_.SetPixelScale(PixelScale());
-                        renderer_.Invalidate();
-                    }
-                    if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN)
-                        renderer_.Invalidate();
-                    break;
-                case SDL_RENDER_TARGETS_RESET:
-                case SDL_RENDER_DEVICE_RESET:
-                    res_.Clear();
-                    renderer_.Invalidate();
-                    break;
-                case SDL_KEYDOWN:
-                    if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat) Back();
-                    break;
-                default: break;
-            }
+            if (Held() && ForTheSceneAhead(e))
+                kept_.push_back(e);
+            else
+                Handle(e);
         }
         const double now = start / 1000.0;
         const int steps = clock_.Advance(last_ < 0 ? 0 : now - last_);
@@ -194,7 +183,9 @@ public:
         // canvas keeps its drawing buffer, a changed one is drawn where it
         // changed. (Not through a render target: each switch to one asks
         // WebGL for its framebuffer's status, a wait for the GPU process.)
-        if (renderer_.DrawIfChanged(engine_.scene(), pointers_.shownPressed())) {
+        // A press that asked for a scene still waiting shows until it comes.
+        const Button* pressed = Held() ? pointers_.lastPressed() : pointers_.shownPressed();
+        if (renderer_.DrawIfChanged(engine_.scene(), pressed)) {
             SDL_RenderPresent(ren_);
             ++shown_;
         }
@@ -214,6 +205,61 @@ public:
         sync_.Tick(now);
     }
 
+    void Handle(const SDL_Event& e) {
+        if (pointers_.Handle(e, touches_, renderer_, engine_.scene())) return;
+        switch (e.type) {
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                    res_.SetPixelScale(PixelScale());
+                    renderer_.Invalidate();
+                }
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                    renderer_.Invalidate();
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                res_.Clear();
+                renderer_.Invalidate();
+                break;
+            case SDL_KEYDOWN:
+                if (IsBack(e)) Back();
+                break;
+            default: break;
+        }
+    }
+    static bool IsBack(const SDL_Event& e) {
+        return e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) &&
+               !e.key.repeat;
+    }
+    // Taps and Escape after the press that asked for a scene are that
+    // scene's, as they were when it came in the same frame.
+    static bool ForTheSceneAhead(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEMOTION:
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: return true;
+            default: return IsBack(e);
+        }
+    }
+    bool Held() const { return hooks_.aheadScene >= 0 && engine_.pendingScene() == hooks_.aheadScene; }
+    // What the scene ahead shows first is made: its pictures and labels (the
+    // rest of its fonts' glyphs and the caller's own preparation come after).
+    bool AheadMade() const { return !hooks_.ahead && res_.prerasterised() && res_.labelsWarm(); }
+
+    // At the end of a frame that asked for the scene ahead, or since: not in
+    // the frame that asked, whose press did its own work (the erase, its
+    // sound, the save), nor before that scene's first frame is made.
+    bool MayEnter() {
+        const unsigned long long frame = engine_.time().frame;
+        if (askedAt_ == 0) askedAt_ = frame;
+        if (frame == askedAt_ || !AheadMade()) return false;
+        askedAt_ = 0;
+        return true;
+    }
+
     // The first frame's pictures and labels are made, a posted task each
     // slice, before the frames begin.
     void Begin() {
@@ -224,14 +270,15 @@ public:
         res_.WarmFonts(std::move(first.fonts));
         res_.WarmLabels(std::move(first.labels));
         first = {};
+        engine_.SetSceneGate([this](int index) { return index != hooks_.aheadScene || MayEnter(); });
         Post([this] { MakeFirst(); });
     }
 
     bool Back() { return hooks_.onBack ? hooks_.onBack() : false; }
     PictureCounts Pictures() const {
         // Not before what is ahead is found out (a piece a frame).
-        const bool ready = !hooks_.ahead && res_.prerasterised() && res_.fontsWarm() && res_.labelsWarm();
-        return {ready, res_.madeAtDraw(), madeEntering_};
+        // Ready: everything made ahead, the fonts' glyphs too.
+        return {AheadMade() && res_.fontsWarm(), Held(), res_.madeAtDraw(), madeEntering_};
     }
     void SyncNow() { sync_.Now(); }
     FrameCounts Frames() const { return {static_cast<long long>(engine_.time().frame), shown_}; }
@@ -245,6 +292,9 @@ private:
     // under 50 ms on a phone 4 times slower than this machine.
     static constexpr double kSpareMs = 4;
     static constexpr double kBusyMs = 8;
+    // While a switch waits for what is ahead: a frame of the menu at rest
+    // then stays under 50 ms on such a phone, and the switch comes sooner.
+    static constexpr double kHeldBusyMs = 16;
 
     // A slice of a frame's time, and no more: a task of the page longer than
     // about 12 ms blocks a phone (4 times slower) beyond 50 ms.
@@ -269,20 +319,47 @@ private:
     }
 
     // After the frame is drawn: the picture rasterised here becomes a
-    // texture in the next quiet frame.
+    // texture in the next quiet frame. First what the scene ahead shows
+    // first, then the caller's own preparation.
     void Prepare(double start) {
         if (emscripten_get_now() - start > kSpareMs) return;
+        // A switch waiting for it: the menu at rest costs little, the rest of
+        // the frame goes to what is ahead.
+        const double until = start + (Held() ? kHeldBusyMs : kBusyMs);
         if (hooks_.ahead) {
+            // One piece a frame even while held: a piece that builds the
+            // scene aside is a long one.
             Ahead ahead;
-            if (!hooks_.ahead(ahead)) return;  // this frame's piece
+            if (!hooks_.ahead(ahead)) return;
             hooks_.ahead = nullptr;
+            MarkStartPart("aheadFound");
             res_.Prerasterise(std::move(ahead.pictures));
             res_.WarmFonts(std::move(ahead.fonts));
             res_.WarmLabels(std::move(ahead.labels));
             return;  // finding it out was this frame's piece
         }
-        if (preparing_ && hooks_.prepare) preparing_ = hooks_.prepare();
-        res_.QuietFrame(std::max(1.0, kBusyMs - (emscripten_get_now() - start)));
+        if (!AheadMade()) {
+            // A call uploads a band of a picture at most: as many as the slice holds.
+            for (double left = until - emscripten_get_now(); left > 0 && !AheadMade();
+                 left = until - emscripten_get_now())
+                res_.QuietFrame(left);
+            if (!picturesMarked_ && res_.prerasterised()) MarkStartPart("aheadPictures");
+            picturesMarked_ = picturesMarked_ || res_.prerasterised();
+            if (AheadMade()) {
+                MarkStartPart("aheadMade");
+                aheadMarked_ = true;
+            }
+            return;
+        }
+        if (!aheadMarked_) MarkStartPart("aheadMade");  // found with nothing to make
+        aheadMarked_ = true;
+        if (preparing_ && hooks_.prepare) {
+            preparing_ = hooks_.prepare();
+            if (!preparing_) MarkStartPart("prepared");
+        }
+        res_.QuietFrame(std::max(1.0, until - emscripten_get_now()));
+        if (!fontsMarked_ && res_.fontsWarm()) MarkStartPart("aheadFonts");
+        fontsMarked_ = fontsMarked_ || res_.fontsWarm();
     }
 
     float PixelScale() const {
@@ -308,6 +385,9 @@ private:
     int drawnScene_ = -1, madeEntering_ = 0;
     bool tellShown_ = false;
     long long shown_ = 0;
+    std::vector<SDL_Event> kept_;     // while a switch waits
+    unsigned long long askedAt_ = 0;  // the frame that asked for it
+    bool aheadMarked_ = false, picturesMarked_ = false, fontsMarked_ = false;
 };
 
 Loop* gLoop = nullptr;  // the page's one game, alive until the page goes
@@ -365,7 +445,7 @@ bool StartBrowserLoop(Engine& engine, TouchTracker& touches, SaveSync& sync, Bro
         if (!ren) {
             engine.log().Write(std::string("No renderer for the canvas: ") + SDL_GetError());
             SDL_DestroyWindow(win);
-            TellStartFailed();
+            TellStartFailed(kNoCanvas);
             return;
         }
         SDL_RendererInfo info{};

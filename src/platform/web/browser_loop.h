@@ -15,6 +15,11 @@ class SaveSync;
 // True in a web page; false under node, where the build runs headless.
 bool InBrowser();
 
+// What the page says when the canvas cannot be drawn on.
+inline constexpr const char* kNoCanvas =
+    "regrow could not start: this browser gave it no canvas to draw on (WebGL is off or missing). Try again, or "
+    "open regrow in an up-to-date browser.";
+
 // What to prepare while the quiet frames show: pictures to rasterise before
 // their first draw (what the next scene's first frame shows), and the fonts
 // of its labels, opened after them; then the labels themselves.
@@ -45,8 +50,14 @@ struct BrowserHooks {
     // a piece each (finding it out takes a while: never before the page
     // shows, nor all in one frame), until it returns true with what is ahead.
     std::function<bool(Ahead&)> ahead;
-    // The caller's own piece of preparation in such frames; false once it
-    // has nothing left.
+    // The scene whose first frame `ahead` is: a switch to it waits until
+    // that is made. Meanwhile the scene shown runs on with the button that
+    // asked for it drawn pressed, its quiet frames make what is ahead in
+    // larger slices, and pointer events and Escape wait for the new scene.
+    // -1: no switch waits.
+    int aheadScene = -1;
+    // The caller's own piece of preparation in such frames, once what is
+    // ahead is made; false once it has nothing left.
     std::function<bool()> prepare;
     // A scene's first frame was drawn (its index): the page keeps its
     // history in step.
@@ -67,6 +78,7 @@ bool StartBrowserLoop(Engine& engine, TouchTracker& touches, SaveSync& sync, Bro
 // were drawn: in all, and in the frame that first drew the scene now shown.
 struct PictureCounts {
     bool aheadReady = false;
+    bool held = false;  // a switch to the scene ahead waits for it
     int madeAtDraw = 0;
     int madeEntering = 0;
 };

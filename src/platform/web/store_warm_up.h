@@ -8,7 +8,7 @@ namespace regrow::web {
 // The browser compiles each function of the game's code at its first call,
 // on the page's only thread: opening the save alone would compile most of
 // SQLite in one long task. This runs the kinds of statement the store runs
-// on a scratch database in memory, one a step, so that each step compiles a
+// on a scratch database file, one a step, so that each step compiles a
 // part and the store's own open is short.
 class StoreWarmUp {
 public:
