@@ -17,6 +17,7 @@
 #include "plants/plant.h"
 #include "records/data.h"
 #include "records/planted_trees.h"
+#include "support/record_world.h"
 
 namespace regrow {
 namespace {
@@ -26,13 +27,7 @@ const std::string kWisteriaName =
     "W\xC4\xB1ster\xC4\xB1"
     "a";
 
-struct World {
-    MemoryStore store;
-    DebugLog log;
-    AssetRegistry assets;
-    Engine engine{Services{&store, nullptr, &log, nullptr, nullptr, nullptr, &assets}};
-    RecordContext ctx() { return {&assets, &engine.scene(), &log}; }
-};
+using World = test::RecordWorld;
 
 class RecordJson : public ::testing::Test {
 protected:

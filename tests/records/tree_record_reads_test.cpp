@@ -8,18 +8,13 @@
 #include "platform/store/memory_store.h"
 #include "platform/store/record_json.h"
 #include "records/planted_trees.h"
+#include "support/record_world.h"
 #include "records/tree_record_reads.h"
 
 namespace regrow {
 namespace {
 
-struct World {
-    MemoryStore store;
-    DebugLog log;
-    AssetRegistry assets;
-    Engine engine{Services{&store, nullptr, &log, nullptr, nullptr, nullptr, &assets}};
-    RecordContext ctx() { return {&assets, &engine.scene(), &log}; }
-};
+using World = test::RecordWorld;
 
 std::string Text(const PlantedTrees& t) {
     std::string out;
