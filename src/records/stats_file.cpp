@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <cstdio>
 
 #include "platform/core/charconv.h"
 #include "platform/services/player_settings.h"
+#include "platform/services/whole_file.h"
 
 namespace regrow {
 namespace {
@@ -23,18 +23,6 @@ std::string Text(const std::vector<std::pair<std::string, std::string>>& entries
     return text;
 }
 
-// In pieces of a few kilobytes: a character at a time through a stream
-// buffer cost milliseconds in the browser, in the frame that starts a game.
-bool ReadWhole(const std::string& path, std::string& text) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    // No size asked ahead: a folder's would be nonsense.
-    char chunk[4096];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) text.append(chunk, n);
-    std::fclose(f);
-    return true;
-}
-
 }  // namespace
 
 StatsFile::StatsFile(std::string path) : path_(std::move(path)) {
@@ -43,7 +31,7 @@ StatsFile::StatsFile(std::string path) : path_(std::move(path)) {
         return;
     }
     std::string text;
-    if (ReadWhole(path_, text)) entries_ = PlayerSettings::Parse(text);
+    if (ReadWholeFile(path_, text)) entries_ = PlayerSettings::Parse(text);
 }
 
 std::string StatsFile::PathBeside(std::string_view settingsPath) {

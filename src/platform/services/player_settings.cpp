@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "platform/core/charconv.h"
+#include "platform/services/whole_file.h"
 
 namespace regrow {
 namespace {
@@ -29,10 +29,8 @@ std::string_view Trim(std::string_view s) {
 }  // namespace
 
 PlayerSettings::PlayerSettings(std::string path) : path_(std::move(path)) {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    entries_ = Parse(text);
+    std::string text;
+    if (ReadWholeFile(path_, text)) entries_ = Parse(text);
 }
 
 std::vector<std::pair<std::string, std::string>> PlayerSettings::Parse(std::string_view text) {

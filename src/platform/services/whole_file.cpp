@@ -1,17 +1,22 @@
 #include "platform/services/whole_file.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace regrow {
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
     out.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    // In pieces of a few kilobytes, with no size asked ahead (a folder's
+    // would be nonsense): a character at a time through a stream buffer
+    // cost milliseconds in the browser, in the frame that starts a game.
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) out.append(chunk, n);
+    std::fclose(f);
+    return true;
 }
 
 bool WriteWholeFile(const std::string& path, std::string_view bytes) {
