@@ -72,10 +72,13 @@ async function open(dir, fn) {
   const args = ['--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required', '--no-first-run',
                 ...(gpu ? ['--ignore-gpu-blocklist', '--use-gl=angle', '--use-angle=swiftshader'] : [])];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  // REGROW_BENCH_CHROMIUM_ARGS: more switches, space-separated (for an experiment).
+  if (process.env.REGROW_BENCH_CHROMIUM_ARGS) args.push(...process.env.REGROW_BENCH_CHROMIUM_ARGS.split(' ').filter(Boolean));
   const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
                                            userDataDir: profile, args, protocolTimeout: 300000 });
   try {
     const page = await browser.newPage();
+    if (process.env.REGROW_BENCH_CONSOLE) page.on('console', (m) => console.log(`[page] ${m.text()}`));
     await page.setViewport({ ...VIEW, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
     const cdp = await page.createCDPSession();
     // Every main-loop iteration timed from the very first, with the scene it

@@ -49,7 +49,7 @@ struct SceneNeedsFinder::Aside {
     PlayerSettings settings;  // bound to no file
     MemoryStore store;
     std::unique_ptr<HeadlessDriver> driver;
-    int frame = -2;  // -2: not built yet; -1: as built, before its first step
+    int frame = -2;  // -2: not built yet (or in part); -1: as built, before its first step
     SceneNeeds needs;
 
     Aside(int sceneIndex, const Pairs& entries, PlayerSettings playerSettings)
@@ -59,11 +59,14 @@ struct SceneNeedsFinder::Aside {
     // The building, or one frame: false once done.
     bool Step() {
         if (frame < -1) {
-            driver = std::make_unique<HeadlessDriver>(store, 1);
-            driver->settings() = std::move(settings);
-            content::RegisterScenes(driver->engine());
-            driver->engine().LoadScene(index);
-            frame = -1;
+            if (!driver) {
+                driver = std::make_unique<HeadlessDriver>(store, 1);
+                driver->settings() = std::move(settings);
+                content::RegisterScenes(driver->engine());
+            }
+            // A stage a piece: the first run of all the game scene's building
+            // at once was one long frame of the menu in the browser.
+            if (!driver->engine().LoadFirstSceneInStages(index)) frame = -1;
             return true;
         }
         HeadlessDriver& aside = *driver;

@@ -1,5 +1,7 @@
 #include "content/game_scene.h"
 
+#include <iterator>
+
 #include "platform/input/camera.h"
 #include "platform/loop/engine.h"
 
@@ -18,10 +20,9 @@ SceneObject& MakeArea(GameLayout& g, const char* name, float x) {
     area.size = {1080, 1920};
     return area;
 }
-}  // namespace
 
-void BuildGameScene(Scene& scene) {
-    GameLayout g{scene, scene.engine().assets(), UiKit{scene, scene.engine().assets()}};
+void BuildFrame(GameLayout& g) {
+    Scene& scene = g.scene;
     g.gameManager = &scene.Create("GameManager");
     g.displayHolder = &scene.Create("DisplayHolder");
     g.mainCamera = &MakeCamera(g, "Main Camera", GameLayout::kTapX);
@@ -33,25 +34,38 @@ void BuildGameScene(Scene& scene) {
     g.canvas = &scene.Create("Canvas");
     g.canvas->Add<Canvas>();
     g.canvas->size = {1080, 1920};
+}
 
-    BuildTapAndEconomy(g);
-    BuildEnvironment(g);
-    BuildSeeds(g);
-    BuildTrees(g);
-    BuildRewardsAndQuests(g);
+// In the order they build: the wiring finds what the building made.
+constexpr void (*kGameStages[])(GameLayout&) = {
+    BuildFrame,           BuildTapAndEconomy, BuildEnvironment,     BuildSeeds,   BuildTrees,
+    BuildRewardsAndQuests, WireEnvironment,   WireTrees,            WireRewardsAndQuests,
+    WireBuyLooks,         WireHints,          BuildGameStats,       WireGuide,
+};
 
-    WireEnvironment(g);
-    WireTrees(g);
-    WireRewardsAndQuests(g);
-    WireBuyLooks(g);
-    WireHints(g);
-    BuildGameStats(g);
-    WireGuide(g);
+class GameSceneStages final : public SceneStages {
+public:
+    explicit GameSceneStages(Scene& scene) : g_{scene, scene.engine().assets(), UiKit{scene, scene.engine().assets()}} {}
+    bool Next() override {
+        kGameStages[next_++](g_);
+        return next_ < std::size(kGameStages);
+    }
+
+private:
+    GameLayout g_;
+    std::size_t next_ = 0;
+};
+}  // namespace
+
+std::unique_ptr<SceneStages> GameSceneInStages(Scene& scene) { return std::make_unique<GameSceneStages>(scene); }
+
+void BuildGameScene(Scene& scene) {
+    for (GameSceneStages stages(scene); stages.Next();) {}
 }
 
 void RegisterScenes(Engine& engine) {
     engine.AddScene("Menu", BuildMenuScene);
-    engine.AddScene("Game", BuildGameScene);
+    engine.AddStagedScene("Game", GameSceneInStages);
 }
 
 }  // namespace regrow::content

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "content/species.h"
 #include "content/ui_kit.h"
@@ -10,6 +11,7 @@
 #include "records/planted_trees.h"
 
 namespace regrow {
+class SceneStages;
 class ArtWorkManager;
 class EndGame;
 class Lore;
@@ -133,6 +135,8 @@ void BuildGameStats(GameLayout& g);  // game_stats.cpp: the statistics and their
 void WireGuide(GameLayout& g);       // game_guide.cpp: the first-run guide, the "?" pages, refusals said
 
 void BuildGameScene(Scene& scene);
+// The same a stage at a time (see SceneStages).
+std::unique_ptr<SceneStages> GameSceneInStages(Scene& scene);
 void BuildMenuScene(Scene& scene);  // menu_scene.cpp
 
 // The game's two scenes, in index order: "Menu" (0) and "Game" (1).

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/input/collider.h"
+#include "platform/loop/engine.h"
 #include "platform/ui/ui.h"
 #include "support/test_world.h"
 
@@ -336,6 +338,61 @@ TEST(EngineObjects, AGateHoldsASceneChangeUntilItOpens) {
 
 // An unloaded scene ends at once but its memory goes over the next frames,
 // all of it, not in the frame that builds the next scene.
+// Three stages, a spied object each; the third's creation looks back at the first.
+class ThreeStages : public SceneStages {
+public:
+    ThreeStages(Scene& s, Journal& j) : scene_(s), journal_(j) {}
+    bool Next() override {
+        const std::string tag = "s" + std::to_string(next_);
+        scene_.Create(tag).Add<Spy>(journal_, tag);
+        if (next_ == 2) journal_.lines.push_back(scene_.FindObject("s0") ? "found" : "lost");
+        return ++next_ < 3;
+    }
+
+private:
+    Scene& scene_;
+    Journal& journal_;
+    int next_ = 0;
+};
+
+TEST(EngineObjects, AFirstSceneBuiltInStagesIsTheSceneBuiltAtOnce) {
+    auto run = [](bool inStages, int* calls) {
+        Journal j;
+        {
+            test::TestWorld w;
+            w.engine.AddScene("Menu", [&](Scene& s) { s.Create("m").Add<Spy>(j, "m"); });
+            w.engine.AddStagedScene("Game", [&](Scene& s) { return std::make_unique<ThreeStages>(s, j); });
+            if (inStages) {
+                // The creation hooks wait for the last stage, as in one build.
+                for (*calls = 1; w.engine.LoadFirstSceneInStages(1); ++*calls)
+                    EXPECT_EQ(j.Joined().find("create"), std::string::npos);
+            } else {
+                w.engine.LoadScene(1);
+            }
+            EXPECT_EQ(w.engine.currentSceneName(), "Game");
+            w.Frames(1, 0.02f);
+            w.engine.LoadScene(0);  // a staged scene left as any other
+            w.Frames(1, 0.02f);
+            EXPECT_EQ(w.engine.currentSceneName(), "Menu");
+        }
+        return j.Joined();
+    };
+    int calls = 0;
+    const std::string atOnce = run(false, nullptr);
+    EXPECT_EQ(run(true, &calls), atOnce);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(atOnce.find("found s0.create s0.shown s1.create s1.shown s2.create"), 0u);
+
+    // Abandoned half-built (a driver building aside that stops): no leak, no hook.
+    Journal j;
+    {
+        test::TestWorld w;
+        w.engine.AddStagedScene("Game", [&](Scene& s) { return std::make_unique<ThreeStages>(s, j); });
+        EXPECT_TRUE(w.engine.LoadFirstSceneInStages(0));
+    }
+    EXPECT_EQ(j.Joined().find("create"), std::string::npos);
+}
+
 TEST(EngineObjects, AnUnloadedScenesObjectsEndAtOnceAndAreFreedOverTheNextFrames) {
     struct Counted : Component {
         Counted(int& ended, int& freed) : ended(&ended), freed(&freed) {}

@@ -17,11 +17,16 @@ Engine::Engine(Services services)
       scene_(std::make_unique<Scene>(*this)) {}
 
 Engine::~Engine() {
-    scene_.reset();  // components end before the scheduler they use
+    staging_.reset();  // a half-built scene's builder goes before the scene
+    scene_.reset();    // components end before the scheduler they use
     scheduler_.Clear();
 }
 
-void Engine::AddScene(std::string name, SceneBuilder build) { scenes_.push_back({std::move(name), std::move(build)}); }
+void Engine::AddScene(std::string name, SceneBuilder build) { scenes_.push_back({std::move(name), std::move(build), {}}); }
+
+void Engine::AddStagedScene(std::string name, StagedSceneBuilder build) {
+    scenes_.push_back({std::move(name), {}, std::move(build)});
+}
 
 int Engine::SceneIndex(std::string_view name) const {
     for (std::size_t i = 0; i < scenes_.size(); ++i)
@@ -52,6 +57,24 @@ void Engine::LoadScene(int index) {
     if (time_.frame == 0 && current_ < 0) ApplySceneChange();
 }
 
+bool Engine::LoadFirstSceneInStages(int index) {
+    if (!staging_) {
+        const bool first = time_.frame == 0 && current_ < 0;
+        if (!first || index < 0 || index >= static_cast<int>(scenes_.size()) ||
+            !scenes_[static_cast<std::size_t>(index)].staged) {
+            LoadScene(index);
+            return false;
+        }
+        current_ = index;
+        scene_->BeginBuild();
+        staging_ = scenes_[static_cast<std::size_t>(index)].staged(*scene_);
+    }
+    if (staging_->Next()) return true;
+    staging_.reset();
+    scene_->EndBuild();
+    return false;
+}
+
 void Engine::ApplySceneChange() {
     if (requested_ < 0) return;
     held_ = gate_ && current_ >= 0 && !gate_(requested_);
@@ -61,7 +84,12 @@ void Engine::ApplySceneChange() {
     scene_->UnloadAllButKept();
     current_ = index;
     scene_->BeginBuild();
-    scenes_[static_cast<std::size_t>(index)].build(*scene_);
+    const Entry& entry = scenes_[static_cast<std::size_t>(index)];
+    if (entry.staged) {
+        for (auto stages = entry.staged(*scene_); stages->Next();) {}
+    } else {
+        entry.build(*scene_);
+    }
     scene_->EndBuild();
 }
 

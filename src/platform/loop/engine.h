@@ -47,9 +47,20 @@ struct FrameTime {
 //   start pending components; fixed steps as the accumulated time asks;
 //   per-frame steps; late steps; due delayed calls and routines;
 //   destructions; the frame's store flush; a scene change asked for.
+// A scene's building in stages: each Next() one, false once all are done.
+// A scene change builds them all at once; a driver building a scene aside
+// in its frames' spare time takes them one at a time (the first run of a
+// big scene's code is what costs, in a browser that compiles as it goes).
+class SceneStages {
+public:
+    virtual ~SceneStages() = default;
+    virtual bool Next() = 0;
+};
+
 class Engine {
 public:
     using SceneBuilder = std::function<void(Scene&)>;
+    using StagedSceneBuilder = std::function<std::unique_ptr<SceneStages>(Scene&)>;
 
     explicit Engine(Services services);
     ~Engine();
@@ -57,12 +68,17 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     void AddScene(std::string name, SceneBuilder build);  // index = order added
+    void AddStagedScene(std::string name, StagedSceneBuilder build);
     // Takes effect at the end of the frame (or at once before the first frame).
     void LoadScene(std::string_view name);
     void LoadScene(int index);
     int currentSceneIndex() const { return current_; }
     const std::string& currentSceneName() const;
     int SceneIndex(std::string_view name) const;
+    // The first scene built a stage a call, before the first frame (no Step
+    // until it returns false); true while stages are left. A scene with no
+    // stages is built at the first call.
+    bool LoadFirstSceneInStages(int index);
 
     void Step(float frameSeconds);
     // Between frames: applies a scene change asked for at once.
@@ -115,7 +131,9 @@ private:
     struct Entry {
         std::string name;
         SceneBuilder build;
+        StagedSceneBuilder staged;
     };
+    std::unique_ptr<SceneStages> staging_;  // a first scene being built in stages
     std::vector<Entry> scenes_;
     SceneGate gate_;
     bool held_ = false;

@@ -327,10 +327,11 @@ private:
         // the frame goes to what is ahead.
         const double until = start + (Held() ? kHeldBusyMs : kBusyMs);
         if (hooks_.ahead) {
-            // One piece a frame even while held: a piece that builds the
-            // scene aside is a long one.
+            // Pieces while the slice lasts: the first run of one (a stage of
+            // the scene built aside) can take a few milliseconds.
             Ahead ahead;
-            if (!hooks_.ahead(ahead)) return;
+            while (!hooks_.ahead(ahead))
+                if (emscripten_get_now() >= until) return;
             hooks_.ahead = nullptr;
             MarkStartPart("aheadFound");
             res_.Prerasterise(std::move(ahead.pictures));
