@@ -328,13 +328,16 @@ function printStarts(starts) {
               `first menu frame ${(starts.firstMs / 1000).toFixed(2)} s`);
   console.log(`  repeat start (3 runs): ${starts.repeat.map((r) => kb(r.bytes)).join(', ')} on the wire, first menu frame ` +
               `${starts.repeat.map((r) => (r.ms / 1000).toFixed(2) + ' s').join(', ')}`);
-  // Since the navigation: the data read, the wasm compiled, the runtime
-  // ready, the game's main entered, its store open, the menu built, the
-  // menu's first frame shown.
-  const r = starts.repeat[1].parts, t = (n) => (n / 1000).toFixed(2);
-  console.log('  the middle repeat start, each part done at (s): ' +
-              ['data', 'wasm', 'runtime', 'main', 'store', 'menu', 'firstFrame'].filter((k) => k in r)
-                .map((k) => `${k} ${t(r[k])}`).join(', '));
+  // Since the navigation, for each: the data read, the wasm compiled, the
+  // runtime ready, the game's main entered, its store open, the menu built,
+  // the window, renderer and its programs made, the first frame's pictures
+  // made, the menu's first frame shown.
+  const t = (n) => (n / 1000).toFixed(2);
+  const order = ['data', 'wasm', 'runtime', 'main', 'store', 'menu', 'window', 'renderer', 'programs', 'made', 'firstFrame'];
+  starts.repeat.forEach(({ parts: r }, i) => {
+    console.log(`  repeat start ${i + 1}, each part done at (s): ` +
+                order.filter((k) => k in r).map((k) => `${k} ${t(r[k])}`).join(', '));
+  });
 }
 
 function enterTimes() {
