@@ -214,7 +214,7 @@ async function browserSession() {
     await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
     await waitFor('the build in the offline cache', () => page.evaluate(async () => {
       const names = (await caches.keys()).filter((k) => k.startsWith('regrow-'));
-      return names.length === 1 && (await (await caches.open(names[0])).keys()).length >= 9;
+      return names.length === 1 && (await (await caches.open(names[0])).keys()).length >= 8;
     }));
     server.close();
     server.closeAllConnections();

@@ -55,8 +55,8 @@ async function folderAndHeaders(dist, check) {
   })('');
   const plain = files.filter((f) => !/\.(br|gz)$/.test(f));
   const fixed = ['index.html', 'manifest.webmanifest', 'sw.js'];
-  const stray = plain.filter((f) => !fixed.includes(f) && !/^(page|regrow)\.[0-9a-f]{10}\.(js|wasm|data)$|^icons\/(192|512|regrow)\.[0-9a-f]{10}\.(png|svg)$/.test(f));
-  check(plain.length === 10 && stray.length === 0, `the folder holds the game alone, hashed (${plain.join(' ')})`);
+  const stray = plain.filter((f) => !fixed.includes(f) && !/^(page|regrow)\.[0-9a-f]{10}\.(js|wasm|data)$|^icons\/(192|512)\.[0-9a-f]{10}\.png$/.test(f));
+  check(plain.length === 9 && stray.length === 0, `the folder holds the game alone, hashed (${plain.join(' ')})`);
   const bare = plain.filter((f) => !f.endsWith('.png') && !(files.includes(f + '.br') && files.includes(f + '.gz')));
   check(bare.length === 0, `every compressible file is there as .br and .gz too${bare.length ? ': not ' + bare : ''}`);
 
@@ -141,7 +141,7 @@ async function restingMenu(page) {
 const installed = (page) => page.waitForFunction(async () => {
   const r = await navigator.serviceWorker.getRegistration();
   const names = (await caches.keys()).filter((k) => k.startsWith('regrow-'));
-  return r && r.active && names.length === 1 && (await (await caches.open(names[0])).keys()).length >= 9;
+  return r && r.active && names.length === 1 && (await (await caches.open(names[0])).keys()).length >= 8;
 }, { timeout: 60000, polling: 200 });
 
 // First visit, then a repeat start and a start with the network stalled, on one profile.
