@@ -137,7 +137,7 @@ public:
         renderer_.SetTargetKeepsPixels(CanvasKeepsPixels());
     }
 
-    void Frame() {
+    void Frame(bool seen = true) {
         const double start = emscripten_get_now();
         // The page hears of a scene shown a frame later: its history entry
         // is not the entering frame's work.
@@ -191,7 +191,7 @@ public:
             tellShown_ = true;
         }
         if (quiet && drawn_) Prepare(start);
-        if (!drawn_) {
+        if (!drawn_ && seen) {
             drawn_ = true;
             pictures_.FirstFrameShown();
             EM_ASM({
@@ -309,6 +309,16 @@ private:
         FlushCanvas();
         if (!FirstMade()) return Post([this] { MakeFirst(); });
         MarkStartPart("made");
+        Post([this] { DrawUnseen(); });
+    }
+
+    // The game's first frame, on the canvas the page keeps unseen, in a task
+    // of its own: the first run of its steps' and drawing's code (the browser
+    // compiles it then) is not the first frame shown.
+    void DrawUnseen() {
+        Frame(false);
+        renderer_.Invalidate();  // the first frame shown draws it all again
+        FlushCanvas();
         // 0 frames per second: the browser's animation frames pace the loop;
         // the frame clock turns real time into 60 game frames a second.
         emscripten_set_main_loop_arg(RunFrame, this, 0, 0);
