@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/core/charconv.h"
 #include "platform/services/player_settings.h"
@@ -83,20 +82,8 @@ bool StatsFile::Save() {
         MemoryText() = Text(entries_);
         return true;
     }
-    const std::string tmp = path_ + ".tmp";
-    bool ok = false;
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (out) {
-            out << Text(entries_);
-            ok = static_cast<bool>(out.flush());
-        }
-    }
-    std::error_code ec;
-    if (ok) std::filesystem::rename(tmp, path_, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(tmp, ec);
-        changed_ = true;
+    if (!WriteWholeFile(path_, Text(entries_))) {
+        changed_ = true;  // tried again at the next save
         return false;
     }
     return true;

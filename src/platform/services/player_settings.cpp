@@ -1,10 +1,6 @@
 #include "platform/services/player_settings.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 #include "platform/core/charconv.h"
 #include "platform/services/whole_file.h"
@@ -144,24 +140,7 @@ std::string PlayerSettings::Text() const {
 
 void PlayerSettings::Write() {
     if (path_.empty()) return;
-    const std::string tmp = path_ + ".tmp";
-    bool ok = false;
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (out) {
-            out << Text();
-            ok = static_cast<bool>(out.flush());
-        }
-    }
-    std::error_code ec;
-    if (ok) std::filesystem::rename(tmp, path_, ec);
-    if (!ok || ec) {
-        std::error_code ignored;
-        std::filesystem::remove(tmp, ignored);
-        writeFailed_ = true;
-        return;
-    }
-    writeFailed_ = false;
+    writeFailed_ = !WriteWholeFile(path_, Text());
 }
 
 }  // namespace regrow
