@@ -16,12 +16,6 @@ std::string& MemoryText() {
     return text;
 }
 
-std::string Text(const std::vector<std::pair<std::string, std::string>>& entries) {
-    std::string text;
-    for (const auto& [k, v] : entries) text += k + "=" + v + "\n";
-    return text;
-}
-
 }  // namespace
 
 StatsFile::StatsFile(std::string path) : path_(std::move(path)) {
@@ -79,10 +73,10 @@ void StatsFile::Replace(std::vector<std::pair<std::string, std::string>> entries
 bool StatsFile::Save() {
     changed_ = false;
     if (path_.empty()) {
-        MemoryText() = Text(entries_);
+        MemoryText() = PlayerSettings::Format(entries_);
         return true;
     }
-    if (!WriteWholeFile(path_, Text(entries_))) {
+    if (!WriteWholeFile(path_, PlayerSettings::Format(entries_))) {
         changed_ = true;  // tried again at the next save
         return false;
     }

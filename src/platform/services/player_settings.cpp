@@ -132,9 +132,9 @@ void PlayerSettings::Erase(std::string_view key) {
     Write();
 }
 
-std::string PlayerSettings::Text() const {
+std::string PlayerSettings::Format(const std::vector<std::pair<std::string, std::string>>& entries) {
     std::string text;
-    for (const auto& [k, v] : entries_) text += k + "=" + v + "\n";
+    for (const auto& [k, v] : entries) text += k + "=" + v + "\n";
     return text;
 }
 
