@@ -40,16 +40,13 @@ double StatsFile::Get(std::string_view name, double fallback) const {
     for (const auto& [k, v] : entries_) {
         if (k != name) continue;
         double d = 0;
-        auto r = port::from_chars(v.data(), v.data() + v.size(), d);
-        return r.ec == std::errc() && r.ptr == v.data() + v.size() ? d : fallback;
+        return port::ReadWhole(v, d) ? d : fallback;
     }
     return fallback;
 }
 
 void StatsFile::Set(std::string_view name, double value) {
-    char buf[32];
-    auto r = port::to_chars(buf, buf + sizeof buf, value);
-    std::string text(buf, static_cast<std::size_t>(r.ptr - buf));
+    std::string text = port::NumberText(value);
     auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == name; });
     if (it == entries_.end()) {
         entries_.emplace_back(std::string(name), std::move(text));

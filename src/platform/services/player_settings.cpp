@@ -74,10 +74,7 @@ double PlayerSettings::GetNumber(std::string_view key, double fallback) const {
     for (const auto& e : entries_) {
         if (e.first != key) continue;
         double v = 0;
-        const char* first = e.second.data();
-        const char* last = first + e.second.size();
-        auto r = port::from_chars(first, last, v);
-        return r.ec == std::errc() && r.ptr == last ? v : fallback;
+        return port::ReadWhole(e.second, v) ? v : fallback;
     }
     return fallback;
 }
@@ -118,11 +115,7 @@ bool PlayerSettings::Put(std::string_view key, std::string_view value) {
     return true;
 }
 
-void PlayerSettings::SetNumber(std::string_view key, double value) {
-    char buf[32];
-    auto r = port::to_chars(buf, buf + sizeof buf, value);
-    Set(key, std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
-}
+void PlayerSettings::SetNumber(std::string_view key, double value) { Set(key, port::NumberText(value)); }
 
 void PlayerSettings::Erase(std::string_view key) {
     auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == key; });
