@@ -97,9 +97,7 @@ bool HeadlessDriver::Press(std::string_view path, std::string* why) {
 
 bool HeadlessDriver::LoadScene(std::string_view nameOrIndex) {
     int index = 0;
-    auto r = port::from_chars(nameOrIndex.data(), nameOrIndex.data() + nameOrIndex.size(), index);
-    if (r.ec != std::errc() || r.ptr != nameOrIndex.data() + nameOrIndex.size())
-        index = engine_->SceneIndex(nameOrIndex);
+    if (!port::ReadWhole(nameOrIndex, index)) index = engine_->SceneIndex(nameOrIndex);
     if (index < 0) return false;
     engine_->LoadScene(index);
     engine_->ApplyPendingSceneChange();
