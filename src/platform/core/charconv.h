@@ -60,7 +60,8 @@ bool ReadWhole(std::string_view s, T& v) {
 }
 
 // The shortest text that reads back as v.
-inline std::string NumberText(double v) {
+template <class T>
+std::string NumberText(T v) {
     char buf[32];
     auto r = to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
