@@ -112,10 +112,6 @@ function(regrow_web_app target dir hook)
   if(REGROW_ICON_TOOL AND EXISTS "${REGROW_ICON_TOOL}")
     regrow_icon_pngs(${target}_icons SVG "${REGROW_ICON_SVG}" OUTPUT_DIR "${dir}/icons" SIZES 192 512)
     add_dependencies(${target} ${target}_icons)
-    add_custom_command(OUTPUT "${dir}/icons/regrow.svg"
-      COMMAND ${CMAKE_COMMAND} -E copy "${REGROW_ICON_SVG}" "${dir}/icons/regrow.svg"
-      DEPENDS "${REGROW_ICON_SVG}" VERBATIM)
-    list(APPEND outputs "${dir}/icons/regrow.svg")
   else()
     message(WARNING "No host icon tool (REGROW_ICON_TOOL): the manifest's PNG icons are not drawn")
   endif()

@@ -13,6 +13,10 @@
   var retry = document.getElementById('retry');
   var ready = false, failed = false, started = false;
   var params = new URLSearchParams(location.search);
+  // Unseen until its first frame: under the loading screen, a compositor
+  // without a GPU would copy the whole canvas back each time the start
+  // touched it (its size set, the renderer made): a long task each time.
+  canvas.style.visibility = 'hidden';
 
   retry.addEventListener('click', function () { location.reload(); });
   function say(text) { status.textContent = text; }
@@ -53,6 +57,7 @@
       Module.firstFrameMs = performance.now();  // since the navigation began
       Module.startMs.firstFrame = Module.firstFrameMs;
       started = true;
+      canvas.style.visibility = '';
       loading.style.display = 'none';
       turned();
       offline();

@@ -4,7 +4,7 @@
 // background while the old one plays, and the next start plays it.
 // The deployable folder's step writes the revision and the file list here.
 const BUILD = /*build*/{"revision":"dev","files":["index.html","page.js","regrow.js","regrow.wasm","regrow.data",
-  "manifest.webmanifest","icons/192.png","icons/512.png","icons/regrow.svg"]}/*build*/;
+  "manifest.webmanifest","icons/192.png","icons/512.png"]}/*build*/;
 const CACHE = 'regrow-' + BUILD.revision;
 // Hashed names never change their bytes, so the browser's own cache may
 // answer for them; the others are asked of the server again.

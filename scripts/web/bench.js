@@ -278,7 +278,7 @@ const stats = (list) => {
 };
 
 // The game's own work per frame at 4x, in the test page: the menu from its
-// first frame for `enterAt` s, then NEW GAME and 8 s of the untouched game
+// very first frame for `enterAt` s after it, then NEW GAME and 8 s of the untouched game
 // scene; and when what the game scene's first frame needs was found out and
 // made, and the rest prepared, after the first menu frame.
 async function phoneFrames(dir, gpu, enterAt = 5) {
@@ -287,17 +287,26 @@ async function phoneFrames(dir, gpu, enterAt = 5) {
   const browser = await launch(profile, gpu);
   try {
     const page = await asPhone(browser);
+    // Every main-loop iteration from the very first: the page's Module is
+    // given the hooks as it is made.
+    await page.evaluateOnNewDocument(() => {
+      const frames = window.regrowFrames = [];
+      let module, t0 = 0;
+      Object.defineProperty(window, 'Module', {
+        configurable: true,
+        get: () => module,
+        set: (m) => {
+          module = m;
+          m.preMainLoop = () => { t0 = performance.now(); };
+          m.postMainLoop = () => {
+            const ms = performance.now() - t0;
+            frames.push([ms, m.ccall('regrow_test_command', 'string', ['string'], ['scene']).trim()]);
+          };
+        },
+      });
+    });
     await page.goto(s.url + 'index.html');
     await firstMenuFrame(page);
-    await page.evaluate(() => {
-      const frames = window.regrowFrames = [];
-      let t0 = 0;
-      Module.preMainLoop = () => { t0 = performance.now(); };
-      Module.postMainLoop = () => {
-        const ms = performance.now() - t0;
-        frames.push([ms, Module.ccall('regrow_test_command', 'string', ['string'], ['scene']).trim()]);
-      };
-    });
     await sleep(enterAt * 1000);
     await tapAt(page, 540, 750);  // NEW GAME
     const tapped = await page.evaluate(() => performance.now());

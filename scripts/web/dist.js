@@ -11,7 +11,7 @@ const path = require('path');
 const zlib = require('zlib');
 const { spawnSync } = require('child_process');
 
-const HASHED = ['regrow.wasm', 'regrow.data', 'regrow.js', 'icons/192.png', 'icons/512.png', 'icons/regrow.svg'];
+const HASHED = ['regrow.wasm', 'regrow.data', 'regrow.js', 'icons/192.png', 'icons/512.png'];
 const COMPRESSIBLE = new Set(['.html', '.js', '.wasm', '.data', '.webmanifest', '.svg', '.json']);
 
 const hash = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex').slice(0, 10);

@@ -91,16 +91,13 @@ void RunFrame(void* loop);
 // The renderer links a GPU program for each kind of drawing at its first use
 // and waits for the GPU to say it linked: done ahead, a kind a task (`kind`
 // from 0; false once none is left), the first frame does not wait for each.
-// Drawn into a texture: drawing on the canvas would have the page show it
-// (in a software compositor, read it back) after every such task.
+// Drawn on the canvas, which the page keeps unseen until the first frame
+// (that frame clears it whole): a GPU that prepares its drawing for each
+// target then prepares it for the one the frames draw on, and no target's
+// making waits for it.
 bool LinkProgram(SDL_Renderer* ren, int kind) {
     static constexpr Uint32 kFormats[] = {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888};
     if (kind > 3) return false;
-    SDL_Texture* target = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, 1, 1);
-    if (!target || SDL_SetRenderTarget(ren, target) != 0) {
-        if (target) SDL_DestroyTexture(target);
-        return false;
-    }
     const SDL_Rect at{0, 0, 1, 1};
     if (kind < 3) {
         if (SDL_Texture* tex = SDL_CreateTexture(ren, kFormats[kind], SDL_TEXTUREACCESS_STATIC, 1, 1)) {
@@ -117,8 +114,7 @@ bool LinkProgram(SDL_Renderer* ren, int kind) {
         SDL_RenderFillRect(ren, &at);
         SDL_RenderFlush(ren);
     }
-    SDL_SetRenderTarget(ren, nullptr);
-    SDL_DestroyTexture(target);
+    FlushCanvas();  // the GPU starts on it while the next task runs
     return true;
 }
 
