@@ -34,10 +34,6 @@ ParsedOptions ParseCommandLine(const std::vector<std::string>& args) {
         }
         return &args[++i];
     };
-    auto number = [&](const std::string& text, long long& out) {
-        auto res = port::from_chars(text.data(), text.data() + text.size(), out);
-        return res.ec == std::errc() && res.ptr == text.data() + text.size();
-    };
     for (std::size_t i = 0; i < args.size() && r.error.empty(); ++i) {
         const std::string& a = args[i];
         if (a == "--headless") {
@@ -54,7 +50,7 @@ ParsedOptions ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--frames") {
             long long n = 0;
             if (auto* v = value(i, a)) {
-                if (!number(*v, n) || n < 0) r.error = "--frames takes a whole number";
+                if (!port::ReadWhole(*v, n) || n < 0) r.error = "--frames takes a whole number";
                 o.frames = n;
             }
         } else if (a == "--screenshot") {
@@ -66,16 +62,14 @@ ParsedOptions ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--seed") {
             long long n = 0;
             if (auto* v = value(i, a)) {
-                if (!number(*v, n) || n < 0) r.error = "--seed takes a whole number";
+                if (!port::ReadWhole(*v, n) || n < 0) r.error = "--seed takes a whole number";
                 o.seed = static_cast<std::uint64_t>(n);
                 o.seedGiven = true;
             }
         } else if (a == "--speed") {
             if (auto* v = value(i, a)) {
                 double s = 0;
-                auto res = port::from_chars(v->data(), v->data() + v->size(), s);
-                if (res.ec != std::errc() || res.ptr != v->data() + v->size() || !(s > 0) || s > 1000)
-                    r.error = "--speed takes a number above 0";
+                if (!port::ReadWhole(*v, s) || !(s > 0) || s > 1000) r.error = "--speed takes a number above 0";
                 o.speed = s;
             }
         } else if (a == "--realtime") {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/core/charconv.h"
 #include "platform/services/player_settings.h"
@@ -14,12 +13,6 @@ namespace {
 // A run without a save folder still keeps its numbers from scene to scene.
 std::string& MemoryText() {
     static std::string text;
-    return text;
-}
-
-std::string Text(const std::vector<std::pair<std::string, std::string>>& entries) {
-    std::string text;
-    for (const auto& [k, v] : entries) text += k + "=" + v + "\n";
     return text;
 }
 
@@ -47,16 +40,13 @@ double StatsFile::Get(std::string_view name, double fallback) const {
     for (const auto& [k, v] : entries_) {
         if (k != name) continue;
         double d = 0;
-        auto r = port::from_chars(v.data(), v.data() + v.size(), d);
-        return r.ec == std::errc() && r.ptr == v.data() + v.size() ? d : fallback;
+        return port::ReadWhole(v, d) ? d : fallback;
     }
     return fallback;
 }
 
 void StatsFile::Set(std::string_view name, double value) {
-    char buf[32];
-    auto r = port::to_chars(buf, buf + sizeof buf, value);
-    std::string text(buf, static_cast<std::size_t>(r.ptr - buf));
+    std::string text = port::NumberText(value);
     auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == name; });
     if (it == entries_.end()) {
         entries_.emplace_back(std::string(name), std::move(text));
@@ -80,23 +70,11 @@ void StatsFile::Replace(std::vector<std::pair<std::string, std::string>> entries
 bool StatsFile::Save() {
     changed_ = false;
     if (path_.empty()) {
-        MemoryText() = Text(entries_);
+        MemoryText() = PlayerSettings::Format(entries_);
         return true;
     }
-    const std::string tmp = path_ + ".tmp";
-    bool ok = false;
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (out) {
-            out << Text(entries_);
-            ok = static_cast<bool>(out.flush());
-        }
-    }
-    std::error_code ec;
-    if (ok) std::filesystem::rename(tmp, path_, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(tmp, ec);
-        changed_ = true;
+    if (!WriteWholeFile(path_, PlayerSettings::Format(entries_))) {
+        changed_ = true;  // tried again at the next save
         return false;
     }
     return true;

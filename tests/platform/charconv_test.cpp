@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -207,6 +208,21 @@ TEST(Charconv, PlainDecimalsParseToTheStandardLibrarysBits) {
     for (const char* t : {"0.1", "0.2", "0.3", "1.7976931348623157", "9007199254740993", "999999999999999",
                           "0.000000000000001", "123456789012345", "1234567890123456"})
         check(t);
+}
+
+// The settings and the stats file take a value only when all of it is a number.
+TEST(Charconv, ReadWholeTakesOnlyAWholeNumber) {
+    const struct {
+        const char* text;
+        bool read;
+    } cases[] = {{"0.25", true}, {"-3e2", true}, {"", false}, {"2x", false}, {" 2", false}, {"1e999", false}};
+    for (const auto& c : cases) {
+        double v = 7;
+        EXPECT_EQ(port::ReadWhole(c.text, v), c.read) << c.text;
+        if (c.read) {
+            EXPECT_EQ(v, std::strtod(c.text, nullptr)) << c.text;
+        }
+    }
 }
 
 }  // namespace

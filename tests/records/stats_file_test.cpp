@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "records/stats_file.h"
+#include "support/file_bytes.h"
 #include "support/temp_folder.h"
 
 namespace regrow {
@@ -13,7 +15,11 @@ namespace {
 // its length against a piece, and a save must write back the bytes it read.
 TEST(StatsFileRead, ReadsTheWholeFileAndSavesItsBytesBack) {
     std::string long_text;
-    for (int i = 0; long_text.size() < 9000; ++i) long_text += "n" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    // Appended, not added: GCC 12 warns of a false overlap in "n" + string.
+    for (int i = 0; long_text.size() < 9000; ++i) {
+        const std::string n = std::to_string(i);
+        long_text.append("n").append(n).append("=").append(n).append("\n");
+    }
     const struct {
         const char* why;
         std::string text;
@@ -47,6 +53,26 @@ TEST(StatsFileRead, AMissingFileOrAFolderIsNoNumbers) {
     test::TempFolder dir;
     EXPECT_TRUE(StatsFile(dir / "none.ini").Entries().empty());
     EXPECT_TRUE(StatsFile(dir.path()).Entries().empty());
+}
+
+// A save that cannot be made leaves no temporary file and stays owed, so the
+// next one writes the numbers it missed.
+TEST(StatsFileSave, AFailedSaveLeavesNoTemporaryFileAndIsMadeNextTime) {
+    test::TempFolder dir;
+    const std::string path = dir / "regrow-stats.ini";
+    std::filesystem::create_directory(path);  // nothing can be renamed over it
+    StatsFile stats(path);
+    stats.Set("taps", 12);
+    stats.Set("cash", 3.5);
+    EXPECT_FALSE(stats.Save());
+    EXPECT_TRUE(stats.changed());
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+
+    std::filesystem::remove(path);
+    EXPECT_TRUE(stats.Save());
+    EXPECT_FALSE(stats.changed());
+    EXPECT_EQ(test::ReadFile(path), "taps=12\ncash=3.5\n");
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // web build's). Ours writes the same shortest text byte for byte, so records
 // move between builds unchanged.
 #include <charconv>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <type_traits>
 
@@ -47,6 +49,22 @@ std::from_chars_result from_chars(const char* first, const char* last, T& v) {
     } else {
         return std::from_chars(first, last, v);
     }
+}
+
+// Whether the whole of s is a number: "" and "2x" are not.
+template <class T>
+bool ReadWhole(std::string_view s, T& v) {
+    const char* last = s.data() + s.size();
+    auto r = from_chars(s.data(), last, v);
+    return r.ec == std::errc() && r.ptr == last;
+}
+
+// The shortest text that reads back as v.
+template <class T>
+std::string NumberText(T v) {
+    char buf[32];
+    auto r = to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
 }
 
 }  // namespace regrow::port

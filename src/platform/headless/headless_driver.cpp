@@ -22,11 +22,6 @@ std::string Quote(std::string_view s) {
     }
     return out + "\"";
 }
-std::string Num(float f) {
-    char buf[32];
-    auto r = port::to_chars(buf, buf + sizeof buf, f);
-    return std::string(buf, r.ptr);
-}
 void Walk(const SceneObject& o, std::vector<std::string>& out) {
     out.push_back(DescribeObject(o));
     for (const SceneObject* c : o.children()) Walk(*c, out);
@@ -39,7 +34,7 @@ std::string DescribeObject(const SceneObject& obj) {
     if (auto* t = obj.Get<Text>()) line += " text=" + Quote(t->text);
     if (auto* i = obj.Get<Image>()) {
         line += " sprite=" + (i->sprite ? i->sprite->assetName : std::string("none"));
-        line += " fill=" + Num(i->fillAmount());
+        line += " fill=" + port::NumberText(i->fillAmount());
     }
     if (auto* s = obj.Get<SpriteRenderer>())
         line += " sprite=" + (s->sprite ? s->sprite->assetName : std::string("none"));
@@ -97,9 +92,7 @@ bool HeadlessDriver::Press(std::string_view path, std::string* why) {
 
 bool HeadlessDriver::LoadScene(std::string_view nameOrIndex) {
     int index = 0;
-    auto r = port::from_chars(nameOrIndex.data(), nameOrIndex.data() + nameOrIndex.size(), index);
-    if (r.ec != std::errc() || r.ptr != nameOrIndex.data() + nameOrIndex.size())
-        index = engine_->SceneIndex(nameOrIndex);
+    if (!port::ReadWhole(nameOrIndex, index)) index = engine_->SceneIndex(nameOrIndex);
     if (index < 0) return false;
     engine_->LoadScene(index);
     engine_->ApplyPendingSceneChange();

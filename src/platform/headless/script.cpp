@@ -22,14 +22,7 @@ std::vector<std::string_view> Words(std::string_view s) {
     }
     return out;
 }
-bool ToInt(std::string_view w, int& out) {
-    auto r = port::from_chars(w.data(), w.data() + w.size(), out);
-    return r.ec == std::errc() && r.ptr == w.data() + w.size();
-}
-bool ToFloat(std::string_view w, float& out) {
-    auto r = port::from_chars(w.data(), w.data() + w.size(), out);
-    return r.ec == std::errc() && r.ptr == w.data() + w.size() && std::isfinite(out);
-}
+bool ToFloat(std::string_view w, float& out) { return port::ReadWhole(w, out) && std::isfinite(out); }
 }  // namespace
 
 ParsedScript ParseScript(std::string_view text) {
@@ -55,7 +48,7 @@ ParsedScript ParseScript(std::string_view text) {
         if (verb == "frames") {
             c.kind = ScriptCommand::Kind::Frames;
             c.seconds = 1.0f / 60;
-            if (w.size() < 2 || w.size() > 3 || !ToInt(w[1], c.count) || c.count < 0 || c.count > kMaxFrames)
+            if (w.size() < 2 || w.size() > 3 || !port::ReadWhole(w[1], c.count) || c.count < 0 || c.count > kMaxFrames)
                 return fail("frames takes a count from 0 to 100000000 and an optional frame time");
             if (w.size() == 3 && (!ToFloat(w[2], c.seconds) || c.seconds < 0 || c.seconds > 10))
                 return fail("a frame time is a number of seconds from 0 to 10");

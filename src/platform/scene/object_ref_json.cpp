@@ -49,8 +49,7 @@ bool ReadValue(Tape& t, ObjectRef& v, const RecordContext& ctx) {
         const Tape::Token* number = t.Next();
         if (!number || number->kind != Tape::Kind::Number) return false;
         const std::string_view s = t.Text(*number);
-        auto [p, ec] = port::from_chars(s.data(), s.data() + s.size(), id);
-        if (ec != std::errc() || p != s.data() + s.size()) return false;
+        if (!port::ReadWhole(s, id)) return false;
         haveId = true;
     }
     if (!haveId) return false;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <filesystem>
 #include <string_view>
 #include <utility>
 
+#include "platform/core/charconv.h"
 #include "platform/services/player_settings.h"
 
 namespace regrow::sdl {
@@ -21,8 +21,7 @@ constexpr std::array<std::string_view, 4> kOldKeys = {"x", "y", "w", "h"};
 
 std::optional<int> Number(std::string_view v) {
     int n = 0;
-    auto r = std::from_chars(v.data(), v.data() + v.size(), n);
-    if (r.ec != std::errc() || r.ptr != v.data() + v.size()) return std::nullopt;
+    if (!port::ReadWhole(v, n)) return std::nullopt;
     return n;
 }
 

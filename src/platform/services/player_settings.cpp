@@ -1,10 +1,6 @@
 #include "platform/services/player_settings.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 #include "platform/core/charconv.h"
 #include "platform/services/whole_file.h"
@@ -78,10 +74,7 @@ double PlayerSettings::GetNumber(std::string_view key, double fallback) const {
     for (const auto& e : entries_) {
         if (e.first != key) continue;
         double v = 0;
-        const char* first = e.second.data();
-        const char* last = first + e.second.size();
-        auto r = port::from_chars(first, last, v);
-        return r.ec == std::errc() && r.ptr == last ? v : fallback;
+        return port::ReadWhole(e.second, v) ? v : fallback;
     }
     return fallback;
 }
@@ -122,11 +115,7 @@ bool PlayerSettings::Put(std::string_view key, std::string_view value) {
     return true;
 }
 
-void PlayerSettings::SetNumber(std::string_view key, double value) {
-    char buf[32];
-    auto r = port::to_chars(buf, buf + sizeof buf, value);
-    Set(key, std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
-}
+void PlayerSettings::SetNumber(std::string_view key, double value) { Set(key, port::NumberText(value)); }
 
 void PlayerSettings::Erase(std::string_view key) {
     auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == key; });
@@ -136,32 +125,15 @@ void PlayerSettings::Erase(std::string_view key) {
     Write();
 }
 
-std::string PlayerSettings::Text() const {
+std::string PlayerSettings::Format(const std::vector<std::pair<std::string, std::string>>& entries) {
     std::string text;
-    for (const auto& [k, v] : entries_) text += k + "=" + v + "\n";
+    for (const auto& [k, v] : entries) text += k + "=" + v + "\n";
     return text;
 }
 
 void PlayerSettings::Write() {
     if (path_.empty()) return;
-    const std::string tmp = path_ + ".tmp";
-    bool ok = false;
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (out) {
-            out << Text();
-            ok = static_cast<bool>(out.flush());
-        }
-    }
-    std::error_code ec;
-    if (ok) std::filesystem::rename(tmp, path_, ec);
-    if (!ok || ec) {
-        std::error_code ignored;
-        std::filesystem::remove(tmp, ignored);
-        writeFailed_ = true;
-        return;
-    }
-    writeFailed_ = false;
+    writeFailed_ = !WriteWholeFile(path_, Text());
 }
 
 }  // namespace regrow

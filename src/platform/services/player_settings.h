@@ -45,7 +45,9 @@ public:
     bool writeFailed() const { return writeFailed_; }
 
     // The text of the file, as written.
-    std::string Text() const;
+    std::string Text() const { return Format(entries_); }
+    // "key=value" lines, the settings' and the stats file's both.
+    static std::string Format(const std::vector<std::pair<std::string, std::string>>& entries);
     static std::vector<std::pair<std::string, std::string>> Parse(std::string_view text);
 
 private:

@@ -219,9 +219,7 @@ bool ReadValue(Tape& t, float& v, const RecordContext&) {
 bool ReadValue(Tape& t, int& v, const RecordContext&) {
     std::string_view s;
     if (!NumberText(t, s)) return false;
-    const char* end = s.data() + s.size();
-    auto [p, ec] = port::from_chars(s.data(), end, v);
-    if (ec == std::errc() && p == end) return true;
+    if (port::ReadWhole(s, v)) return true;
     // 1e3 and 5.0 are whole numbers too.
     double d = 0;
     if (!ParseFloating(s, d) || d != std::trunc(d) || d < std::numeric_limits<int>::min() ||

@@ -298,11 +298,26 @@ private:
 
     bool FirstMade() const { return res_.prerasterised() && res_.fontsWarm() && res_.labelsWarm(); }
 
-    void MakeFirst() {
-        // A call uploads a band of a picture at most: as many as the slice holds.
-        const double until = emscripten_get_now() + kFirstSliceMs;
-        for (double left = kFirstSliceMs; left > 0 && !FirstMade(); left = until - emscripten_get_now())
+    // A part of the start, marked for its figures the first time it holds.
+    struct StartMark {
+        const char* part;
+        bool marked = false;
+        void Once(bool holds) {
+            if (marked || !holds) return;
+            MarkStartPart(part);
+            marked = true;
+        }
+    };
+
+    // A call uploads a band of a picture at most: as many as the time holds.
+    void QuietFramesUntil(double until, bool (Loop::*done)() const) {
+        for (double left = until - emscripten_get_now(); left > 0 && !(this->*done)();
+             left = until - emscripten_get_now())
             res_.QuietFrame(left);
+    }
+
+    void MakeFirst() {
+        QuietFramesUntil(emscripten_get_now() + kFirstSliceMs, &Loop::FirstMade);
         const bool pictures = res_.prerasterised();
         TellStartMade(static_cast<int>(res_.texturesAhead()) + (pictures && res_.labelsWarm() ? firstLabels_ : 0),
                       firstPictures_ + firstLabels_);
@@ -346,27 +361,18 @@ private:
             return;  // finding it out was this frame's piece
         }
         if (!AheadMade()) {
-            // A call uploads a band of a picture at most: as many as the slice holds.
-            for (double left = until - emscripten_get_now(); left > 0 && !AheadMade();
-                 left = until - emscripten_get_now())
-                res_.QuietFrame(left);
-            if (!picturesMarked_ && res_.prerasterised()) MarkStartPart("aheadPictures");
-            picturesMarked_ = picturesMarked_ || res_.prerasterised();
-            if (AheadMade()) {
-                MarkStartPart("aheadMade");
-                aheadMarked_ = true;
-            }
+            QuietFramesUntil(until, &Loop::AheadMade);
+            picturesMark_.Once(res_.prerasterised());
+            aheadMark_.Once(AheadMade());
             return;
         }
-        if (!aheadMarked_) MarkStartPart("aheadMade");  // found with nothing to make
-        aheadMarked_ = true;
+        aheadMark_.Once(true);  // found with nothing to make
         if (preparing_ && hooks_.prepare) {
             preparing_ = hooks_.prepare();
             if (!preparing_) MarkStartPart("prepared");
         }
         res_.QuietFrame(std::max(1.0, until - emscripten_get_now()));
-        if (!fontsMarked_ && res_.fontsWarm()) MarkStartPart("aheadFonts");
-        fontsMarked_ = fontsMarked_ || res_.fontsWarm();
+        fontsMark_.Once(res_.fontsWarm());
     }
 
     float PixelScale() const {
@@ -394,7 +400,7 @@ private:
     long long shown_ = 0;
     std::vector<SDL_Event> kept_;     // while a switch waits
     unsigned long long askedAt_ = 0;  // the frame that asked for it
-    bool aheadMarked_ = false, picturesMarked_ = false, fontsMarked_ = false;
+    StartMark aheadMark_{"aheadMade"}, picturesMark_{"aheadPictures"}, fontsMark_{"aheadFonts"};
 };
 
 Loop* gLoop = nullptr;  // the page's one game, alive until the page goes

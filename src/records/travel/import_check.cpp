@@ -24,8 +24,7 @@ bool Readable(std::string_view key, std::string_view text) {
 
 bool Number(std::string_view s) {
     double v = 0;
-    auto r = port::from_chars(s.data(), s.data() + s.size(), v);
-    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size() && v == v;
+    return port::ReadWhole(s, v) && v == v;
 }
 
 }  // namespace

@@ -35,11 +35,6 @@ bool PlainName(std::string_view s) {
 
 bool OneLine(std::string_view s) { return s.find_first_of("\r\n") == std::string_view::npos; }
 
-bool WholeNumber(std::string_view s, long long& out) {
-    auto r = port::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-
 }  // namespace
 
 std::string WriteSaveFile(const SaveContents& contents, std::string_view exportedOn) {
@@ -84,7 +79,7 @@ ParsedSaveFile ParseSaveFile(std::string_view bytes) {
     // The version first: a newer file may differ in anything after it.
     const auto firstEnd = body.find('\n');
     long long version = 0;
-    if (!WholeNumber(body.substr(header.size(), firstEnd - header.size()), version) || version < 1)
+    if (!port::ReadWhole(body.substr(header.size(), firstEnd - header.size()), version) || version < 1)
         return refuse("this is not a regrow save");
     if (version > kFormatVersion)
         return refuse("this save was made by a newer regrow (format " + std::to_string(version) +
@@ -92,7 +87,7 @@ ParsedSaveFile ParseSaveFile(std::string_view bytes) {
 
     const auto space = endLine.find(' ');
     long long lines = 0;
-    if (space == std::string_view::npos || !WholeNumber(endLine.substr(0, space), lines))
+    if (space == std::string_view::npos || !port::ReadWhole(endLine.substr(0, space), lines))
         return refuse("the file is damaged");
     if (endLine.substr(space + 1) != Hex(Fnv1a(body))) return refuse("the file is damaged");
 
