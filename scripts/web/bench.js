@@ -42,6 +42,7 @@ const zlib = require('zlib');
 const root = path.resolve(__dirname, '../..');
 const puppeteer = require(path.join(root, 'tests/web/node_modules/puppeteer-core'));
 const { serve } = require('./serve.js');
+const { timeEveryFrame } = require('./every_frame.js');
 
 // Headless chromium composites in software here: the page's main thread reads
 // every WebGL frame back (a 1170x2532 canvas), which caps the frame rate and
@@ -287,24 +288,7 @@ async function phoneFrames(dir, gpu, enterAt = 5) {
   const browser = await launch(profile, gpu);
   try {
     const page = await asPhone(browser);
-    // Every main-loop iteration from the very first: the page's Module is
-    // given the hooks as it is made.
-    await page.evaluateOnNewDocument(() => {
-      const frames = window.regrowFrames = [];
-      let module, t0 = 0;
-      Object.defineProperty(window, 'Module', {
-        configurable: true,
-        get: () => module,
-        set: (m) => {
-          module = m;
-          m.preMainLoop = () => { t0 = performance.now(); };
-          m.postMainLoop = () => {
-            const ms = performance.now() - t0;
-            frames.push([ms, m.ccall('regrow_test_command', 'string', ['string'], ['scene']).trim()]);
-          };
-        },
-      });
-    });
+    await timeEveryFrame(page);  // from the very first menu frame
     await page.goto(s.url + 'index.html');
     await firstMenuFrame(page);
     await sleep(enterAt * 1000);

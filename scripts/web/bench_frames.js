@@ -27,6 +27,7 @@ const path = require('path');
 const root = path.resolve(__dirname, '../..');
 const puppeteer = require(path.join(root, 'tests/web/node_modules/puppeteer-core'));
 const { serve } = require('./serve.js');
+const { timeEveryFrame } = require('./every_frame.js');
 
 const arg = (name, fallback) => {
   const i = process.argv.indexOf(name);
@@ -81,28 +82,7 @@ async function open(dir, fn) {
     if (process.env.REGROW_BENCH_CONSOLE) page.on('console', (m) => console.log(`[page] ${m.text()}`));
     await page.setViewport({ ...VIEW, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
     const cdp = await page.createCDPSession();
-    // Every main-loop iteration timed from the very first, with the scene it
-    // ended in and whether it was presented.
-    await page.evaluateOnNewDocument(() => {
-      const frames = window.regrowFrames = [];
-      let module, t0 = 0;
-      const ask = (line) => module.ccall('regrow_test_command', 'string', ['string'], [line]).trim();
-      Object.defineProperty(window, 'Module', {
-        configurable: true,
-        get: () => module,
-        set: (m) => {
-          module = m;
-          m.preMainLoop = () => { t0 = performance.now(); };
-          m.postMainLoop = () => {
-            const ms = performance.now() - t0;
-            const counts = ask('frames');
-            const shown = /shown=(\d+)/.exec(counts);  // an older page may not say
-            const stepped = /stepped=(\d+)/.exec(counts);
-            frames.push([ms, ask('scene'), shown ? Number(shown[1]) : -1, stepped ? Number(stepped[1]) : -1]);
-          };
-        },
-      });
-    });
+    await timeEveryFrame(page);
     return await fn({ browser, page, cdp, url: `http://127.0.0.1:${server.address().port}/index.html` });
   } finally {
     await browser.close();
