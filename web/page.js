@@ -13,9 +13,9 @@
   var retry = document.getElementById('retry');
   var ready = false, failed = false, started = false;
   var params = new URLSearchParams(location.search);
-  // Unseen until its first frame: under the loading screen, a compositor
-  // without a GPU would copy the whole canvas back each time the start
-  // touched it (its size set, the renderer made): a long task each time.
+  // Unseen while the start sizes it and makes its renderer (the game shows
+  // it then, still under the loading screen): a compositor without a GPU
+  // would copy the whole canvas back after each, a long task each time.
   canvas.style.visibility = 'hidden';
 
   retry.addEventListener('click', function () { location.reload(); });

@@ -80,6 +80,14 @@ EM_JS(void, MarkStartPart, (const char* part), {
 EM_JS(void, FlushCanvas, (), {
     if (typeof GLctx !== 'undefined' && GLctx) GLctx.flush();
 });
+// The page keeps the canvas unseen (under its loading screen) while the
+// start sizes it and makes its renderer: a compositor without a GPU would
+// copy it back after each. Seen from here on, that compositor takes what the
+// GPU has done so far in a commit of its own, not all of it in the first
+// frame's.
+EM_JS(void, ShowCanvas, (), {
+    if (Module.canvas) Module.canvas.style.visibility = "visible";
+});
 // How far the first frame's making is, for the loading screen (web/page.js).
 EM_JS(void, TellStartMade, (int made, int of), {
     if (Module.onStartMade) Module.onStartMade(made, of);
@@ -171,6 +179,7 @@ public:
                 break;
             }
         }
+        if (!seen) return;
         const bool quiet = !hooks_.quietFrame || hooks_.quietFrame();
         if (!quiet) res_.OrdinaryFrame();
         const int made = res_.madeAtDraw();
@@ -191,7 +200,7 @@ public:
             tellShown_ = true;
         }
         if (quiet && drawn_) Prepare(start);
-        if (!drawn_ && seen) {
+        if (!drawn_) {
             drawn_ = true;
             pictures_.FirstFrameShown();
             EM_ASM({
@@ -324,16 +333,15 @@ private:
         FlushCanvas();
         if (!FirstMade()) return Post([this] { MakeFirst(); });
         MarkStartPart("made");
-        Post([this] { DrawUnseen(); });
+        Post([this] { StepUnseen(); });
     }
 
-    // The game's first frame, on the canvas the page keeps unseen, in a task
-    // of its own: the first run of its steps' and drawing's code (the browser
-    // compiles it then) is not the first frame shown.
-    void DrawUnseen() {
+    // The game's first frame stepped, not drawn, in a task of its own: the
+    // first run of its steps' code (the browser compiles it then) is not the
+    // first frame shown. (Drawn too, the first frame's commit would wait for
+    // the GPU to draw two frames where a compositor without one reads it back.)
+    void StepUnseen() {
         Frame(false);
-        renderer_.Invalidate();  // the first frame shown draws it all again
-        FlushCanvas();
         // 0 frames per second: the browser's animation frames pace the loop;
         // the frame clock turns real time into 60 game frames a second.
         emscripten_set_main_loop_arg(RunFrame, this, 0, 0);
@@ -413,6 +421,7 @@ void LinkThenLoop(Engine& engine, TouchTracker& touches, SaveSync& sync, std::sh
         return Post(
             [&engine, &touches, &sync, held, ren, kind] { LinkThenLoop(engine, touches, sync, held, ren, kind + 1); });
     MarkStartPart("programs");
+    ShowCanvas();
     Post([&engine, &touches, &sync, held, ren] {
         gLoop = new Loop(engine, touches, sync, std::move(*held), ren);
         gLoop->Begin();
