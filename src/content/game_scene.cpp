@@ -38,14 +38,15 @@ void BuildFrame(GameLayout& g) {
 
 // In the order they build: the wiring finds what the building made.
 constexpr void (*kGameStages[])(GameLayout&) = {
-    BuildFrame,           BuildTapAndEconomy, BuildEnvironment,     BuildSeeds,   BuildTrees,
-    BuildRewardsAndQuests, WireEnvironment,   WireTrees,            WireRewardsAndQuests,
-    WireBuyLooks,         WireHints,          BuildGameStats,       WireGuide,
+    BuildFrame,      BuildTapAndEconomy, BuildEnvironment,     BuildSeeds,   BuildTrees, BuildRewardsAndQuests,
+    WireEnvironment, WireTrees,          WireRewardsAndQuests, WireBuyLooks, WireHints,  BuildGameStats,
+    WireGuide,
 };
 
 class GameSceneStages final : public SceneStages {
 public:
-    explicit GameSceneStages(Scene& scene) : g_{scene, scene.engine().assets(), UiKit{scene, scene.engine().assets()}} {}
+    explicit GameSceneStages(Scene& scene)
+        : g_{scene, scene.engine().assets(), UiKit{scene, scene.engine().assets()}} {}
     bool Next() override {
         kGameStages[next_++](g_);
         return next_ < std::size(kGameStages);

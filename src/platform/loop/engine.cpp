@@ -22,7 +22,9 @@ Engine::~Engine() {
     scheduler_.Clear();
 }
 
-void Engine::AddScene(std::string name, SceneBuilder build) { scenes_.push_back({std::move(name), std::move(build), {}}); }
+void Engine::AddScene(std::string name, SceneBuilder build) {
+    scenes_.push_back({std::move(name), std::move(build), {}});
+}
 
 void Engine::AddStagedScene(std::string name, StagedSceneBuilder build) {
     scenes_.push_back({std::move(name), {}, std::move(build)});
