@@ -57,7 +57,6 @@
       Module.firstFrameMs = performance.now();  // since the navigation began
       Module.startMs.firstFrame = Module.firstFrameMs;
       started = true;
-      canvas.style.visibility = '';
       loading.style.display = 'none';
       turned();
       offline();

@@ -43,10 +43,6 @@ struct FrameTime {
     int fixedStepsThisFrame = 0;
 };
 
-// The frame loop. One call of Step is one frame, in this order:
-//   start pending components; fixed steps as the accumulated time asks;
-//   per-frame steps; late steps; due delayed calls and routines;
-//   destructions; the frame's store flush; a scene change asked for.
 // A scene's building in stages: each Next() one, false once all are done.
 // A scene change builds them all at once; a driver building a scene aside
 // in its frames' spare time takes them one at a time (the first run of a
@@ -57,6 +53,10 @@ public:
     virtual bool Next() = 0;
 };
 
+// The frame loop. One call of Step is one frame, in this order:
+//   start pending components; fixed steps as the accumulated time asks;
+//   per-frame steps; late steps; due delayed calls and routines;
+//   destructions; the frame's store flush; a scene change asked for.
 class Engine {
 public:
     using SceneBuilder = std::function<void(Scene&)>;

@@ -99,10 +99,9 @@ void RunFrame(void* loop);
 // The renderer links a GPU program for each kind of drawing at its first use
 // and waits for the GPU to say it linked: done ahead, a kind a task (`kind`
 // from 0; false once none is left), the first frame does not wait for each.
-// Drawn on the canvas, which the page keeps unseen until the first frame
-// (that frame clears it whole): a GPU that prepares its drawing for each
-// target then prepares it for the one the frames draw on, and no target's
-// making waits for it.
+// Drawn on the canvas, still unseen (see ShowCanvas; the first frame clears
+// it whole): a GPU that prepares its drawing for each target then prepares
+// it for the one the frames draw on, and no target's making waits for it.
 bool LinkProgram(SDL_Renderer* ren, int kind) {
     static constexpr Uint32 kFormats[] = {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888};
     if (kind > 3) return false;
@@ -145,7 +144,7 @@ public:
         renderer_.SetTargetKeepsPixels(CanvasKeepsPixels());
     }
 
-    void Frame(bool seen = true) {
+    void Frame(bool draw = true) {
         const double start = emscripten_get_now();
         // The page hears of a scene shown a frame later: its history entry
         // is not the entering frame's work.
@@ -179,7 +178,7 @@ public:
                 break;
             }
         }
-        if (!seen) return;
+        if (!draw) return;  // its steps alone
         const bool quiet = !hooks_.quietFrame || hooks_.quietFrame();
         if (!quiet) res_.OrdinaryFrame();
         const int made = res_.madeAtDraw();
