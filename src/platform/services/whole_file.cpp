@@ -15,8 +15,10 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
     // cost milliseconds in the browser, in the frame that starts a game.
     char chunk[4096];
     for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) out.append(chunk, n);
+    const bool read = !std::ferror(f);  // a folder opens, then fails to read
     std::fclose(f);
-    return true;
+    if (!read) out.clear();
+    return read;
 }
 
 bool WriteWholeFile(const std::string& path, std::string_view bytes) {
