@@ -450,8 +450,10 @@ bool StartBrowserLoop(Engine& engine, TouchTracker& touches, SaveSync& sync, Bro
     emscripten_get_element_css_size("#canvas", &cssW, &cssH);
     const int w = std::max(1, static_cast<int>(cssW)), h = std::max(1, static_cast<int>(cssH));
     AskCanvasToKeepPixels();
+    // Made for GL at once: the renderer would otherwise make the window
+    // again (the canvas sized and its handlers set a second time).
     SDL_Window* win = SDL_CreateWindow("regrow", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!win) {
         engine.log().Write(std::string("No canvas could be used: ") + SDL_GetError());
         return false;
