@@ -49,7 +49,7 @@ struct SceneNeedsFinder::Aside {
     PlayerSettings settings;  // bound to no file
     MemoryStore store;
     std::unique_ptr<HeadlessDriver> driver;
-    int frame = -2;  // -2: not built yet (or in part); -1: as built, before its first step
+    int frame = -1;  // -1: not built yet (or in part)
     SceneNeeds needs;
 
     Aside(int sceneIndex, const Pairs& entries, PlayerSettings playerSettings)
@@ -58,7 +58,7 @@ struct SceneNeedsFinder::Aside {
     }
     // The building, or one frame: false once done.
     bool Step() {
-        if (frame < -1) {
+        if (frame < 0) {
             if (!driver) {
                 driver = std::make_unique<HeadlessDriver>(store, 1);
                 driver->settings() = std::move(settings);
@@ -66,16 +66,16 @@ struct SceneNeedsFinder::Aside {
             }
             // A stage a piece: the first run of all the game scene's building
             // at once was one long frame of the menu in the browser.
-            if (!driver->engine().LoadFirstSceneInStages(index)) frame = -1;
+            if (!driver->engine().LoadFirstSceneInStages(index)) frame = 0;
             return true;
         }
         HeadlessDriver& aside = *driver;
         // Not the first frame alone: a continued game's backgrounds follow its
         // state at the first fixed step, its back garbage a frame after the
         // state. The labels are the first frame's: their texts move on every
-        // frame. First the scene as built, before any step: the frame that
-        // enters it draws it so (its labels too).
-        if (frame >= 0) aside.Frame(1.0f / 60);
+        // frame. A scene is first drawn once its components started, never
+        // as built.
+        aside.Frame(1.0f / 60);
         AddShown(aside.engine().scene(), needs, frame <= 0);
         if (++frame < kSceneNeedsFrames) return true;
         for (const Sprite* s : aside.assets().All<Sprite>()) needs.spriteNames.push_back(s->assetName);

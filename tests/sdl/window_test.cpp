@@ -324,6 +324,31 @@ TEST(WindowLoop, TheMenuAtRestIsShownOnce) {
     EXPECT_EQ(shown, 1);
 }
 
+// A scene is first shown once its components started: as built, the game's
+// labels hold their first texts (no rate per second yet) for a frame.
+TEST(WindowLoop, ANewSceneIsFirstShownStarted) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    test::TestWorld w;
+    content::RegisterScenes(w.engine);
+    w.engine.LoadScene(0);
+    TouchTracker touches;
+    sdl::WindowConfig cfg;
+    cfg.maxFrames = 12;
+    std::vector<std::string> shownRates;
+    sdl::LoopHooks hooks;
+    hooks.beforeFrame = [&](long long frame) {
+        if (frame == 4) w.engine.LoadScene(1);
+    };
+    hooks.frameShown = [&] {
+        if (w.engine.currentSceneIndex() != 1) return;
+        const SceneObject* rate = w.scene().FindPath("Canvas/PerSecondText");
+        shownRates.push_back(rate && rate->Get<Text>() ? rate->Get<Text>()->text : "?");
+    };
+    ASSERT_EQ(sdl::RunWindow(w.engine, touches, cfg, hooks), 0);
+    ASSERT_FALSE(shownRates.empty());
+    EXPECT_EQ(shownRates.front(), "1.00");
+}
+
 // The one window open, found as a player's window manager would.
 SDL_Window* OpenWindow() {
     for (Uint32 id = 1; id < 4096; ++id)

@@ -266,16 +266,22 @@ struct WindowLoop {
         if (gTerminating.exchange(false)) running = false;
     }
 
-    // As many fixed-pace steps as the clock owes.
-    void Step(FrameClock& clock, int steps, long long& frames) {
+    // As many fixed-pace steps as the clock owes. True when the last of them
+    // built a new scene: its components start at the next step, and until
+    // then its labels hold their first texts (no cash, no rates).
+    bool Step(FrameClock& clock, int steps, long long& frames) {
+        bool built = false;
         for (int i = 0; i < steps && running; ++i) {
             if (hooks.beforeFrame) hooks.beforeFrame(frames);
             engine.input().SetTouches(touches.NextFrame());
+            const int scene = engine.currentSceneIndex();
             engine.Step(clock.NextStepSeconds());
+            built = engine.currentSceneIndex() != scene;
             ++frames;
             if (hooks.shouldQuit && hooks.shouldQuit()) running = false;
             if (cfg.maxFrames >= 0 && frames >= cfg.maxFrames) running = false;
         }
+        return built;
     }
 };
 
@@ -322,7 +328,7 @@ int RunWindow(Engine& engine, TouchTracker& touches, const WindowConfig& cfg, co
             const Clock::time_point now = Clock::now();
             const int steps = clock.Advance(Seconds(now - last));
             last = now;
-            loop.Step(clock, steps, frames);
+            const bool unstarted = loop.Step(clock, steps, frames);
             if (!hooks.quietFrame || hooks.quietFrame()) {
                 res.QuietFrame();
             } else {
@@ -333,8 +339,9 @@ int RunWindow(Engine& engine, TouchTracker& touches, const WindowConfig& cfg, co
             const bool shoot = !loop.running && !cfg.screenshotPath.empty();
             if (!visible || shoot) renderer.Invalidate();  // shown again, or read back: drawn afresh
             // A frame that would look as the last is neither drawn nor
-            // presented; one that would is drawn where it changed.
-            if (visible && renderer.Changed(engine.scene(), pointers.shownPressed())) {
+            // presented; one that would is drawn where it changed. A scene
+            // just built is first drawn once started: the last picture stays.
+            if (visible && (!unstarted || shoot) && renderer.Changed(engine.scene(), pointers.shownPressed())) {
                 bool fresh = false;
                 renderer.SetTargetKeepsPixels(kept.Begin(fresh));
                 renderer.DrawChanged(pointers.shownPressed(), fresh);

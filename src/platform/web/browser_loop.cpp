@@ -165,20 +165,24 @@ public:
         const double now = start / 1000.0;
         const int steps = clock_.Advance(last_ < 0 ? 0 : now - last_);
         last_ = now;
+        bool built = false;
         for (int i = 0; i < steps; ++i) {
             const int scene = engine_.currentSceneIndex();
             engine_.input().SetTouches(touches_.NextFrame());
             engine_.Step(clock_.NextStepSeconds());
-            // A new scene is drawn as it was built, as at one step a frame:
-            // its first steps (its components' starts) are the next frame's,
-            // so a slow device's frame of several steps does not build and
-            // start a scene at once.
+            // A new scene's first steps (its components' starts) are the
+            // next frame's, so a slow device's frame of several steps does
+            // not build and start a scene at once.
             if (engine_.currentSceneIndex() != scene) {
                 clock_.Defer(steps - i - 1);
+                built = true;
                 break;
             }
         }
         if (!draw) return;  // its steps alone
+        // Nor is it drawn before they ran: as built, it shows its labels'
+        // first texts (no cash, no rates) for a frame. The last picture stays.
+        if (built) return sync_.Tick(now);
         const bool quiet = !hooks_.quietFrame || hooks_.quietFrame();
         if (!quiet) res_.OrdinaryFrame();
         const int made = res_.madeAtDraw();
