@@ -309,42 +309,43 @@ TEST(WindowLoop, ShowsOnlyFramesThatLookNew) {
     EXPECT_EQ(shown, (std::vector<long long>{0, 10, 21, 31})) << "first, a new label, exposed, resized";
 }
 
-TEST(WindowLoop, TheMenuAtRestIsShownOnce) {
-    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+// The game's own scenes in a window on the dummy driver, the menu loaded.
+struct GameWindow {
+    explicit GameWindow(int frames) {
+        ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+        content::RegisterScenes(w.engine);
+        w.engine.LoadScene(0);
+        cfg.maxFrames = frames;
+    }
+    int Run() { return sdl::RunWindow(w.engine, touches, cfg, hooks); }
     test::TestWorld w;
-    content::RegisterScenes(w.engine);
-    w.engine.LoadScene(0);
     TouchTracker touches;
     sdl::WindowConfig cfg;
-    cfg.maxFrames = 60;
-    int shown = 0;
     sdl::LoopHooks hooks;
-    hooks.frameShown = [&] { ++shown; };
-    ASSERT_EQ(sdl::RunWindow(w.engine, touches, cfg, hooks), 0);
+};
+
+TEST(WindowLoop, TheMenuAtRestIsShownOnce) {
+    GameWindow g(60);
+    int shown = 0;
+    g.hooks.frameShown = [&] { ++shown; };
+    ASSERT_EQ(g.Run(), 0);
     EXPECT_EQ(shown, 1);
 }
 
 // A scene is first shown once its components started: as built, the game's
 // labels hold their first texts (no rate per second yet) for a frame.
 TEST(WindowLoop, ANewSceneIsFirstShownStarted) {
-    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
-    test::TestWorld w;
-    content::RegisterScenes(w.engine);
-    w.engine.LoadScene(0);
-    TouchTracker touches;
-    sdl::WindowConfig cfg;
-    cfg.maxFrames = 12;
+    GameWindow g(12);
     std::vector<std::string> shownRates;
-    sdl::LoopHooks hooks;
-    hooks.beforeFrame = [&](long long frame) {
-        if (frame == 4) w.engine.LoadScene(1);
+    g.hooks.beforeFrame = [&](long long frame) {
+        if (frame == 4) g.w.engine.LoadScene(1);
     };
-    hooks.frameShown = [&] {
-        if (w.engine.currentSceneIndex() != 1) return;
-        const SceneObject* rate = w.scene().FindPath("Canvas/PerSecondText");
+    g.hooks.frameShown = [&] {
+        if (g.w.engine.currentSceneIndex() != 1) return;
+        const SceneObject* rate = g.w.scene().FindPath("Canvas/PerSecondText");
         shownRates.push_back(rate && rate->Get<Text>() ? rate->Get<Text>()->text : "?");
     };
-    ASSERT_EQ(sdl::RunWindow(w.engine, touches, cfg, hooks), 0);
+    ASSERT_EQ(g.Run(), 0);
     ASSERT_FALSE(shownRates.empty());
     EXPECT_EQ(shownRates.front(), "1.00");
 }
