@@ -304,7 +304,9 @@ async function phoneFrames(dir, gpu, enterAt = 5) {
     const game = frames.slice(at + 60).map((f) => f[0]);  // a second in, once it settles
     const ordinary = stats(game).median;
     return { menu: stats(frames.slice(0, at - 1).map((f) => f[0])), game: stats(game), all: stats(frames.map((f) => f[0])),
-             entering: frames[at][0], enteringFrames: frames[at][0] / ordinary, next: frames[at + 1][0],
+             // The frame that builds the scene is not drawn; the next one starts it and draws it first.
+             entering: frames[at][0], next: frames[at + 1][0],
+             enteringFrames: Math.max(frames[at][0], frames[at + 1][0]) / ordinary,
              found: since('aheadFound'), pictures: since('aheadPictures'), fonts: since('aheadFonts'), made: since('aheadMade'),
              prepared: since('prepared'),
              tappedAt: (tapped - marks.firstFrame) / 1000, heldFor: (entered - tapped) / 1000 };
@@ -357,8 +359,8 @@ async function phone(withStarts = true) {
     for (const [what, st] of [['menu', frames.menu], ['game scene, idle', frames.game], ['every frame', frames.all]])
       console.log(`    the game's work per frame, ${what}: median ${f(st.median)} ms, p95 ${f(st.p95)}, max ${f(st.max)}, ` +
                   `${st.over50} of ${st.n} over 50 ms, ${st.over16} over 16.7 ms`);
-    console.log(`    entering the game: its first frame ${f(frames.entering)} ms (then ${f(frames.next)}): ` +
-                `${frames.enteringFrames.toFixed(1)} ordinary frames`);
+    console.log(`    entering the game: the frame that builds it ${f(frames.entering)} ms, the one that first ` +
+                `draws it ${f(frames.next)}: the longer ${frames.enteringFrames.toFixed(1)} ordinary frames`);
   }
 }
 

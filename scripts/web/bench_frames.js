@@ -171,8 +171,9 @@ async function atRest() {
   console.log(`  game frames, untouched: ${show(t.game)}`);
   console.log(`    ${(t.steps / t.game.n).toFixed(1)} game steps a frame, ${t.drawn} of ${t.game.n} frames drawn, ` +
               `${t.perStep.toFixed(2)} ms of work a step`);
-  console.log(`  entering: ${t.entering.map((m) => m.toFixed(1)).join(', ')} ms, the first ` +
-              `${(t.entering[0] / t.ordinary).toFixed(1)} ordinary frames`);
+  // The frame that builds the game scene does not draw it; the next one does.
+  console.log(`  entering: ${t.entering.map((m) => m.toFixed(1)).join(', ')} ms, the longer of the first two ` +
+              `${(Math.max(t.entering[0], t.entering[1]) / t.ordinary).toFixed(1)} ordinary frames`);
   const r = await atRest();
   const line = (s) => `${s.all.toFixed(0)} % of a core in all chromium's processes, ${s.main.toFixed(0)} % on the ` +
                       `page's main thread; ${s.stepped.toFixed(0)} frames stepped and ${s.shown.toFixed(1)} shown a second`;
