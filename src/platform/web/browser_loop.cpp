@@ -256,14 +256,17 @@ public:
     // What the scene ahead shows first is made: its pictures and labels (the
     // rest of its fonts' glyphs and the caller's own preparation come after).
     bool AheadMade() const { return !hooks_.ahead && res_.prerasterised() && res_.labelsWarm(); }
+    bool Preparing() const { return preparing_ && hooks_.prepare; }
 
     // At the end of a frame that asked for the scene ahead, or since: not in
     // the frame that asked, whose press did its own work (the erase, its
-    // sound, the save), nor before that scene's first frame is made.
+    // sound, the save), nor before that scene's first frame is made and the
+    // caller's preparation done (its first frame starts every component and
+    // draws all: a theme arranged there too passed 50 ms on a phone).
     bool MayEnter() {
         const unsigned long long frame = engine_.time().frame;
         if (askedAt_ == 0) askedAt_ = frame;
-        if (frame == askedAt_ || !AheadMade()) return false;
+        if (frame == askedAt_ || !AheadMade() || Preparing()) return false;
         askedAt_ = 0;
         return true;
     }
@@ -378,8 +381,10 @@ private:
             return;
         }
         aheadMark_.Once(true);  // found with nothing to make
-        if (preparing_ && hooks_.prepare) {
-            preparing_ = hooks_.prepare();
+        if (Preparing()) {
+            // A switch waiting for it takes pieces while the slice lasts.
+            do preparing_ = hooks_.prepare();
+            while (preparing_ && Held() && emscripten_get_now() < until);
             if (!preparing_) MarkStartPart("prepared");
         }
         res_.QuietFrame(std::max(1.0, until - emscripten_get_now()));
