@@ -352,9 +352,9 @@ async function phone(withStarts = true) {
                 `, NEW GAME at ${enterAt} s:`);
     const s2 = (n) => (Number.isNaN(n) ? 'not before the game scene' : n.toFixed(2) + ' s');
     console.log(`    after the first menu frame: the game scene's first frame found out at ${s2(frames.found)}, its ` +
-                `pictures made at ${s2(frames.pictures)}, its labels at ${s2(frames.made)} (the switch waits no longer), ` +
+                `pictures made at ${s2(frames.pictures)}, its labels at ${s2(frames.made)}, ` +
                 `its fonts' glyphs at ${s2(frames.fonts)}, the rest prepared at ` +
-                `${s2(frames.prepared)}; NEW GAME tapped at ` +
+                `${s2(frames.prepared)} (with the labels, the switch waits no longer); NEW GAME tapped at ` +
                 `${s2(frames.tappedAt)}, the game scene shown ${s2(frames.heldFor)} later`);
     for (const [what, st] of [['menu', frames.menu], ['game scene, idle', frames.game], ['every frame', frames.all]])
       console.log(`    the game's work per frame, ${what}: median ${f(st.median)} ms, p95 ${f(st.p95)}, max ${f(st.max)}, ` +
