@@ -11,8 +11,8 @@
 //   - entering the game from the menu, in the test page (its hook names the
 //     scene): every main-loop iteration timed, the menu shown for 3 s, then
 //     NEW GAME (a fresh profile) or CONTINUE (the same one, relaunched); the
-//     first game frame against the median of the next ones, and the menu's
-//     frames meanwhile;
+//     frame that builds the game scene and the one that first draws it
+//     against the median of the next ones, and the menu's frames meanwhile;
 //   - the download, gzipped;
 //   - as on a mid-range phone on mobile data (CPU throttled 4x, 1.6 Mbit/s
 //     down, 150 ms latency), from the deployable folders: a first visit's
@@ -193,8 +193,10 @@ async function enterGame(dir) {
 function printEnter(enter) {
   const f = (n) => n.toFixed(1);
   for (const [button, r] of Object.entries(enter)) {
-    console.log(`${button}: first game frame ${f(r.first)} ms (then ${r.next.map(f).join(', ')}), ordinary ` +
-                `${f(r.ordinary)} ms: ${(r.first / r.ordinary).toFixed(1)} ordinary frames; menu frames median ` +
+    // The frame that builds the scene is not drawn; the next one starts it and draws it first.
+    console.log(`${button}: the frame that builds the game ${f(r.first)} ms (then ${r.next.map(f).join(', ')}), ordinary ` +
+                `${f(r.ordinary)} ms: the longer of the first two ${(Math.max(r.first, r.next[0]) / r.ordinary).toFixed(1)} ` +
+                `ordinary frames; menu frames median ` +
                 `${f(r.menuMedian)} ms, max ${f(r.menuMax)}, ${r.menuOver16} of ${r.menuFrames} over 16 ms; ` +
                 `mixer callback ${f(r.audioMsPerS)} ms per s of sound; before the press: ${r.ready}; ${r.gameFrames} game frames` +
                 (r.errors.length ? `; errors: ${r.errors.join(' | ')}` : ''));
