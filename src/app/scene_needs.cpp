@@ -76,7 +76,7 @@ struct SceneNeedsFinder::Aside {
         // frame. A scene is first drawn once its components started, never
         // as built.
         aside.Frame(1.0f / 60);
-        AddShown(aside.engine().scene(), needs, frame <= 0);
+        AddShown(aside.engine().scene(), needs, frame == 0);
         if (++frame < kSceneNeedsFrames) return true;
         for (const Sprite* s : aside.assets().All<Sprite>()) needs.spriteNames.push_back(s->assetName);
         aside.engine().Shutdown();

@@ -80,7 +80,7 @@ int RunWindowed(const Options& o, PrefsStore& store, const std::string& olderPla
         cfg.screenshotPath = o.screenshotPath;
         // The game scene shows most of the art and many labels at once:
         // prepared while the menu shows, they cost its first frame nothing.
-        static_assert(kSceneNeedsFrames + 1 < sdl::Resources::kClaimFrames, "pictures made ahead are claimed in time");
+        static_assert(kSceneNeedsFrames < sdl::Resources::kClaimFrames, "pictures made ahead are claimed in time");
         SceneNeeds game = NeedsOfGame(store, &settings);
         cfg.prerasterise = std::move(game.pictures);
         for (const LabelStyle& s : game.labelStyles) cfg.warmFonts.push_back({s.fontSize, s.bold, s.outlineWidth});

@@ -182,7 +182,10 @@ public:
         if (!draw) return;  // its steps alone
         // Nor is it drawn before they ran: as built, it shows its labels'
         // first texts (no cash, no rates) for a frame. The last picture stays.
-        if (built) return sync_.Tick(now);
+        if (built) {
+            sync_.Tick(now);
+            return;
+        }
         const bool quiet = !hooks_.quietFrame || hooks_.quietFrame();
         if (!quiet) res_.OrdinaryFrame();
         const int made = res_.madeAtDraw();
