@@ -106,16 +106,18 @@ private:
 // Stores `data` under `key` as the text in `json`: serialized anew only when
 // a field changed since `json` was written (`memo` knows), since equal fields
 // write equal text. The text is stored every time all the same: another
-// component may have stored its own under the same key since.
+// component may have stored its own under the same key since, or a new game
+// erased it; the store knows whether it still holds this one.
 template <class R>
 void Store(const Component& c, std::string_view key, const R& data, std::string& json, RecordMemo<R>& memo) {
     if (WriteEveryText::active()) {
         WriteRecord(data, json);
         memo = RecordMemo<R>{};
-    } else {
-        WriteRecordIfChanged(data, json, memo);
+        c.Prefs().SetString(key, json);
+        return;
     }
-    c.Prefs().SetString(key, json);
+    const bool same = !WriteRecordIfChanged(data, json, memo);
+    c.Prefs().SetStringAgain(key, json, same, memo.stored);
 }
 
 // "store, copy": the stored record trails the component by one step.

@@ -173,6 +173,44 @@ TEST_F(StoreBasics, EraseAllEmptiesTheFileAtTheNextFlush) {
     EXPECT_TRUE(ReadRows(path).empty());
 }
 
+// A writer that says its text is the one it stored last time is taken at its
+// word only while that text is still the key's: not once another writer, an
+// erase or a reopened file came between.
+TEST_F(StoreBasics, TheSameTextStoredAgainIsTakenAsDoneOnlyWhileNobodyElseWroteTheKey) {
+    {
+        auto s = Open();
+        PrefsStore::Mark tree, other;
+        s->SetStringAgain("MyDataPlant", "tree 1", false, tree);
+        s->SetStringAgain("MyDataPlant", "tree 1", true, tree);
+        EXPECT_EQ(s->GetString("MyDataPlant"), "tree 1");
+        s->SetStringAgain("MyDataPlant", "tree 2", false, other);  // another tree stores under the same key
+        s->SetStringAgain("MyDataPlant", "tree 1", true, tree);
+        EXPECT_EQ(s->GetString("MyDataPlant"), "tree 1") << "the last to store wins, as with SetString";
+        s->SetString("MyDataPlant", "imported");
+        s->SetStringAgain("MyDataPlant", "tree 1", true, tree);
+        EXPECT_EQ(s->GetString("MyDataPlant"), "tree 1");
+        s->EraseAll();
+        s->SetStringAgain("MyDataPlant", "tree 1", true, tree);
+        EXPECT_EQ(s->GetString("MyDataPlant"), "tree 1") << "a new game's erase is stored over";
+        s->SetStringAgain("MyData", "cash", false, other);
+        s->EraseAll();
+        s->SetString("MyData", "cash");  // the same text, set by someone else after the erase
+        s->SetStringAgain("MyData", "cash", true, other);
+        s->SetStringAgain("MyDataPlant", "tree 1", true, tree);
+        s->Flush();
+    }
+    EXPECT_EQ(ReadRows(path), (std::map<std::string, std::string>{{"MyData", "cash"}, {"MyDataPlant", "tree 1"}}));
+    auto s = Open();
+    auto again = Open();  // refused: the first holds the save; its marks mean nothing to this one
+    PrefsStore::Mark mark;
+    s->SetStringAgain("MyData", "cash", false, mark);
+    again->SetStringAgain("MyData", "other", true, mark);
+    EXPECT_EQ(again->GetString("MyData"), "other");
+    s->SetString("MyData", "spent");
+    s->SetStringAgain("MyData", "cash", true, mark);
+    EXPECT_EQ(s->GetString("MyData"), "cash");
+}
+
 TEST_F(StoreBasics, FlushWritesOnlyTheKeysWhoseTextChanged) {
     auto setAll = [](SqliteStore& s, const std::string& text) {
         for (int i = 0; i < 10; ++i) s.SetString(Numbered("k", i), text);

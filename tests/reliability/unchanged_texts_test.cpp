@@ -15,7 +15,10 @@
 #include "autoplay/autoplay_runner.h"
 #include "content/game_scene.h"
 #include "platform/store/memory_store.h"
+#include "platform/store/sqlite_store.h"
 #include "records/saving.h"
+#include "support/save_rows.h"
+#include "support/temp_folder.h"
 
 namespace regrow {
 namespace {
@@ -56,6 +59,38 @@ private:
     std::vector<std::uint64_t> frames_;
 };
 
+// The save file's store, as the game uses it, with a digest of everything it
+// holds at each flush: what a record stored again unchanged skips must leave
+// every key's text as storing it would.
+class HeldStore : public PrefsStore {
+public:
+    explicit HeldStore(const std::string& path) : store_(SqliteStore::Open(path, &log_)) {}
+    void SetString(std::string_view key, std::string_view value) override { store_->SetString(key, value); }
+    void SetStringAgain(std::string_view key, std::string_view value, bool same, Mark& mark) override {
+        store_->SetStringAgain(key, value, same, mark);
+    }
+    std::string GetString(std::string_view key) const override { return store_->GetString(key); }
+    void EraseAll() override { store_->EraseAll(); }
+    void Flush() override {
+        std::uint64_t digest = 0;
+        const std::hash<std::string> hash;
+        for (const auto& [key, value] : store_->Entries())
+            for (std::uint64_t part : {hash(key), hash(value)}) digest = (digest ^ part) * 0x100000001b3ull;
+        frames_.push_back(digest);
+        store_->Flush();
+    }
+    void Checkpoint(bool full) override { store_->Checkpoint(full); }
+    void Backup() override { store_->Backup(); }
+    std::vector<std::pair<std::string, std::string>> Entries() const override { return store_->Entries(); }
+    const std::vector<std::uint64_t>& frames() const { return frames_; }
+    void Close() { store_.reset(); }
+
+private:
+    DebugLog log_;
+    std::unique_ptr<SqliteStore> store_;
+    std::vector<std::uint64_t> frames_;
+};
+
 struct Played {
     std::vector<std::uint64_t> frames;
     std::vector<std::pair<std::string, std::string>> entries;
@@ -64,10 +99,10 @@ struct Played {
 
 // A new game for a quarter of an hour, then a new start on the same save
 // that continues it to the end, so the loads are compared too.
-Played Play(bool everyText) {
+template <class Store>
+Played PlayOn(Store& store, bool everyText) {
     std::optional<saving::WriteEveryText> every;
     if (everyText) every.emplace();
-    DigestStore store;
     Played played;
     for (bool newGame : {true, false}) {
         HeadlessDriver driver(store, 1);
@@ -85,9 +120,23 @@ Played Play(bool everyText) {
     return played;
 }
 
-TEST(UnchangedTexts, AWholeGameStoresAndReadsTheSameTextsFrameByFrameAsWritingEveryText) {
-    const Played kept = Play(false);
-    const Played written = Play(true);
+Played Play(bool everyText) {
+    DigestStore store;
+    return PlayOn(store, everyText);
+}
+
+// The whole game on a save file: the texts it holds after every frame, and
+// the rows the file keeps at the end.
+Played PlayOnFile(bool everyText, std::map<std::string, std::string>& rows) {
+    test::TempFolder folder;
+    HeldStore store(folder / "save.db");
+    Played played = PlayOn(store, everyText);
+    store.Close();
+    rows = test::ReadRows(folder / "save.db");
+    return played;
+}
+
+void ExpectSame(const Played& kept, const Played& written) {
     ASSERT_TRUE(written.finished) << "the game was played to its end";
     ASSERT_GT(written.frames.size(), 100000u);
     std::size_t firstDifferent = 0;
@@ -102,6 +151,19 @@ TEST(UnchangedTexts, AWholeGameStoresAndReadsTheSameTextsFrameByFrameAsWritingEv
         EXPECT_TRUE(kept.entries[i].second == written.entries[i].second)
             << "the last text of " << kept.entries[i].first;
     }
+}
+
+TEST(UnchangedTexts, AWholeGameStoresAndReadsTheSameTextsFrameByFrameAsWritingEveryText) {
+    ExpectSame(Play(false), Play(true));
+}
+
+TEST(UnchangedTexts, ASaveFileHoldsTheSameTextsFrameByFrameAsWhenEveryTextIsStoredAgain) {
+    std::map<std::string, std::string> keptRows, writtenRows;
+    const Played kept = PlayOnFile(false, keptRows);
+    const Played written = PlayOnFile(true, writtenRows);
+    ExpectSame(kept, written);
+    EXPECT_EQ(writtenRows.size(), 17u);
+    EXPECT_TRUE(keptRows == writtenRows) << "the rows of the file at the end";
 }
 
 }  // namespace

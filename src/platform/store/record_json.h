@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/store/prefs_store.h"
 #include "platform/store/record_fields.h"
 
 namespace regrow {
@@ -80,7 +81,8 @@ struct RecordMemo {
     std::size_t size = 0;
     typename record_json::WrittenValues<decltype(RecordFields<R>::fields)>::type values{};
     std::array<std::uint32_t, FieldCount<R>()> valueAt{};
-    std::string scratch;  // one value's new text
+    std::string scratch;      // one value's new text
+    PrefsStore::Mark stored;  // the store's mark of the text last stored from it
 };
 
 // Leaves `out` holding what WriteRecord writes for `record`: untouched when

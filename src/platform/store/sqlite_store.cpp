@@ -254,23 +254,44 @@ bool SameText(std::string_view a, std::string_view b) {
 }
 }  // namespace
 
-void SqliteStore::SetString(std::string_view key, std::string_view value) {
+SqliteStore::Entries_::iterator SqliteStore::Find(std::string_view key) {
     Looked& looked = looked_[(reinterpret_cast<std::uintptr_t>(key.data()) >> 3) % looked_.size()];
     auto it = looked.at && looked.at == key.data() && looked.it->first == key ? looked.it : entries_.find(key);
     if (it == entries_.end()) it = entries_.emplace(std::string(key), Entry{}).first;
     looked = {key.data(), it};
-    Entry& e = it->second;
+    return it;
+}
+
+void SqliteStore::Assign(Entries_::value_type& entry, std::string_view value) {
+    Entry& e = entry.second;
     if ((e.dirty || e.inDb) && SameText(e.value, value)) return;
     e.value.assign(value);
+    e.stamp = ++stamps_;
     bool dirty = !e.inDb || !SameText(e.saved, e.value);
     if (dirty != e.dirty) {
         dirty_ += dirty ? 1 : -1;
         if (dirty && !e.listed) {
             e.listed = true;
-            changed_.push_back(&*it);
+            changed_.push_back(&entry);
         }
     }
     e.dirty = dirty;
+}
+
+void SqliteStore::SetString(std::string_view key, std::string_view value) { Assign(*Find(key), value); }
+
+// The game stores every record every frame, most of them unchanged: a text
+// its writer knows to be the one it stored, under a key nobody wrote since,
+// is already there.
+void SqliteStore::SetStringAgain(std::string_view key, std::string_view value, bool same, Mark& mark) {
+    auto it = Find(key);
+    Entry& e = it->second;
+    if (same && mark.store == this && mark.stamp != 0 && mark.stamp == e.stamp) return;
+    Assign(*it, value);
+    // A text that was there already, never set since the file was read,
+    // gets its stamp now, so the next same text is known.
+    if (e.stamp == 0) e.stamp = ++stamps_;
+    mark = {this, e.stamp};
 }
 
 std::string SqliteStore::GetString(std::string_view key) const {

@@ -39,6 +39,7 @@ public:
     ~SqliteStore() override;
 
     void SetString(std::string_view key, std::string_view value) override;
+    void SetStringAgain(std::string_view key, std::string_view value, bool same, Mark& mark) override;
     std::string GetString(std::string_view key) const override;
     std::vector<std::pair<std::string, std::string>> Entries() const override;
     void EraseAll() override;
@@ -65,7 +66,8 @@ private:
         std::string saved;  // the text in the file, when inDb
         bool inDb = false;
         bool dirty = false;
-        bool listed = false;  // in changed_
+        bool listed = false;      // in changed_
+        std::uint64_t stamp = 0;  // of the set that last changed value; 0 for none
     };
     using Entries_ = std::map<std::string, Entry, std::less<>>;
 
@@ -104,6 +106,9 @@ private:
     };
     std::array<Looked, 32> looked_{};
     void ForgetLooked() { looked_.fill(Looked{}); }
+    Entries_::iterator Find(std::string_view key);
+    void Assign(Entries_::value_type& entry, std::string_view value);
+    std::uint64_t stamps_ = 0;                    // never reused, not even after an erase
     std::vector<Entries_::value_type*> changed_;  // keys set since the last write
     std::string why_;                             // why the file cannot be used, for the player
     std::unique_ptr<FrameLog> frames_;
