@@ -1,7 +1,5 @@
 #include "economy/cash_system.h"
 
-#include <cstring>
-
 #include "economy/number_format.h"
 #include "records/keys.h"
 #include "records/saving.h"
@@ -14,16 +12,6 @@ void SetText(const Ref<Text>& label, std::string text) {
     if (Text* t = label.get()) t->text = std::move(text);
 }
 }  // namespace
-
-bool CashSystem::Shown::Holds(double v, const std::string& now) const {
-    return once && std::memcmp(&v, &value, sizeof v) == 0 && now == text;
-}
-
-void CashSystem::Shown::Took(double v, const std::string& now) {
-    value = v;
-    text = now;
-    once = true;
-}
 
 template <>
 struct SaveFields<CashSystem> {

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "economy/shown_number.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 #include "platform/store/record_json.h"
@@ -52,17 +53,7 @@ protected:
     void OnFrame() override;
 
 private:
-    // A label as last written from a value: the same value writes the same
-    // text, so it is made again only when the value changed or something
-    // else wrote the label.
-    struct Shown {
-        double value = 0;
-        std::string text;
-        bool once = false;
-        bool Holds(double v, const std::string& now) const;
-        void Took(double v, const std::string& now);
-    };
-    Shown perTapShown_, perSecondShown_, pSecondShown_;
+    ShownNumber<double> perTapShown_, perSecondShown_, pSecondShown_;
 };
 
 }  // namespace regrow

@@ -43,16 +43,20 @@ void UnlockSeedArea::OnStart() {
 
 void UnlockSeedArea::OnFrame() {
     if (itemBaseNumber < static_cast<int>(lockedSeedAreas.size())) {
-        if (Text* t = seedUpgradeCashText.get()) {
+        if (Text* t = seedUpgradeCashText.get(); t && !priceShown_.Holds(seedUpgradeCash, t->text)) {
             if (cash)
                 cash->CashExponent(seedUpgradeCash, *t);
             else
                 t->text = ShortNumber(seedUpgradeCash);
+            priceShown_.Took(seedUpgradeCash, t->text);
         }
     } else {
         SetMax();
     }
-    if (Text* t = unlockedSeedAreaCountText.get()) t->text = "Seed Areas: " + std::to_string(unlockedSeedAreas);
+    if (Text* t = unlockedSeedAreaCountText.get(); t && !countShown_.Holds(unlockedSeedAreas, t->text)) {
+        t->text = "Seed Areas: " + std::to_string(unlockedSeedAreas);
+        countShown_.Took(unlockedSeedAreas, t->text);
+    }
     saving::StoreThenCopy(*this, keys::MySeedData, data, myJsonStringSeed, writtenFrom);
 }
 

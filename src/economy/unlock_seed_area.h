@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/shown_number.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 #include "platform/store/record_json.h"
@@ -59,6 +60,8 @@ protected:
 
 private:
     friend struct SaveFields<UnlockSeedArea>;  // itemBaseNumber is saved
+    ShownNumber<double> priceShown_;
+    ShownNumber<int> countShown_;
 };
 
 }  // namespace regrow

@@ -136,9 +136,23 @@ void PlantProperties::OnFixedStep() {
         priced_ = t->text;
         pricedOnce_ = true;
     }
-    const SpeciesSlot* s = Select(plant);
-    if (s) saving::StoreThenCopy(*this, s->key, data, this->*s->json, writtenFrom, s->fields);
+    const int species = SpeciesNow();
+    if (species >= 0) {
+        const SpeciesSlot& s = kSlots[species];
+        saving::StoreThenCopy(*this, s.key, data, this->*s.json, writtenFrom, s.fields);
+    }
     saving::Flush(*this);
+}
+
+int PlantProperties::SpeciesNow() {
+    if (!plant) return -1;
+    if (plant != chosenFor_ || plant->plantName != chosenName_) {
+        const SpeciesSlot* s = Select(plant);
+        chosen_ = s ? static_cast<int>(s - kSlots) : -1;
+        chosenFor_ = plant;
+        chosenName_ = plant->plantName;
+    }
+    return chosen_;
 }
 
 }  // namespace regrow

@@ -61,6 +61,12 @@ private:
     std::string named_;
     bool describedOnce_ = false;
     bool namedOnce_ = false;
+    // The species as last chosen, and from which asset and name: chosen
+    // again only when one of them changed.
+    int SpeciesNow();
+    const Plant* chosenFor_ = nullptr;
+    std::string chosenName_;
+    int chosen_ = -1;
 };
 
 }  // namespace regrow

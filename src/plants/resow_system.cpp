@@ -23,8 +23,15 @@ void ResowSystem::OnStart() {
 
 void ResowSystem::OnFixedStep() {
     if (!cash) return;
-    if (PlantProperties* s = PropertiesOn(Sakura)) cash->CashExponent(s->plantValue, sakura);
-    if (PlantProperties* w = PropertiesOn(Wisteria)) cash->CashExponent(w->plantValue, wisteria);
+    auto price = [&](const ObjectRef& species, const Ref<Text>& label, ShownNumber<double>& shown) {
+        PlantProperties* p = PropertiesOn(species);
+        Text* t = label.get();
+        if (!p || !t || shown.Holds(p->plantValue, t->text)) return;
+        cash->CashExponent(p->plantValue, *t);
+        shown.Took(p->plantValue, t->text);
+    };
+    price(Sakura, sakura, sakuraShown_);
+    price(Wisteria, wisteria, wisteriaShown_);
 }
 
 void ResowSystem::OpenUpdateMenu(Button& btn) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "economy/shown_number.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 #include "platform/ui/ui.h"
@@ -39,6 +40,7 @@ private:
     CashSystem* cash = nullptr;
     PlantSystem* plantSystem = nullptr;
     ObjectRef seedWillBeUpgrade;
+    ShownNumber<double> sakuraShown_, wisteriaShown_;
 };
 
 }  // namespace regrow

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/scene/component.h"
@@ -23,6 +24,10 @@ public:
 protected:
     void OnStart() override;
     void OnFrame() override;
+
+private:
+    static SceneObject* KeptChild(ObjectRef& kept, const SceneObject* parent, std::string_view name);
+    ObjectRef barBack_, bar_;  // the fill bar's two children, looked up by name
 };
 
 }  // namespace regrow

@@ -68,6 +68,22 @@ TEST(SeedAreas, StartHidesEveryLockedAreaUnderTheLockedParent) {
     EXPECT_EQ(s.priceText->text, "250.00");
 }
 
+// The labels are made again only when their numbers change, yet a label
+// something else wrote over shows its number again on the next frame.
+TEST(SeedAreas, LabelsWrittenOverShowTheirNumbersAgain) {
+    AreaWorld s(4);
+    s.priceText->text = "MAX";
+    s.countText->text = "";
+    s.w.Frames(1, 0);
+    EXPECT_EQ(s.priceText->text, "250.00");
+    EXPECT_EQ(s.countText->text, "Seed Areas: 3");
+    s.unlock->unlockedSeedAreas = 7;
+    s.unlock->seedUpgradeCash = 1562.5;
+    s.w.Frames(1, 0);
+    EXPECT_EQ(s.priceText->text, "1.56e3");
+    EXPECT_EQ(s.countText->text, "Seed Areas: 7");
+}
+
 TEST(SeedAreas, ExactBalanceBuysTheFirstArea) {
     AreaWorld s(4);
     s.cash->cash = 250;

@@ -111,6 +111,11 @@ TEST(ResowTest, TheMenuShowsCurrentPricesAndClosesThePalette) {
     g.Frames(1);
     EXPECT_EQ(g.resow->sakura->text, "1.25e3");
     EXPECT_EQ(g.resow->wisteria->text, "2.50e3");
+    g.props[1]->plantValue = 6250;  // a resow raised it
+    g.resow->wisteria->text = "";   // written over by someone else
+    g.Frames(1);
+    EXPECT_EQ(g.resow->sakura->text, "6.25e3");
+    EXPECT_EQ(g.resow->wisteria->text, "2.50e3");
     g.plantSystem->paletteOpened = true;
     g.resow->OpenUpdateMenu(g.UpgradeButton());
     EXPECT_FALSE(g.plantSystem->paletteOpened);
