@@ -19,8 +19,8 @@ struct SaveFields<OxygenAffect> {
 };
 
 Image* OxygenAffect::FrontImage() const {
-    if (!oxygenBar) return nullptr;
-    SceneObject* front = oxygenBar->FindChild("FrontImage");
+    SceneObject* bar = oxygenBar.get();
+    SceneObject* front = bar ? front_.Of(*bar, "FrontImage") : nullptr;
     return front ? front->Get<Image>() : nullptr;
 }
 
@@ -86,7 +86,10 @@ void OxygenAffect::OnFrame() {
     if (Image* img = FrontImage(); img && oxygenLevelText) {
         const float scaled = img->fillAmount() * levelMultiplier;
         const int percent = env_detail::TruncateToInt32(scaled) / 100;
-        oxygenLevelText->text = std::to_string(percent) + "%";
+        if (!percentShown_.Holds(percent, oxygenLevelText->text)) {
+            oxygenLevelText->text = std::to_string(percent) + "%";
+            percentShown_.Took(percent, oxygenLevelText->text);
+        }
     }
 
     saving::StoreThenCopy(*this, keys::MyOxygenData, data, myJsonStringOxygen, writtenFrom);

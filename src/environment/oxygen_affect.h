@@ -2,7 +2,9 @@
 #include <optional>
 #include <string>
 
+#include "economy/shown_number.h"
 #include "platform/scene/component.h"
+#include "platform/scene/kept_child.h"
 #include "platform/scene/ref.h"
 #include "platform/store/record_json.h"
 #include "platform/ui/ui.h"
@@ -47,6 +49,10 @@ public:
 protected:
     void OnStart() override;
     void OnFrame() override;
+
+private:
+    mutable KeptChild front_;
+    ShownNumber<int> percentShown_;
 };
 
 }  // namespace regrow

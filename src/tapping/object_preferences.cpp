@@ -38,19 +38,9 @@ void ObjectPreferences::OnStart() {
         object().tag = obj->resurceType == ResourceType::Tree ? "Tree" : "Stone";
 }
 
-// The child found last time, while it is still there under that name;
-// otherwise looked up again.
-SceneObject* ObjectPreferences::KeptChild(ObjectRef& kept, const SceneObject* parent, std::string_view name) {
-    SceneObject* c = kept.get();
-    if (c && c->parent() == parent && c->name == name) return c;
-    c = parent->FindChild(name);
-    kept = c;
-    return c;
-}
-
 void ObjectPreferences::OnFrame() {
-    SceneObject* barBack = KeptChild(barBack_, &object(), "BuildingFillBarBackGround");
-    Image* bar = ImageOf(barBack ? KeptChild(bar_, barBack, "BuildingFillBar") : nullptr);
+    SceneObject* barBack = barBack_.Of(object(), "BuildingFillBarBackGround");
+    Image* bar = ImageOf(barBack ? bar_.Of(*barBack, "BuildingFillBar") : nullptr);
     Image* front = ImageOf(actualObject.get());
     if (bar && front) bar->SetFillAmount(front->fillAmount());
 }

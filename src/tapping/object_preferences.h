@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/scene/component.h"
+#include "platform/scene/kept_child.h"
 
 namespace regrow {
 
@@ -26,8 +26,7 @@ protected:
     void OnFrame() override;
 
 private:
-    static SceneObject* KeptChild(ObjectRef& kept, const SceneObject* parent, std::string_view name);
-    ObjectRef barBack_, bar_;  // the fill bar's two children, looked up by name
+    KeptChild barBack_, bar_;  // the fill bar's two children
 };
 
 }  // namespace regrow

@@ -65,22 +65,30 @@ void TapEvents::OnFrame() {
 
     saving::StoreThenCopy(*this, keys::MyTapData, data, myJsonStringTap, writtenFrom);
 
-    if (Text* label = tapCountText.get(); label && cash) {
+    if (Text* label = tapCountText.get(); label && cash && !perTapShown_.Holds(cash->cashPerTap, label->text)) {
         std::string text = PlainNumber(cash->cashPerTap);
         text.insert(text.begin(), '+');
         label->text = std::move(text);
+        perTapShown_.Took(cash->cashPerTap, label->text);
     }
 }
 
 void TapEvents::SetCamera() {
     const char* name = nullptr;
+    int which = 0;
     switch (screen ? screen->screenState : ScreenState::Tap) {
         case ScreenState::Tap: name = "Main Camera"; break;
-        case ScreenState::Environment: name = "CameraEnvironment"; break;
-        case ScreenState::Productive: name = "CameraProductive"; break;
+        case ScreenState::Environment:
+            name = "CameraEnvironment";
+            which = 1;
+            break;
+        case ScreenState::Productive:
+            name = "CameraProductive";
+            which = 2;
+            break;
     }
     if (!name) return;
-    if (SceneObject* o = FindObject(name))
+    if (SceneObject* o = cameras_[which].Of(scene(), name))
         if (auto* c = o->Get<Camera>()) cam = c;
 }
 

@@ -41,6 +41,7 @@ SceneObject& Scene::Create(std::string name, SceneObject* parent) {
     ref.parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(&ref);
     ref.live_ = parent ? parent->live_ : true;
+    ++shapeChanges_;
     return ref;
 }
 
@@ -184,6 +185,7 @@ void Scene::DestroyNow(SceneObject* obj) {
     while (!obj->children_.empty()) DestroyNow(obj->children_.back());
     obj->destroyed_ = true;
     obj->live_ = false;
+    ++shapeChanges_;
     for (auto& c : obj->components_) {
         if (c->core_.removed) continue;
         c->core_.removed = true;
@@ -232,6 +234,7 @@ SceneObject* Scene::CloneTree(const SceneObject& src, SceneObject* parent) {
     copy.size = src.size;
     copy.shown_ = src.shown_;
     copy.live_ = copy.shown_ && (parent ? parent->live_ : true);
+    ++shapeChanges_;
     for (auto& c : src.components_) {
         if (c->core_.removed) continue;
         if (auto clone = c->Clone()) {

@@ -75,6 +75,10 @@ public:
     // component can start.
     unsigned startChances() const { return startChances_; }
     void MayStartMore() { ++startChances_; }
+    // Counts the objects made, destroyed, moved, become live or no longer
+    // live: while it stands still, a lookup by name gives the same answer as
+    // long as no object is renamed to that name.
+    unsigned shapeChanges() const { return shapeChanges_; }
     // The started components whose hook of that kind (a Component::Hook) is
     // not known to be empty, in creation order. Unchanged until the next call.
     const std::vector<Component*>& WithHook(unsigned char hook);
@@ -113,6 +117,7 @@ private:
     std::vector<SceneObject*> deferredLive_;
     std::vector<Component*> withHook_[3];
     unsigned startChances_ = 0;
+    unsigned shapeChanges_ = 0;
     bool hooksStale_ = true;
     int building_ = 0;
     bool needCompact_ = false;

@@ -56,6 +56,7 @@ void SceneObject::RefreshLive(bool parentLive) {
             bool live = o->shown_ && parentLive && !o->destroyed_;
             if (live == o->live_) return;  // its subtree cannot change either
             o->live_ = live;
+            ++o->scene_->shapeChanges_;
             if (live) newly.push_back(o);
             for (SceneObject* c : o->children_) Run(c, live, newly);
         }
@@ -70,6 +71,7 @@ void SceneObject::SetParent(SceneObject* newParent) {
         if (p == this) return;  // never under its own subtree
     Vec3 world = position();
     Vec3 wscale = worldScale();
+    ++scene_->shapeChanges_;
     auto& fromList = parent_ ? parent_->children_ : scene_->roots_;
     fromList.erase(std::remove(fromList.begin(), fromList.end(), this), fromList.end());
     parent_ = newParent;
