@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/store/text_copy.h"
+
 namespace regrow {
 
 namespace {
@@ -95,9 +97,9 @@ void FrameLog::Begin(std::uint32_t base, std::uint64_t fileId, bool erased) {
 
 void FrameLog::Add(std::string_view key, std::string_view value) {
     Put(buf_, key.size(), 4);
-    buf_.append(key);
+    store_text::Append(buf_, key);
     Put(buf_, value.size(), 4);
-    buf_.append(value);
+    store_text::Append(buf_, value);
     std::uint32_t count = static_cast<std::uint32_t>(Get(reinterpret_cast<const unsigned char*>(buf_.data()) + 28, 4));
     for (int i = 0; i < 4; ++i) buf_[28 + i] = static_cast<char>((count + 1) >> (8 * i));
 }

@@ -12,6 +12,7 @@
 
 #include "platform/store/save_connection.h"
 #include "platform/store/save_paths.h"
+#include "platform/store/text_copy.h"
 
 namespace regrow {
 
@@ -231,28 +232,7 @@ void SqliteStore::ConvertPages(SaveConnection& db) {
     db.rc = SQLITE_OK;
 }
 
-namespace {
-// Records are stored again every frame, mostly unchanged. The browser's
-// memcmp goes a byte at a time; eight at a time there.
-bool SameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-#if defined(__EMSCRIPTEN__)
-    const std::size_t n = a.size();
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t x, y;
-        std::memcpy(&x, a.data() + i, 8);
-        std::memcpy(&y, b.data() + i, 8);
-        if (x != y) return false;
-    }
-    for (; i < n; ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-#else
-    return a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0;
-#endif
-}
-}  // namespace
+using store_text::Same;
 
 SqliteStore::Entries_::iterator SqliteStore::Find(std::string_view key) {
     Looked& looked = looked_[(reinterpret_cast<std::uintptr_t>(key.data()) >> 3) % looked_.size()];
@@ -264,10 +244,10 @@ SqliteStore::Entries_::iterator SqliteStore::Find(std::string_view key) {
 
 void SqliteStore::Assign(Entries_::value_type& entry, std::string_view value) {
     Entry& e = entry.second;
-    if ((e.dirty || e.inDb) && SameText(e.value, value)) return;
-    e.value.assign(value);
+    if ((e.dirty || e.inDb) && Same(e.value, value)) return;
+    store_text::Assign(e.value, value);
     e.stamp = ++stamps_;
-    bool dirty = !e.inDb || !SameText(e.saved, e.value);
+    bool dirty = !e.inDb || !Same(e.saved, e.value);
     if (dirty != e.dirty) {
         dirty_ += dirty ? 1 : -1;
         if (dirty && !e.listed) {
