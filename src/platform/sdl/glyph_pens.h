@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
