@@ -1,6 +1,7 @@
 // The cash label of a new game, a new number every frame, drawn into its
 // texture by the software renderer at the phone's pixel scale (1170 wide),
-// and the lookups of a screen's labels that show what they showed before.
+// then laid out as glyphs as a scene's frames lay it, and the lookups of a
+// screen's labels that show what they showed before.
 //
 // Needs the window driver: the target must link regrow_sdl.
 #include <benchmark/benchmark.h>
@@ -8,6 +9,7 @@
 #if defined(REGROW_HAVE_SDL)
 #include <SDL.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,28 @@ void BM_CashLabel(benchmark::State& state) {
     state.counters["repainted"] = res.repainted();
 }
 BENCHMARK(BM_CashLabel)->Unit(benchmark::kMicrosecond);
+
+// The same label in the frames of a scene: after its first few changes it
+// is laid out as glyphs kept in the atlas, with no image made.
+void BM_CashGlyphs(benchmark::State& state) {
+    Drawn d;
+    if (!d.renderer) return state.SkipWithError(SDL_GetError());
+    regrow::sdl::Resources res(d.renderer, kPhone, &d.log);
+    if (!res.fontsFound()) return state.SkipWithError("no font");
+    regrow::Text cash = Cash();
+    double value = 0;
+    for (auto _ : state) {
+        // Many more frames than the image's: kept under 1000, where every
+        // frame shows a new number.
+        value = std::fmod(value + 1.0 / 60, 1000.0);
+        cash.text = regrow::ShortNumber(value);
+        benchmark::DoNotOptimize(res.Label(cash, 1000).glyphs);
+        res.OrdinaryFrame();
+    }
+    state.counters["laid"] = res.glyphLabelsLaid();
+    state.counters["pages"] = static_cast<double>(res.glyphPages());
+}
+BENCHMARK(BM_CashGlyphs)->Unit(benchmark::kMicrosecond);
 
 // The labels of a screen that show the same as last frame: 40 of them.
 void BM_ShownLabels(benchmark::State& state) {

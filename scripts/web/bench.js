@@ -11,8 +11,8 @@
 //   - entering the game from the menu, in the test page (its hook names the
 //     scene): every main-loop iteration timed, the menu shown for 3 s, then
 //     NEW GAME (a fresh profile) or CONTINUE (the same one, relaunched); the
-//     frame that builds the game scene and the one that first draws it
-//     against the median of the next ones, and the menu's frames meanwhile;
+//     frames that build the game scene, start it and first draw it against
+//     the median of the next ones, and the menu's frames meanwhile;
 //   - the download, gzipped;
 //   - as on a mid-range phone on mobile data (CPU throttled 4x, 1.6 Mbit/s
 //     down, 150 ms latency), from the deployable folders: a first visit's
@@ -158,7 +158,7 @@ async function enterOnce(browser, url, button) {
   const game = frames.slice(at + 30).map((f) => f[0]).sort((a, b) => a - b);
   return {
     menuMedian: menu[menu.length >> 1], menuMax: menu[menu.length - 1], menuOver16: menu.filter((t) => t > 16).length,
-    menuFrames: menu.length, first: frames[at][0], next: [frames[at + 1][0], frames[at + 2][0]],
+    menuFrames: menu.length, first: frames[at][0], next: [frames[at + 1][0], frames[at + 2][0], frames[at + 3][0]],
     ordinary: game[game.length >> 1], ready, gameFrames: game.length, audioMsPerS: audio.seconds ? audio.ms / audio.seconds : NaN, errors, page };
 }
 
@@ -193,9 +193,11 @@ async function enterGame(dir) {
 function printEnter(enter) {
   const f = (n) => n.toFixed(1);
   for (const [button, r] of Object.entries(enter)) {
-    // The frame that builds the scene is not drawn; the next one starts it and draws it first.
+    // Neither the frame that builds the scene nor the next, which starts it,
+    // draws it; the third draws it first.
     console.log(`${button}: the frame that builds the game ${f(r.first)} ms (then ${r.next.map(f).join(', ')}), ordinary ` +
-                `${f(r.ordinary)} ms: the longer of the first two ${(Math.max(r.first, r.next[0]) / r.ordinary).toFixed(1)} ` +
+                `${f(r.ordinary)} ms: the longest of the first three ` +
+                `${(Math.max(r.first, r.next[0], r.next[1]) / r.ordinary).toFixed(1)} ` +
                 `ordinary frames; menu frames median ` +
                 `${f(r.menuMedian)} ms, max ${f(r.menuMax)}, ${r.menuOver16} of ${r.menuFrames} over 16 ms; ` +
                 `mixer callback ${f(r.audioMsPerS)} ms per s of sound; before the press: ${r.ready}; ${r.gameFrames} game frames` +
@@ -306,9 +308,10 @@ async function phoneFrames(dir, gpu, enterAt = 5) {
     const game = frames.slice(at + 60).map((f) => f[0]);  // a second in, once it settles
     const ordinary = stats(game).median;
     return { menu: stats(frames.slice(0, at - 1).map((f) => f[0])), game: stats(game), all: stats(frames.map((f) => f[0])),
-             // The frame that builds the scene is not drawn; the next one starts it and draws it first.
-             entering: frames[at][0], next: frames[at + 1][0],
-             enteringFrames: Math.max(frames[at][0], frames[at + 1][0]) / ordinary,
+             // Neither the frame that builds the scene nor the next, which
+             // starts it, draws it; the third draws it first.
+             entering: frames[at][0], starting: frames[at + 1][0], next: frames[at + 2][0],
+             enteringFrames: Math.max(frames[at][0], frames[at + 1][0], frames[at + 2][0]) / ordinary,
              found: since('aheadFound'), pictures: since('aheadPictures'), fonts: since('aheadFonts'), made: since('aheadMade'),
              prepared: since('prepared'),
              tappedAt: (tapped - marks.firstFrame) / 1000, heldFor: (entered - tapped) / 1000 };
@@ -361,8 +364,9 @@ async function phone(withStarts = true) {
     for (const [what, st] of [['menu', frames.menu], ['game scene, idle', frames.game], ['every frame', frames.all]])
       console.log(`    the game's work per frame, ${what}: median ${f(st.median)} ms, p95 ${f(st.p95)}, max ${f(st.max)}, ` +
                   `${st.over50} of ${st.n} over 50 ms, ${st.over16} over 16.7 ms`);
-    console.log(`    entering the game: the frame that builds it ${f(frames.entering)} ms, the one that first ` +
-                `draws it ${f(frames.next)}: the longer ${frames.enteringFrames.toFixed(1)} ordinary frames`);
+    console.log(`    entering the game: the frame that builds it ${f(frames.entering)} ms, the one that starts it ` +
+                `${f(frames.starting)}, the one that first draws it ${f(frames.next)}: the longest ` +
+                `${frames.enteringFrames.toFixed(1)} ordinary frames`);
   }
 }
 

@@ -4,9 +4,9 @@
 //   - with chromium's CPU throttling (4x unless --rate says otherwise): every
 //     main-loop iteration timed from the first menu frame on, through the
 //     menu until everything made ahead is ready, NEW GAME, and 5 s of the
-//     game scene untouched (from its fourth frame): per part the median, p95
+//     game scene untouched (from its fifth frame): per part the median, p95
 //     and worst frame and the frames over 50 ms and over 16.7 ms; the
-//     entering frame against the game's ordinary ones; for the game, the
+//     entering frames against the game's ordinary ones; for the game, the
 //     steps a frame ran (as many as the display's pace asks), the frames
 //     drawn and the work a step;
 //   - unthrottled: CPU per wall-clock second at rest on the menu and in the
@@ -122,16 +122,16 @@ async function throttled() {
     const frames = await page.evaluate(() => regrowFrames);
     const at = frames.findIndex((f) => f[1] === 'Game');
     if (process.env.REGROW_BENCH_DUMP) fs.writeFileSync(process.env.REGROW_BENCH_DUMP, JSON.stringify(frames));
-    const gameFrames = frames.slice(at + 3);  // past the entering
+    const gameFrames = frames.slice(at + 4);  // past the entering
     const game = gameFrames.map((f) => f[0]);
     const ordinary = stats(game).median;
     // The steps each of those frames ran (the display's pace decides how many),
     // the frames drawn among them, and the work a game step costs on average.
-    const last = gameFrames[gameFrames.length - 1], before = frames[at + 2];
+    const last = gameFrames[gameFrames.length - 1], before = frames[at + 3];
     const steps = last[3] - before[3], drawn = last[2] - before[2];
     const perStep = steps > 0 ? game.reduce((a, m) => a + m, 0) / steps : NaN;
     return { aheadS, first: frames[0][0], menu: stats(frames.slice(1, at).map((f) => f[0])), game: stats(game),
-             entering: frames.slice(at, at + 3).map((f) => f[0]), ordinary, steps, drawn, perStep };
+             entering: frames.slice(at, at + 4).map((f) => f[0]), ordinary, steps, drawn, perStep };
   });
 }
 
@@ -171,9 +171,10 @@ async function atRest() {
   console.log(`  game frames, untouched: ${show(t.game)}`);
   console.log(`    ${(t.steps / t.game.n).toFixed(1)} game steps a frame, ${t.drawn} of ${t.game.n} frames drawn, ` +
               `${t.perStep.toFixed(2)} ms of work a step`);
-  // The frame that builds the game scene does not draw it; the next one does.
-  console.log(`  entering: ${t.entering.map((m) => m.toFixed(1)).join(', ')} ms, the longer of the first two ` +
-              `${(Math.max(t.entering[0], t.entering[1]) / t.ordinary).toFixed(1)} ordinary frames`);
+  // The frame that builds the game scene and the one that starts it do not
+  // draw it; the third does.
+  console.log(`  entering: ${t.entering.map((m) => m.toFixed(1)).join(', ')} ms, the longest of the first three ` +
+              `${(Math.max(...t.entering.slice(0, 3)) / t.ordinary).toFixed(1)} ordinary frames`);
   const r = await atRest();
   const line = (s) => `${s.all.toFixed(0)} % of a core in all chromium's processes, ${s.main.toFixed(0)} % on the ` +
                       `page's main thread; ${s.stepped.toFixed(0)} frames stepped and ${s.shown.toFixed(1)} shown a second`;

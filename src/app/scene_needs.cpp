@@ -72,11 +72,11 @@ struct SceneNeedsFinder::Aside {
         HeadlessDriver& aside = *driver;
         // Not the first frame alone: a continued game's backgrounds follow its
         // state at the first fixed step, its back garbage a frame after the
-        // state. The labels are the first frame's: their texts move on every
-        // frame. A scene is first drawn once its components started, never
-        // as built.
+        // state. The labels are the first drawn frame's: their texts move on
+        // every frame. A scene is first drawn in the frame after the one its
+        // components started in.
         aside.Frame(1.0f / 60);
-        AddShown(aside.engine().scene(), needs, frame == 0);
+        AddShown(aside.engine().scene(), needs, frame == 1);
         if (++frame < kSceneNeedsFrames) return true;
         for (const Sprite* s : aside.assets().All<Sprite>()) needs.spriteNames.push_back(s->assetName);
         aside.engine().Shutdown();

@@ -384,17 +384,19 @@ TEST(AheadInTheRenderer, TheGameScenesFirstFrameDrawsWhatWasPreparedAndNoMore) {
     ASSERT_TRUE(out.resources().prerasterised());
     const int atMenu = out.resources().madeAtDraw();
     driver.LoadScene("1");
-    // As the window runs its frames: the press's step builds the scene (not
-    // drawn as built); then each frame the step, the resources' turn, the draw.
-    auto frame = [&] {
+    // As the window runs its frames: the press's step builds the scene, the
+    // next step starts it (neither drawn); then each frame the step, the
+    // resources' turn, the draw.
+    auto frame = [&](bool draw) {
         driver.Frame(1.0f / 60);
         out.resources().OrdinaryFrame();
-        out.Draw(driver.engine().scene());
+        if (draw) out.Draw(driver.engine().scene());
     };
-    for (int i = 0; i < kSceneNeedsFrames; ++i) frame();
+    frame(false);
+    for (int i = 1; i < kSceneNeedsFrames; ++i) frame(true);
     EXPECT_EQ(out.resources().madeAtDraw(), atMenu) << "nothing made as the first frames drew";
     EXPECT_EQ(out.resources().texturesAhead(), 1u) << "all but the extra one claimed";
-    for (int i = kSceneNeedsFrames; i < sdl::Resources::kClaimFrames; ++i) frame();
+    for (int i = kSceneNeedsFrames; i < sdl::Resources::kClaimFrames; ++i) frame(true);
     EXPECT_EQ(out.resources().texturesAhead(), 0u) << "the unclaimed one is freed";
     driver.engine().Shutdown();
 }

@@ -333,21 +333,28 @@ TEST(WindowLoop, TheMenuAtRestIsShownOnce) {
 }
 
 // A scene is first shown once its components started: as built, the game's
-// labels hold their first texts (no rate per second yet) for a frame.
+// labels hold their first texts (no rate per second yet) for a frame. It is
+// built, started and first shown in three frames, as the aside that finds
+// what its first shown frame needs runs it.
 TEST(WindowLoop, ANewSceneIsFirstShownStarted) {
     GameWindow g(12);
     std::vector<std::string> shownRates;
+    long long stepped = -1, firstShown = -1;
     g.hooks.beforeFrame = [&](long long frame) {
+        stepped = frame;
         if (frame == 4) g.w.engine.LoadScene(1);
     };
     g.hooks.frameShown = [&] {
         if (g.w.engine.currentSceneIndex() != 1) return;
+        if (firstShown < 0) firstShown = stepped;
         const SceneObject* rate = g.w.scene().FindPath("Canvas/PerSecondText");
         shownRates.push_back(rate && rate->Get<Text>() ? rate->Get<Text>()->text : "?");
     };
     ASSERT_EQ(g.Run(), 0);
     ASSERT_FALSE(shownRates.empty());
     EXPECT_EQ(shownRates.front(), "1.00");
+    // A frame late on a loaded machine steps twice, so the show may come later.
+    EXPECT_GE(firstShown, 4 + 2) << "built, started, then shown";
 }
 
 // The one window open, found as a player's window manager would.

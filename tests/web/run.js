@@ -253,6 +253,8 @@ async function browserSession() {
           'Escape returns to the menu');
     await tap(page, 540, 920);  // CONTINUE
     await waitFor('the game scene again', async () => (await hook(page, 'scene')).trim() === 'Game');
+    // Until the game scene is shown, the menu is, and back leaves the page.
+    await waitFor('the game scene shown', () => page.evaluate(() => !!(history.state && history.state.regrow)));
     await page.evaluate(() => history.back());
     check(await waitFor('the menu', async () => (await hook(page, 'scene')).trim() === 'Menu', 5000).catch(() => false),
           'the back gesture returns to the menu');

@@ -310,7 +310,7 @@ void SceneRenderer::DrawLabel(const Item& item, const Text& text) {
     const SceneObject& o = *item.object;
     const float box = std::abs(o.size.x), letters = text.LetterWidth(box);
     auto label = res_.Label(text, letters);
-    if (!label.texture) return;
+    if (!label.texture && !label.glyphs) return;
     // Texture pixels back to logical pixels, then the object's scale.
     Vec3 ws = o.worldScale();
     float k = res_.pixelScale();
@@ -325,9 +325,65 @@ void SceneRenderer::DrawLabel(const Item& item, const Text& text) {
     Cover(dst);
     if (measuring_) return NoteCut(label.w, label.h, dst, false);
     Uint8 shade = Byte(item.at.shade);
+    if (label.glyphs) return DrawGlyphs(*label.glyphs, dst, {sx / k, sy / k}, shade, Byte(item.at.alpha));
     SDL_SetTextureColorMod(label.texture, shade, shade, shade);
     SDL_SetTextureAlphaMod(label.texture, Byte(item.at.alpha));
     SDL_RenderCopyF(renderer_, label.texture, nullptr, &dst);
+}
+
+void SceneRenderer::DrawGlyphs(const GlyphLabel& glyphs, const SDL_FRect& dst, Vec2 scale, Uint8 shade, Uint8 alpha) {
+    // Where the label's image would lie 1:1 on the output, its glyphs go to
+    // the output pixels its own pixels would: the copy of an image starts
+    // at the whole pixel below its place, and a quad a little past that
+    // pixel's edge (a 64th) comes out there however the scale rounds.
+    Vec2 origin{dst.x, dst.y};
+    if (std::abs(scale.x * k_ - 1) < 1e-4f && std::abs(scale.y * k_ - 1) < 1e-4f) {
+        constexpr float kInside = 1.0f / 64;
+        origin = {(static_cast<float>(static_cast<int>(dst.x * k_)) + kInside) / k_,
+                  (static_cast<float>(static_cast<int>(dst.y * k_)) + kInside) / k_};
+    }
+    auto tint = [&](SDL_Color c) {
+        return SDL_Color{static_cast<Uint8>(c.r * shade / 255), static_cast<Uint8>(c.g * shade / 255),
+                         static_cast<Uint8>(c.b * shade / 255), static_cast<Uint8>(c.a * alpha / 255)};
+    };
+    DrawQuads(glyphs.rim(), tint(glyphs.rimColor()), origin, scale);
+    DrawQuads(glyphs.fill(), tint(glyphs.fillColor()), origin, scale);
+}
+
+void SceneRenderer::DrawQuads(const std::vector<GlyphLabel::Quad>& quads, SDL_Color color, Vec2 origin, Vec2 scale) {
+    if (quads.empty() || color.a == 0) return;
+    // A 64th more on the far edges too, so a quad's width rounds to its own.
+    const float more = 1.0f / (64 * k_);
+    // One batch a page, in the order of the quads (a label's are on one
+    // page unless the atlas filled up as it was laid).
+    for (std::size_t from = 0; from < quads.size();) {
+        SDL_Texture* page = quads[from].page;
+        vertices_.clear();
+        indices_.clear();
+        int tw = 1, th = 1;
+        SDL_QueryTexture(page, nullptr, nullptr, &tw, &th);
+        const float iu = 1.0f / static_cast<float>(tw), iv = 1.0f / static_cast<float>(th);
+        std::size_t i = from;
+        for (; i < quads.size() && quads[i].page == page; ++i) {
+            const GlyphLabel::Quad& q = quads[i];
+            const float x0 = origin.x + static_cast<float>(q.dst.x) * scale.x;
+            const float y0 = origin.y + static_cast<float>(q.dst.y) * scale.y;
+            const float x1 = origin.x + static_cast<float>(q.dst.x + q.dst.w) * scale.x + more;
+            const float y1 = origin.y + static_cast<float>(q.dst.y + q.dst.h) * scale.y + more;
+            const float u0 = static_cast<float>(q.src.x) * iu, v0 = static_cast<float>(q.src.y) * iv;
+            const float u1 = static_cast<float>(q.src.x + q.src.w) * iu,
+                        v1 = static_cast<float>(q.src.y + q.src.h) * iv;
+            const int n = static_cast<int>(vertices_.size());
+            vertices_.push_back({{x0, y0}, color, {u0, v0}});
+            vertices_.push_back({{x1, y0}, color, {u1, v0}});
+            vertices_.push_back({{x1, y1}, color, {u1, v1}});
+            vertices_.push_back({{x0, y1}, color, {u0, v1}});
+            for (int v : {0, 1, 2, 0, 2, 3}) indices_.push_back(n + v);
+        }
+        SDL_RenderGeometry(renderer_, page, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                           static_cast<int>(indices_.size()));
+        from = i;
+    }
 }
 
 Button* SceneRenderer::ButtonAt(const Scene& scene, Vec2 screen) const { return layout_.ButtonAt(scene, screen); }

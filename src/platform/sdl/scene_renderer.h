@@ -70,6 +70,10 @@ private:
     void NoteCut(int srcW, int srcH, const SDL_FRect& dst, bool flipped);
     void DrawPicture(const Item& item, const Sprite* sprite, Color color, const class Image* img);
     void DrawLabel(const Item& item, const class Text& text);
+    // A label laid out as glyphs, over `dst` (its image's place), each quad
+    // of texture pixels `scale` logical pixels wide.
+    void DrawGlyphs(const GlyphLabel& glyphs, const SDL_FRect& dst, Vec2 scale, Uint8 shade, Uint8 alpha);
+    void DrawQuads(const std::vector<GlyphLabel::Quad>& quads, SDL_Color color, Vec2 origin, Vec2 scale);
     SDL_FRect ToSdl(Vec2 centre, Vec2 size) const;
 
     SDL_Renderer* renderer_;
@@ -95,6 +99,8 @@ private:
     bool cutExact_ = true;
     int itemsDrawn_ = 0;
     bool drewWhole_ = true;
+    std::vector<SDL_Vertex> vertices_;  // a label's glyphs, reused
+    std::vector<int> indices_;
 };
 
 }  // namespace regrow::sdl

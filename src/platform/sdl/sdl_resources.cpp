@@ -43,7 +43,7 @@ std::string FindFont(const char* family, bool bold) {
 }
 
 Resources::Resources(SDL_Renderer* renderer, float pixelScale, DebugLog* log)
-    : renderer_(renderer), scale_(pixelScale), log_(log) {
+    : renderer_(renderer), scale_(pixelScale), log_(log), atlas_(renderer) {
     if (!TTF_WasInit()) TTF_Init();
     fontPath_ = FindFont("DejaVu Sans", false);
     boldPath_ = FindFont("DejaVu Sans", true);
@@ -255,6 +255,13 @@ void Resources::ClearText() {
         c.label = nullptr;
     }
     FreePieces(drawn_);
+    // Labels drawn as glyphs stay so, laid again from a new atlas.
+    for (GlyphSlot& g : glyphSlots_) {
+        g.drawn.Forget();
+        g.key.clear();
+    }
+    atlas_.Clear();
+    pens_.Clear();
     for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
     texts_.clear();
     ++textsErased_;
@@ -564,18 +571,74 @@ void Resources::Remember(const Text& t, float boxWidth, std::unordered_map<std::
     s.serial = it->second.serial;
 }
 
-Resources::TextImage Resources::Label(const Text& text, float boxWidth) {
-    if (text.text.empty()) return {};
-    // A label showing what it showed last time needs no key: its entry is
-    // still the cache's while nothing was dropped from it since.
-    if (shownErased_ == textsErased_)
-        if (auto m = shown_.find(&text); m != shown_.end() && m->second.Shows(text, static_cast<int>(boxWidth))) {
-            const CachedText& e = *m->second.entry;
-            textAges_.splice(textAges_.begin(), textAges_, e.age);
-            return {e.texture, e.w, e.h, e.left, e.fullW};
-        }
-    // Every label is looked up every frame it shows: its key is the style's
-    // bytes and the text, in a string kept between calls.
+void Resources::SetGlyphLabels(bool on) {
+    glyphLabels_ = on;
+    if (on) return;
+    for (GlyphSlot& g : glyphSlots_) {
+        g.drawn.Forget();
+        g = GlyphSlot{};
+    }
+}
+
+Resources::GlyphSlot* Resources::GlyphSlotOf(const Text* label) {
+    for (GlyphSlot& g : glyphSlots_)
+        if (g.label == label) return &g;
+    return nullptr;
+}
+
+bool Resources::NoteNewImage(const Text& text) {
+    if (!glyphLabels_) return false;
+    GlyphSlot* slot = GlyphSlotOf(&text);
+    if (!slot) {
+        // The slot of the label that changed longest ago, unless all are
+        // labels drawn as glyphs now.
+        slot = &glyphSlots_[0];
+        for (GlyphSlot& g : glyphSlots_)
+            if (g.used < slot->used) slot = &g;
+        if (slot->on && frame_ - slot->used <= 1) return false;
+        slot->drawn.Forget();
+        slot->label = &text;
+        slot->streak = 0;
+        slot->on = false;
+        slot->key.clear();
+        slot->changed = frame_ - 2;
+    }
+    // Frames in a row: ordinary frames, the ones a scene plays in.
+    slot->used = frame_;
+    if (frame_ != slot->changed) slot->streak = frame_ - slot->changed == 1 ? slot->streak + 1 : 1;
+    slot->changed = frame_;
+    if (slot->streak >= kGlyphsAfter) slot->on = true;
+    return slot->on;
+}
+
+std::optional<Resources::TextImage> Resources::AsGlyphs(GlyphSlot& slot, const Text& text, float boxWidth) {
+    MakeKey(text, boxWidth);
+    slot.used = frame_;
+    const bool same = slot.key == labelKey_;
+    auto off = [&](int streak) {
+        slot.on = false;
+        slot.streak = streak;
+        slot.key.clear();
+        slot.drawn.Forget();
+        return std::nullopt;
+    };
+    if (same && frame_ - slot.changed > kSteadyFrames) return off(0);  // steady again: an image
+    if (!same || !slot.drawn.Holds(atlas_)) {
+        if (!same) slot.changed = frame_;
+        // A label glyphs cannot draw (several runs or lines) is tried again
+        // only after a while.
+        if (!LayOut(text, boxWidth, plan_) || !slot.drawn.Lay(plan_, atlas_, pens_))
+            return off(-static_cast<int>(kSteadyFrames));
+        slot.key.assign(labelKey_);
+        slot.left = plan_.left;
+        slot.fullW = plan_.fullW;
+        ++glyphsLaid_;
+    }
+    return TextImage{nullptr, slot.drawn.w(), slot.drawn.h(), slot.left, slot.fullW, &slot.drawn};
+}
+
+void Resources::MakeKey(const Text& text, float boxWidth) {
+    // The style's bytes and the text, in a string kept between calls.
     std::string& k = labelKey_;
     k.clear();
     auto put = [&k](const auto& v) { k.append(reinterpret_cast<const char*>(&v), sizeof v); };
@@ -588,6 +651,23 @@ Resources::TextImage Resources::Label(const Text& text, float boxWidth) {
     put(text.outline);
     put(text.shrinkToFit);
     k += text.text;
+}
+
+Resources::TextImage Resources::Label(const Text& text, float boxWidth) {
+    if (text.text.empty()) return {};
+    if (GlyphSlot* g = GlyphSlotOf(&text); g && g->on)
+        if (auto glyphs = AsGlyphs(*g, text, boxWidth)) return *glyphs;
+    // A label showing what it showed last time needs no key: its entry is
+    // still the cache's while nothing was dropped from it since.
+    if (shownErased_ == textsErased_)
+        if (auto m = shown_.find(&text); m != shown_.end() && m->second.Shows(text, static_cast<int>(boxWidth))) {
+            const CachedText& e = *m->second.entry;
+            textAges_.splice(textAges_.begin(), textAges_, e.age);
+            return {e.texture, e.w, e.h, e.left, e.fullW};
+        }
+    // Every label is looked up every frame it shows, by its key.
+    MakeKey(text, boxWidth);
+    const std::string& k = labelKey_;
     if (auto it = texts_.find(k); it != texts_.end()) {
         textAges_.splice(textAges_.begin(), textAges_, it->second.age);
         Remember(text, boxWidth, it);
@@ -604,6 +684,8 @@ Resources::TextImage Resources::Label(const Text& text, float boxWidth) {
     }
     LabelRepaint* again = nullptr;
     if (!surf) {
+        if (NoteNewImage(text))
+            if (auto glyphs = AsGlyphs(*GlyphSlotOf(&text), text, boxWidth)) return *glyphs;
         if (!LayOut(text, boxWidth, plan_)) return {};
         DrawPieces(plan_, drawn_);
         again = &RepaintOf(&text);

@@ -17,6 +17,9 @@
 
 #include "platform/assets/asset.h"
 #include "platform/sdl/font_style.h"
+#include "platform/sdl/glyph_atlas.h"
+#include "platform/sdl/glyph_label.h"
+#include "platform/sdl/glyph_pens.h"
 #include "platform/sdl/kept_pictures.h"
 #include "platform/sdl/label_pieces.h"
 #include "platform/sdl/label_repaint.h"
@@ -97,16 +100,25 @@ public:
     // copied without blending, which the software renderer does far faster.
     bool Opaque(SDL_Texture* picture) const { return opaque_.count(picture) > 0; }
     // A text texture with its size in logical pixels; null for empty text.
+    // A label whose text keeps changing comes as glyphs instead (no texture):
+    // quads in the pixels of the image it would have been.
     struct TextImage {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;  // texture pixels
         // Where it lies in the label's box-wide image, in texture pixels.
         int left = 0, fullW = 0;
+        const GlyphLabel* glyphs = nullptr;
     };
     TextImage Label(const Text& text, float boxWidth);
     bool fontsFound() const { return !fontPath_.empty(); }
     // Labels drawn again over their last image rather than whole.
     int repainted() const { return repainted_; }
+    // Whether a label whose text keeps changing is drawn from kept glyphs
+    // (on unless turned off, to compare the two).
+    void SetGlyphLabels(bool on);
+    // Labels laid out as glyphs, and the atlas's pages.
+    int glyphLabelsLaid() const { return glyphsLaid_; }
+    std::size_t glyphPages() const { return atlas_.pages(); }
 
 private:
     void StartAhead();
@@ -182,6 +194,35 @@ private:
     // The label of `key` laid over the last image of its Text, into the
     // texture that held it, when the image keeps its size.
     std::optional<TextImage> Repainted(LabelRepaint& last, const std::string& key);
+    // A label whose text changed, with a new image made, in each of
+    // kGlyphsAfter ordinary frames in a row is drawn from glyphs kept on the GPU:
+    // rasterising, compositing and uploading its whole image every frame
+    // costs far more than two batches of quads. It stays so until its text
+    // has stayed the same for kSteadyFrames, so that it never flickers
+    // between the two ways (not pixel for pixel alike).
+    struct GlyphSlot {
+        const Text* label = nullptr;
+        int streak = 0;
+        long long changed = 0, used = 0;
+        bool on = false;
+        std::string key;
+        GlyphLabel drawn;
+        int left = 0, fullW = 0;
+    };
+    static constexpr int kGlyphsAfter = 3;
+    static constexpr long long kSteadyFrames = 120;
+    static constexpr std::size_t kGlyphSlots = 4;
+    GlyphSlot glyphSlots_[kGlyphSlots];
+    bool glyphLabels_ = true;
+    int glyphsLaid_ = 0;
+    GlyphAtlas atlas_;
+    GlyphPens pens_;
+    GlyphSlot* GlyphSlotOf(const Text* label);
+    // A new image of this label is about to be made: whether it turns to glyphs.
+    bool NoteNewImage(const Text& text);
+    // The label as glyphs, where its slot says so; nullopt: as an image.
+    std::optional<TextImage> AsGlyphs(GlyphSlot& slot, const Text& text, float boxWidth);
+    void MakeKey(const Text& text, float boxWidth);
     LabelPlan plan_;                   // reused from label to label
     std::vector<SDL_Surface*> drawn_;  // its pieces
     void DropAhead();

@@ -226,6 +226,7 @@ struct WindowLoop {
     FullScreen& fullScreen;
     bool running = true;
     bool background = false;
+    bool starting = false;  // the scene built in the last frame starts in this one
 
     // The events queued since the last frame.
     void HandleEvents() {
@@ -266,11 +267,14 @@ struct WindowLoop {
         if (gTerminating.exchange(false)) running = false;
     }
 
-    // As many fixed-pace steps as the clock owes. True when the last of them
-    // built a new scene: its components start at the next step, and until
-    // then its labels hold their first texts (no cash, no rates).
+    // As many fixed-pace steps as the clock owes. True while a new scene is
+    // not yet to be drawn: it is built in one frame and its components start
+    // in the next (until then its labels hold their first texts: no cash, no
+    // rates), a step each, as on the page; it is first drawn in the third.
     bool Step(FrameClock& clock, int steps, long long& frames) {
         bool built = false;
+        const bool starts = starting;
+        if (steps > 0) starting = false;  // a frame with no step due starts nothing
         for (int i = 0; i < steps && running; ++i) {
             if (hooks.beforeFrame) hooks.beforeFrame(frames);
             engine.input().SetTouches(touches.NextFrame());
@@ -280,8 +284,13 @@ struct WindowLoop {
             ++frames;
             if (hooks.shouldQuit && hooks.shouldQuit()) running = false;
             if (cfg.maxFrames >= 0 && frames >= cfg.maxFrames) running = false;
+            if (built || starts) {
+                clock.Defer(steps - i - 1);
+                starting = built;
+                break;
+            }
         }
-        return built;
+        return built || starts;
     }
 };
 

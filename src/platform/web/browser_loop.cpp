@@ -166,23 +166,29 @@ public:
         const int steps = clock_.Advance(last_ < 0 ? 0 : now - last_);
         last_ = now;
         bool built = false;
+        const bool starts = starting_;
+        if (steps > 0) starting_ = false;  // a frame with no step due starts nothing
         for (int i = 0; i < steps; ++i) {
             const int scene = engine_.currentSceneIndex();
             engine_.input().SetTouches(touches_.NextFrame());
             engine_.Step(clock_.NextStepSeconds());
-            // A new scene's first steps (its components' starts) are the
-            // next frame's, so a slow device's frame of several steps does
-            // not build and start a scene at once.
+            // A new scene is built, started and first drawn in three frames,
+            // one step each: on a slow device the three at once were a frame
+            // several ordinary ones long.
             if (engine_.currentSceneIndex() != scene) {
                 clock_.Defer(steps - i - 1);
-                built = true;
+                built = starting_ = true;
+                break;
+            }
+            if (starts) {
+                clock_.Defer(steps - i - 1);
                 break;
             }
         }
         if (!draw) return;  // its steps alone
-        // Nor is it drawn before they ran: as built, it shows its labels'
-        // first texts (no cash, no rates) for a frame. The last picture stays.
-        if (built) {
+        // Nor is it drawn before its components started: as built, it shows
+        // its labels' first texts (no cash, no rates). The last picture stays.
+        if (built || starts) {
             sync_.Tick(now);
             return;
         }
@@ -412,6 +418,7 @@ private:
     sdl::FrameClock clock_;
     double last_ = -1;
     bool drawn_ = false;
+    bool starting_ = false;  // the scene built in the last frame starts in this one
     bool preparing_ = true;
     int firstPictures_ = 0, firstLabels_ = 0;
     int drawnScene_ = -1, madeEntering_ = 0;
