@@ -393,7 +393,7 @@ TEST(EngineObjects, AFirstSceneBuiltInStagesIsTheSceneBuiltAtOnce) {
     EXPECT_EQ(j.Joined().find("create"), std::string::npos);
 }
 
-TEST(EngineObjects, AnUnloadedScenesObjectsEndAtOnceAndAreFreedOverTheNextFrames) {
+TEST(EngineObjects, AnUnloadedScenesObjectsEndAtOnceAndAreFreedOverTheFramesAfterTheNewOnesStart) {
     struct Counted : Component {
         Counted(int& ended, int& freed) : ended(&ended), freed(&freed) {}
         ~Counted() override { ++*freed; }
@@ -411,8 +411,12 @@ TEST(EngineObjects, AnUnloadedScenesObjectsEndAtOnceAndAreFreedOverTheNextFrames
     w.engine.LoadScene("Menu");
     w.Frames(1);
     w.engine.LoadScene(1);
-    w.Frames(1);
+    w.Frames(1);  // builds the game
     EXPECT_EQ(ended, kObjects);
+    w.Frames(2);  // starts it, draws it first
+    EXPECT_EQ(freed, 0) << "nothing freed in the new scene's first steps";
+    w.Frames(1);
+    EXPECT_GT(freed, 0);
     EXPECT_LT(freed, kObjects);
     w.Frames(10);
     EXPECT_EQ(freed, kObjects);

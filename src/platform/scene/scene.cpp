@@ -100,6 +100,7 @@ void Scene::BeginBuild() { ++building_; }
 
 void Scene::EndBuild() {
     if (--building_ > 0) return;
+    releaseHeld_ = kReleaseHeldSteps;
     std::vector<SceneObject*> pending;
     pending.swap(deferredLive_);
     // Creation steps in the order components were added.
@@ -176,6 +177,10 @@ void Scene::RunDueDestructions(double now) {
             if (SceneObject* o = p.obj.get()) DestroyNow(o);
     }
     if (needCompact_) Compact();
+    if (releaseHeld_ > 0) {
+        --releaseHeld_;
+        return;
+    }
     const auto n = static_cast<std::ptrdiff_t>(std::min(released_.size(), kReleasedPerFrame));
     released_.erase(released_.begin(), released_.begin() + n);
 }

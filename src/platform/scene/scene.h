@@ -107,6 +107,10 @@ private:
     std::vector<std::shared_ptr<SceneObject>> objects_;
     std::vector<std::shared_ptr<SceneObject>> released_;  // destroyed, freed a few a frame
     static constexpr std::size_t kReleasedPerFrame = 16;
+    // Nor in the next steps after a build, which start the new scene and
+    // first draw it (a slow device's longest frames).
+    static constexpr int kReleaseHeldSteps = 2;
+    int releaseHeld_ = 0;
     std::vector<SceneObject*> roots_;
     std::vector<Component*> components_;
     struct PendingDestroy {
