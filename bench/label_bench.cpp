@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,27 @@ namespace {
 
 constexpr float kPhone = 1170.0f / 1080;
 
+// The software renderer at the phone's size, and the labels' resources over it.
 struct Drawn {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1170, 2532, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
     regrow::DebugLog log;
+    std::unique_ptr<regrow::sdl::Resources> res;
+    // False, the bench skipped, where there is no renderer or no font.
+    bool Ready(benchmark::State& state) {
+        if (!renderer) {
+            state.SkipWithError(SDL_GetError());
+            return false;
+        }
+        res = std::make_unique<regrow::sdl::Resources>(renderer, kPhone, &log);
+        if (!res->fontsFound()) {
+            state.SkipWithError("no font");
+            return false;
+        }
+        return true;
+    }
     ~Drawn() {
+        res.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(target);
     }
@@ -43,9 +60,8 @@ regrow::Text Cash() {
 
 void BM_CashLabel(benchmark::State& state) {
     Drawn d;
-    if (!d.renderer) return state.SkipWithError(SDL_GetError());
-    regrow::sdl::Resources res(d.renderer, kPhone, &d.log);
-    if (!res.fontsFound()) return state.SkipWithError("no font");
+    if (!d.Ready(state)) return;
+    regrow::sdl::Resources& res = *d.res;
     regrow::Text cash = Cash();
     double value = 0;
     for (auto _ : state) {
@@ -61,9 +77,8 @@ BENCHMARK(BM_CashLabel)->Unit(benchmark::kMicrosecond);
 // is laid out as glyphs kept in the atlas, with no image made.
 void BM_CashGlyphs(benchmark::State& state) {
     Drawn d;
-    if (!d.renderer) return state.SkipWithError(SDL_GetError());
-    regrow::sdl::Resources res(d.renderer, kPhone, &d.log);
-    if (!res.fontsFound()) return state.SkipWithError("no font");
+    if (!d.Ready(state)) return;
+    regrow::sdl::Resources& res = *d.res;
     regrow::Text cash = Cash();
     double value = 0;
     for (auto _ : state) {
@@ -82,9 +97,8 @@ BENCHMARK(BM_CashGlyphs)->Unit(benchmark::kMicrosecond);
 // The labels of a screen that show the same as last frame: 40 of them.
 void BM_ShownLabels(benchmark::State& state) {
     Drawn d;
-    if (!d.renderer) return state.SkipWithError(SDL_GetError());
-    regrow::sdl::Resources res(d.renderer, kPhone, &d.log);
-    if (!res.fontsFound()) return state.SkipWithError("no font");
+    if (!d.Ready(state)) return;
+    regrow::sdl::Resources& res = *d.res;
     std::vector<regrow::Text> labels(40);
     for (std::size_t i = 0; i < labels.size(); ++i) {
         labels[i].fontSize = 38;

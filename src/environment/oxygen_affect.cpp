@@ -20,7 +20,7 @@ struct SaveFields<OxygenAffect> {
 
 Image* OxygenAffect::FrontImage() const {
     SceneObject* bar = oxygenBar.get();
-    SceneObject* front = bar ? front_.Of(*bar, "FrontImage") : nullptr;
+    SceneObject* front = bar ? front_.Child(*bar, "FrontImage") : nullptr;
     return front ? front->Get<Image>() : nullptr;
 }
 

@@ -4,7 +4,7 @@
 
 #include "economy/shown_number.h"
 #include "platform/scene/component.h"
-#include "platform/scene/kept_child.h"
+#include "platform/scene/kept_lookup.h"
 #include "platform/scene/ref.h"
 #include "platform/store/record_json.h"
 #include "platform/ui/ui.h"
@@ -51,7 +51,7 @@ protected:
     void OnFrame() override;
 
 private:
-    mutable KeptChild front_;
+    mutable KeptLookup front_;
     ShownNumber<int> percentShown_;
 };
 

@@ -39,8 +39,8 @@ void ObjectPreferences::OnStart() {
 }
 
 void ObjectPreferences::OnFrame() {
-    SceneObject* barBack = barBack_.Of(object(), "BuildingFillBarBackGround");
-    Image* bar = ImageOf(barBack ? bar_.Of(*barBack, "BuildingFillBar") : nullptr);
+    SceneObject* barBack = barBack_.Child(object(), "BuildingFillBarBackGround");
+    Image* bar = ImageOf(barBack ? bar_.Child(*barBack, "BuildingFillBar") : nullptr);
     Image* front = ImageOf(actualObject.get());
     if (bar && front) bar->SetFillAmount(front->fillAmount());
 }

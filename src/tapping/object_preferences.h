@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/scene/component.h"
-#include "platform/scene/kept_child.h"
+#include "platform/scene/kept_lookup.h"
 
 namespace regrow {
 
@@ -26,7 +26,7 @@ protected:
     void OnFrame() override;
 
 private:
-    KeptChild barBack_, bar_;  // the fill bar's two children
+    KeptLookup barBack_, bar_;  // the fill bar's two children
 };
 
 }  // namespace regrow

@@ -88,7 +88,7 @@ void TapEvents::SetCamera() {
             break;
     }
     if (!name) return;
-    if (SceneObject* o = cameras_[which].Of(scene(), name))
+    if (SceneObject* o = cameras_[which].Object(scene(), name))
         if (auto* c = o->Get<Camera>()) cam = c;
 }
 

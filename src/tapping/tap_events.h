@@ -5,7 +5,7 @@
 #include "economy/shown_number.h"
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
-#include "platform/scene/kept_object.h"
+#include "platform/scene/kept_lookup.h"
 #include "platform/scene/ref.h"
 #include "platform/store/record_json.h"
 #include "platform/ui/ui.h"
@@ -57,7 +57,7 @@ protected:
 private:
     Ref<Animator> anim;
     Camera* cam = nullptr;
-    KeptObject cameras_[3];  // by screen: looked up by name every frame
+    KeptLookup cameras_[3];  // by screen: looked up by name every frame
     ShownNumber<double> perTapShown_;
     Vec2 point;
     std::string myJsonStringTap;

@@ -2,8 +2,7 @@
 // would, whatever became of the object found.
 #include <gtest/gtest.h>
 
-#include "platform/scene/kept_child.h"
-#include "platform/scene/kept_object.h"
+#include "platform/scene/kept_lookup.h"
 #include "support/test_world.h"
 
 namespace regrow {
@@ -16,11 +15,10 @@ TEST(KeptLookups, AnswerAsAFreshLookupAfterHidingDestroyingRenamingAndMoving) {
     SceneObject& other = s.Create("Other");
     SceneObject* first = &s.Create("Cam", &holder);
     SceneObject& second = s.Create("Cam", &holder);
-    KeptObject object;
-    KeptChild child;
+    KeptLookup object, child;
     auto same = [&](const char* what) {
-        EXPECT_EQ(object.Of(s, "Cam"), s.FindObject("Cam")) << what;
-        EXPECT_EQ(child.Of(holder, "Cam"), holder.FindChild("Cam")) << what;
+        EXPECT_EQ(object.Object(s, "Cam"), s.FindObject("Cam")) << what;
+        EXPECT_EQ(child.Child(holder, "Cam"), holder.FindChild("Cam")) << what;
     };
     same("found first");
     first->Hide();
@@ -41,14 +39,14 @@ TEST(KeptLookups, AnswerAsAFreshLookupAfterHidingDestroyingRenamingAndMoving) {
     s.Destroy(first);
     w.Frames(1);
     same("the first destroyed");
-    EXPECT_EQ(object.Of(s, "Cam"), &second);
+    EXPECT_EQ(object.Object(s, "Cam"), &second);
     s.Destroy(&second);
     w.Frames(1);
     same("none left");
-    EXPECT_EQ(object.Of(s, "Cam"), nullptr);
+    EXPECT_EQ(object.Object(s, "Cam"), nullptr);
     SceneObject& late = s.Create("Cam", &holder);
     same("one made later");
-    EXPECT_EQ(object.Of(s, "Cam"), &late);
+    EXPECT_EQ(object.Object(s, "Cam"), &late);
 }
 
 }  // namespace
