@@ -126,15 +126,12 @@ void PlantProperties::UpdatePlantPrize() { RaisePrice(); }
 
 void PlantProperties::OnFixedStep() {
     DisplayDescription();
-    if (Text* t = plantPrize.get();
-        t && !(pricedOnce_ && std::memcmp(&plantValue, &pricedAt_, sizeof plantValue) == 0 && t->text == priced_)) {
+    if (Text* t = plantPrize.get(); t && !priceShown_.Holds(plantValue, t->text)) {
         if (cash)
             cash->CashExponent(plantValue, *t);
         else
             t->text = ShortNumber(plantValue);
-        pricedAt_ = plantValue;
-        priced_ = t->text;
-        pricedOnce_ = true;
+        priceShown_.Took(plantValue, t->text);
     }
     const int species = SpeciesNow();
     if (species >= 0) {

@@ -8,6 +8,7 @@
 #include "platform/store/record_json.h"
 #include "platform/ui/ui.h"
 #include "economy/seed_price.h"
+#include "economy/shown_number.h"
 #include "plants/plant.h"
 #include "records/data.h"
 #include "records/saved_record.h"
@@ -48,14 +49,12 @@ protected:
     void OnFixedStep() override;
 
 private:
-    // What the two labels were last written from and with: the same values
+    // What the labels were last written from and with: the same values
     // write the same text, so it is made again only when a value changed or
     // something else wrote the label.
+    ShownNumber<double> priceShown_;
     float describedGrowTime_ = 0;
     double describedPower_ = 0;
-    double pricedAt_ = 0;
-    std::string priced_;
-    bool pricedOnce_ = false;
     std::string described_;
     std::string namedFrom_;
     std::string named_;
